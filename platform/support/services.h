@@ -1,0 +1,17 @@
+// The image's way to the platform: its handle and the service tables, kept by the entry point.
+#pragma once
+
+#include "platform/uefi/system_table.h"
+
+extern EFI_HANDLE gImageHandle;
+extern EFI_SYSTEM_TABLE* gST;
+extern EFI_BOOT_SERVICES* gBS;
+extern EFI_RUNTIME_SERVICES* gRT;
+
+void KeepServiceTables(EFI_HANDLE image, EFI_SYSTEM_TABLE* system_table);
+
+// Null when the system table lists no such table.
+void* GetConfigurationTable(const EFI_GUID& guid);
+
+// Shows the reason on the console and halts. For states from which going on could damage stored settings.
+[[noreturn]] void StopWithMessage(const char16_t* reason);

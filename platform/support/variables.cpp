@@ -1,0 +1,55 @@
+#include "platform/support/variables.h"
+
+EFI_STATUS ReadVariableIntoBuffer(const char16_t* name, const EFI_GUID& guid, uint32_t* attributes,
+                                  Buffer& value) {
+  size_t size = 0;
+  EFI_STATUS status = gRT->GetVariable(name, &guid, nullptr, &size, nullptr);
+  if (status != EFI_BUFFER_TOO_SMALL) return EFI_ERROR(status) ? status : EFI_NOT_FOUND;
+  auto buffer = Buffer::Allocate(size);
+  if (!buffer) return EFI_OUT_OF_RESOURCES;
+  status = gRT->GetVariable(name, &guid, attributes, &size, buffer->data());
+  if (!EFI_ERROR(status)) value = std::move(*buffer);
+  return status;
+}
+
+std::optional<Buffer> ReadVariable(const char16_t* name, const EFI_GUID& guid, uint32_t* attributes) {
+  Buffer value;
+  if (EFI_ERROR(ReadVariableIntoBuffer(name, guid, attributes, value))) return std::nullopt;
+  return value;
+}
+
+EFI_STATUS WriteVariable(const char16_t* name, const EFI_GUID& guid, uint32_t attributes, ByteSpan value) {
+  return gRT->SetVariable(name, &guid, attributes, value.size(), value.data());
+}
+
+EFI_STATUS DeleteVariable(const char16_t* name, const EFI_GUID& guid) {
+  return gRT->SetVariable(name, &guid, 0, 0, nullptr);
+}
+
+EFI_STATUS PatchVariable(const char16_t* name, const EFI_GUID& guid, ByteSpan leading_bytes) {
+  uint32_t attributes = 0;
+  Buffer value;
+  const EFI_STATUS status = ReadVariableIntoBuffer(name, guid, &attributes, value);
+  if (EFI_ERROR(status)) return status;
+  if (value.size() < leading_bytes.size()) return EFI_BAD_BUFFER_SIZE;
+  CopyBytes(value, leading_bytes);
+  return WriteVariable(name, guid, attributes, value);
+}
+
+std::vector<VariableName> ListVariables() {
+  constexpr size_t kUsualNameLength = 64;
+  std::vector<VariableName> variables;
+  std::vector<char16_t> name(kUsualNameLength);
+  EFI_GUID guid{};
+  for (;;) {
+    size_t size = name.size() * sizeof(char16_t);
+    const EFI_STATUS status = gRT->GetNextVariableName(&size, name.data(), &guid);
+    if (status == EFI_BUFFER_TOO_SMALL) {
+      name.resize(size / sizeof(char16_t) + 1);
+    } else if (EFI_ERROR(status)) {
+      return variables;
+    } else {
+      variables.push_back({name.data(), guid});
+    }
+  }
+}
