@@ -1,0 +1,32 @@
+// The power-on flow: wait for hot keys, enter setup when asked, then boot one option after the other.
+#pragma once
+
+#include <optional>
+
+#include "platform/protocols/boot_flow.h"
+#include "platform/uefi/status.h"
+
+// Hot keys set these two from a timer; the flow acts on them.
+extern BOOT_FLOW gBootFlowValue;
+extern bool gEnterSetupRequested;
+
+// The flow allows no boot: setup launches nothing, and is entered again whenever it is left.
+extern bool gForcedSetup;
+
+extern size_t gPostNestingCount;
+
+// The page on which a boot flow wants setup to open; 0 when none chose one.
+extern uint32_t gSetupStartPageIndex;
+
+// The option that a Key#### hot key chose.
+extern std::optional<uint16_t> gHotKeyBootOption;
+
+// Returns only from a nested call, which just runs setup, and from the short boot path.
+EFI_STATUS RunPostAndBoot();
+
+// Leaves the flow: clears the request, in memory and in its variable, and one level of nesting.
+void ResetBootFlow();
+
+// The "BootFlow" variable; normal when it is absent.
+BOOT_FLOW ReadStoredBootFlow();
+void WriteStoredBootFlow(BOOT_FLOW flow);
