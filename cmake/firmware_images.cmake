@@ -1,0 +1,19 @@
+# The PE images of the firmware build.
+
+# The runtime library is linked whole and first, so that nothing of MinGW's own takes its place.
+file(GLOB runtime_sources CONFIGURE_DEPENDS platform/runtime/*.cpp platform/runtime/*.S)
+add_library(vemo_runtime OBJECT ${runtime_sources})
+vemo_own_code(vemo_runtime)
+target_compile_options(vemo_runtime PRIVATE -O2 -fno-builtin -fno-tree-loop-distribute-patterns)
+
+vemo_image(setup KIND driver SOURCES driver/main.cpp USES ${VEMO_DRIVER_LAYERS}
+           HII ${PROJECT_BINARY_DIR}/generated/strings.hpk)
+vemo_image(board KIND driver SOURCES board/main.cpp USES vemo_board)
+vemo_image(loader KIND application SOURCES board/loader/main.cpp USES vemo_board)
+
+# The clients of the virtual-machine tests: tests/vm/clients/NAME.cpp becomes the application NAME.efi.
+file(GLOB clients CONFIGURE_DEPENDS tests/vm/clients/*.cpp)
+foreach(client IN LISTS clients)
+  cmake_path(GET client STEM name)
+  vemo_image(${name} KIND application SOURCES ${client} USES vemo_gfx)
+endforeach()

@@ -1,0 +1,29 @@
+#include "engine/library/hii.h"
+
+#include "platform/support/protocols.h"
+#include "platform/uefi/hii_config_routing.h"
+#include "platform/uefi/hii_database.h"
+#include "platform/uefi/hii_font.h"
+#include "platform/uefi/hii_string.h"
+
+EFI_HII_FONT_PROTOCOL* gHiiFont;
+EFI_HII_DATABASE_PROTOCOL* gHiiDatabase;
+EFI_HII_STRING_PROTOCOL* gHiiString;
+EFI_HII_CONFIG_ROUTING_PROTOCOL* gHiiConfigRouting;
+EFI_HII_HANDLE gHiiHandle;
+
+namespace {
+
+template <typename Protocol>
+bool LocateOnce(Protocol*& protocol) {
+  if (protocol == nullptr) protocol = LocateProtocol<Protocol>();
+  return protocol != nullptr;
+}
+
+}  // namespace
+
+EFI_STATUS LocateHiiProtocols() {
+  const bool found = LocateOnce(gHiiFont) && LocateOnce(gHiiDatabase) && LocateOnce(gHiiString) &&
+                     LocateOnce(gHiiConfigRouting);
+  return found ? EFI_SUCCESS : EFI_NOT_FOUND;
+}
