@@ -1,0 +1,45 @@
+// The graphics screen as POST uses it: which one, its mode, and keeping its picture across a prompt.
+#pragma once
+
+#include <optional>
+
+#include "engine/text/post_services.h"
+#include "platform/support/pool.h"
+#include "platform/uefi/graphics_output.h"
+
+struct Resolution {
+  size_t Width = 0;
+  size_t Height = 0;
+
+  friend bool operator==(const Resolution&, const Resolution&) = default;
+};
+
+// Looks gGraphicsOutput up again and returns it.
+EFI_GRAPHICS_OUTPUT_PROTOCOL* FindGraphicsOutput();
+
+// 0 x 0 without a display.
+Resolution GetGraphicsResolution();
+
+// Of two modes equally close, the later one.
+void SetClosestGraphicsMode(size_t width, size_t height);
+
+// A copy of a rectangle of the screen, rows top-down.
+struct ScreenCopy {
+  Resolution Size;
+  Buffer Pixels;
+
+  EFI_GRAPHICS_OUTPUT_BLT_PIXEL* Data() const {
+    return reinterpret_cast<EFI_GRAPHICS_OUTPUT_BLT_PIXEL*>(Pixels.data());
+  }
+};
+
+std::optional<ScreenCopy> CopyFromScreen(size_t x, size_t y, Resolution size);
+
+// Puts the copy at the top left corner.
+void CopyToScreen(const ScreenCopy& copy);
+
+// Nothing unless the logo screen is up.
+std::optional<ScreenCopy> SaveGopScreen();
+
+// Brings back the POST screen: the saved logo, or the text screen.
+void RestoreGopScreen(const std::optional<ScreenCopy>& saved);

@@ -1,0 +1,13 @@
+// The sign-on logo with its badges and the setup hint: handlers of HOOK_DRAW_POST_LOGO.
+#pragma once
+
+// Also the hook's default.
+void DrawPostLogoHook();
+
+// The hint as a picture, on screens where a line of text would be too small to read.
+void Draw4kPostLogoHook();
+
+bool IsScreen4k();
+
+// Chooses the mode that suits the display. The graphical setup implements it.
+void SelectSetupVideoMode();
