@@ -1,4 +1,4 @@
-#include "engine/library/config_hex.h"
+#include "platform/support/config_hex.h"
 
 #include "platform/support/print.h"
 #include "platform/support/strings.h"

@@ -1,0 +1,32 @@
+#include "board/board.h"
+
+#include "board/boot/boot_manager.h"
+#include "board/chipset/chipset.h"
+#include "board/console/keycode_input.h"
+#include "board/console/status_log.h"
+#include "platform/uefi/status.h"
+
+namespace board {
+namespace {
+
+// In order. The boot manager comes last: its protocol tells the dispatcher that the board is ready.
+// clang-format off
+constexpr void (*kInstallers[])() = {
+    InstallChipset,
+    InstallStatusLog,
+    InstallKeycodeInput,
+    InstallBootManager,
+};
+// clang-format on
+
+}  // namespace
+
+EFI_HANDLE gBoardImage;
+
+EFI_STATUS InstallBoard(EFI_HANDLE image) {
+  gBoardImage = image;
+  for (const auto install : kInstallers) install();
+  return EFI_SUCCESS;
+}
+
+}  // namespace board
