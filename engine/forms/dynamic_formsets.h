@@ -1,0 +1,18 @@
+// Forms that drivers publish, replace or withdraw while setup runs. A notification only leaves a note; the
+// tables change when the front end's main loop asks for it.
+#pragma once
+
+#include "platform/uefi/status.h"
+
+EFI_STATUS RegisterPackageNotifications();
+// Also forgets what is pending.
+void UnregisterPackageNotifications();
+
+bool ArePackageNotificationsPending();
+
+// For every pass of a main loop: brings the tables, the caches and the front end up to date. Does nothing
+// inside a driver's callback.
+void ProcessPackageNotifications();
+
+// Gives up waiting for withdrawn forms to come back: a user on one of them lands on the driver page.
+EFI_STATUS CommitTableChanges();

@@ -1,0 +1,59 @@
+// The formsets gathered from the HII database: the first forms package of each package list.
+#pragma once
+
+#include "engine/data/setup_tables.h"
+#include "platform/support/pool.h"
+
+inline constexpr EFI_GUID kDriverHealthFormsetGuid = "F22FC20C-8CF4-45EB-8E06-AD4E50B95DD3"_guid;
+inline constexpr EFI_GUID kUserCredentialFormsetGuid = "337F4407-5AEE-4B83-B2A7-4EADCA3088CD"_guid;
+
+struct FORMSET_INFO {
+  EFI_HII_HANDLE HiiHandle = nullptr;
+  // Header included, and well formed. Null while the formset is withdrawn.
+  std::shared_ptr<const Buffer> Package;
+  FORMSET_GUID_ENTRY Identity{};
+  // Its pages are in the tables.
+  bool Parsed = false;
+  // It is one of those that "DynamicPageCount" counts.
+  bool Counted = false;
+
+  // The opcode at that distance from the start of the package; null when there is none.
+  IfrOp OpAt(size_t offset) const;
+  IfrOp FormsetOp() const { return OpAt(sizeof(EFI_HII_PACKAGE_HEADER)); }
+  bool HasForm(EFI_FORM_ID form_id) const;
+};
+
+extern std::deque<FORMSET_INFO> gFormsetList;
+
+// While another driver's SendForm runs, only its package lists are gathered.
+struct SendFormRequest {
+  std::vector<EFI_HII_HANDLE> Handles;
+  std::optional<EFI_GUID> FormsetGuid;
+};
+
+extern std::optional<SendFormRequest> gSendFormRequest;
+
+// Nothing when the list has no forms, or they are malformed or do not begin with a formset.
+std::optional<FORMSET_INFO> ExportFormsPackage(EFI_HII_HANDLE handle);
+
+// Fills gFormsetList.
+EFI_STATUS GatherFormsets();
+
+// Null when the package list was never gathered.
+FORMSET_INFO* FindFormset(EFI_HII_HANDLE handle);
+
+struct FormsetTitle {
+  EFI_STRING_ID TitleId;
+  EFI_STRING_ID HelpId;
+};
+
+std::optional<FormsetTitle> GetFormsetTitleByHandle(EFI_HII_HANDLE handle);
+
+// The driver that published the package list, or null.
+EFI_HANDLE GetDriverOfPackageList(EFI_HII_HANDLE handle);
+
+// Whether the driver's device path, as text, is `path`.
+bool PackageListHasDevicePath(EFI_HII_HANDLE handle, std::u16string_view path);
+
+// Stores the number of counted formsets and refreshes its cache entry.
+void PublishDynamicPageCount();

@@ -1,0 +1,18 @@
+// Options that exist only at run time. Each of these gives a one-of, usually a repeated row, its options.
+#pragma once
+
+#include "engine/data/setup_tables.h"
+
+// The control moves to the driver's own strings, prompt and help included.
+void BuildLanguageOptions(CONTROL_INFO& control);
+
+// These three end with "Disabled".
+void BuildBootOptionOptions(CONTROL_INFO& control);
+void BuildDriverOptionOptions(CONTROL_INFO& control);
+// For gCurrentLegacyGroupOption. The control's offset, until now within the group's entries, becomes one
+// within LegacyDevOrder.
+void BuildLegacyGroupOptions(CONTROL_INFO& control);
+
+// A string of the package list with the name of the n-th option.
+EFI_STRING_ID GetBootOptionNameToken(EFI_HII_HANDLE handle, size_t n);
+EFI_STRING_ID GetDriverOptionNameToken(EFI_HII_HANDLE handle, size_t n);

@@ -1,0 +1,26 @@
+// The values that loading defaults copies from: what is stored, overlaid with the questions' own defaults and
+// then with the platform's defaults images and default boot orders.
+#pragma once
+
+#include "engine/variables/variable_cache.h"
+
+struct PAGE_INFO;
+
+// "Optimized" and "fail-safe" to the user.
+extern VariableCache gStdDefaultsCache;
+extern VariableCache gMfgDefaultsCache;
+
+// The stored language when the caches were built, which a discard brings back.
+extern ByteVector gInitialLanguageValue;
+
+EFI_STATUS BuildDefaultsCaches();
+void FreeDefaultsCaches();
+
+// For a page that arrives at run time: enters its questions' defaults into both caches. Those variables that
+// are in `unreadable` get the standard default as their working value too.
+void ApplyPageControlDefaults(const PAGE_INFO& page, std::span<const VariableIndex> unreadable);
+
+enum class DefaultsKind { Standard, Manufacturing };
+
+// The stored values, with the questions' defaults over those that drivers keep themselves.
+EFI_STATUS BuildIfrDefaultsCache(VariableCache& cache, DefaultsKind kind);

@@ -1,0 +1,39 @@
+// Setup's ways out: saving, discarding and loading defaults. Only saving writes settings to storage, and none
+// of them ends setup by itself.
+#pragma once
+
+#include "engine/variables/variable_cache.h"
+
+struct MESSAGE_TEXT;
+
+// Signals to other drivers, by SignalProtocolEvent.
+inline constexpr EFI_GUID SAVE_CHANGES_GROUP = "F7AE935C-E0CF-42C6-A634-E92D73AEB107"_guid;
+inline constexpr EFI_GUID SETUP_SAVED_GROUP = "D84BEFF0-159A-4B60-9AB9-AC5C474BD3B1"_guid;
+inline constexpr EFI_GUID DISCARD_CHANGES_GROUP = "AD138458-C1BF-4D2A-A806-6DFDA004024F"_guid;
+inline constexpr EFI_GUID LOAD_DEFAULTS_GROUP = "855FBEB3-0535-4A69-9B6C-2A90E5739707"_guid;
+inline constexpr EFI_GUID LEGACY_DEV_ORDER_CHANGED_GROUP = "1B6BC809-C986-4937-934F-1EA58622FE50"_guid;
+
+// The machine is reset when setup ends.
+extern bool gResetOnExit;
+// Something was saved in this run of setup, so a discard does not call the reset off.
+extern bool gChangesSaved;
+
+// Stores every variable that differs from storage, between the two save signals, without asking or checking.
+// Writes as much as it can and returns the first error.
+EFI_STATUS WriteCachedVariables();
+
+// Tells the user that a save went wrong.
+void ReportSaveFailure(EFI_STATUS status);
+
+// A confirmation is asked in a text-mode box; null asks nothing. False when the user declines, a form objects
+// or a write fails; the user has been told of the last two.
+bool SaveChanges(const MESSAGE_TEXT* confirmation);
+bool SaveChangesAndReset();
+
+// EFI_ABORTED when the user declines.
+EFI_STATUS DiscardChanges(bool ask_first);
+
+// Asks; true means leave setup.
+bool ExitWithoutSaving();
+
+void LoadDefaults(const VariableCache& defaults, const MESSAGE_TEXT* confirmation);
