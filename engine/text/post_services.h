@@ -9,6 +9,7 @@
 struct EFI_GRAPHICS_OUTPUT_PROTOCOL;
 
 extern POST_STATE gPostState;
+extern bool gEnterSetupRequested;
 
 // The display in use; null when there is none.
 extern EFI_GRAPHICS_OUTPUT_PROTOCOL* gGraphicsOutput;

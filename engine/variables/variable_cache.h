@@ -64,7 +64,8 @@ ByteVector ReadVariableValue(VariableIndex index);
 EFI_STATUS ReplaceCachedVariable(VariableIndex index, ByteSpan value);
 
 // The language reads as its index in gLanguages.
-EFI_STATUS ReadQuestionValue(VariableIndex index, size_t offset, MutableByteSpan value, bool use_defaults = false);
+EFI_STATUS ReadQuestionValue(VariableIndex index, size_t offset, MutableByteSpan value,
+                             bool use_defaults = false);
 
 // A language index becomes its code and is stored at once; a choice for a place in one of the boot orders
 // rearranges that order. For a setting, fires HOOK_VARIABLE_CHANGED and sets gSettingsModified.

@@ -3,12 +3,12 @@
 
 #include <optional>
 
+#include "engine/text/post_services.h"
 #include "platform/protocols/boot_flow.h"
 #include "platform/uefi/status.h"
 
-// Hot keys set these two from a timer; the flow acts on them.
+// Hot keys set this and gEnterSetupRequested from a timer; the flow acts on them.
 extern BOOT_FLOW gBootFlowValue;
-extern bool gEnterSetupRequested;
 
 // The flow allows no boot: setup launches nothing, and is entered again whenever it is left.
 extern bool gForcedSetup;

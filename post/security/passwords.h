@@ -5,17 +5,10 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/login.h"
 #include "platform/support/pool.h"
 
 struct CONTROL_INFO;
-
-enum SYSTEM_ACCESS_LEVEL : uint32_t {
-  ACCESS_LEVEL_UNDECIDED = 0,
-  ACCESS_LEVEL_USER = 1,
-  ACCESS_LEVEL_ADMINISTRATOR = 2,
-};
-
-extern SYSTEM_ACCESS_LEVEL gSystemAccessLevel;
 
 // Also publishes the level as "SystemAccess", by which forms grey out their controls.
 EFI_STATUS SetSystemAccess(SYSTEM_ACCESS_LEVEL level);
@@ -30,9 +23,6 @@ InstalledPasswords GetInstalledPasswords();
 // The bytes of the engine's setup variable, from the cache when that holds all of them and else from
 // storage. Of any length, or empty.
 ByteVector ReadEngineSetupData();
-
-// The text in its stored form, padded to `size` bytes. An empty text gives zeros, which mean "no password".
-ByteVector EncodePasswordCopy(std::u16string_view text, size_t size);
 
 bool IsPasswordControlSet(const CONTROL_INFO& control);
 
