@@ -3,14 +3,13 @@
 // A widget has five looks: normal, focus, disabled, hover and hover+focus. A colour of 0 means "not set".
 #pragma once
 
+#include "gui/toolkit/core/alignment.h"
 #include "gui/toolkit/widgets/attribute_list.h"
 
 using NumberKey = AttributeKey<int32_t>;
 using ColorKey = AttributeKey<uint32_t>;
 using FlagKey = AttributeKey<bool>;
 using PictureKey = AttributeKey<Picture>;
-
-enum class TextAlign { Start, Center, End };
 
 // Geometry.
 inline constexpr NumberKey ATTR_X{301, ScaleBy::X};
@@ -32,8 +31,8 @@ inline constexpr FlagKey ATTR_FORWARD_KEYS{409};     // keys go to the next item
 inline constexpr AttributeKey<std::u16string_view> ATTR_TEXT{308};
 inline constexpr AttributeKey<EFI_GUID> ATTR_FONT{309};
 inline constexpr NumberKey ATTR_FONT_SIZE{310, ScaleBy::Y};
-inline constexpr AttributeKey<TextAlign> ATTR_TEXT_ALIGN{312};
-inline constexpr AttributeKey<TextAlign> ATTR_TEXT_VERTICAL_ALIGN{328};
+inline constexpr AttributeKey<Alignment> ATTR_TEXT_ALIGN{312};
+inline constexpr AttributeKey<Alignment> ATTR_TEXT_VERTICAL_ALIGN{328};
 inline constexpr NumberKey ATTR_TEXT_X{333, ScaleBy::X};
 inline constexpr NumberKey ATTR_TEXT_RIGHT_INSET{334, ScaleBy::X};
 
@@ -56,6 +55,7 @@ inline constexpr ColorKey ATTR_DISABLED_BACKGROUND{339};
 inline constexpr FlagKey ATTR_DRAW_FILL{393};
 inline constexpr FlagKey ATTR_DRAW_OUTLINE{394};
 inline constexpr FlagKey ATTR_DRAW_SHADOW{395};
+inline constexpr NumberKey ATTR_CORNER_RADIUS{410, ScaleBy::Y};
 inline constexpr ColorKey ATTR_OUTLINE{1000};
 inline constexpr ColorKey ATTR_FOCUS_OUTLINE{1001};
 inline constexpr ColorKey ATTR_DISABLED_OUTLINE{1002};
@@ -115,6 +115,11 @@ inline constexpr PictureKey ATTR_FOCUS_OFF_PICTURE{558};
 
 // Edit box: the first key replaces the text, and leaving the box commits it.
 inline constexpr FlagKey ATTR_AUTO_COMMIT{355};
+// A password box reports its text on commit. Otherwise its owner learns the password key by key.
+inline constexpr FlagKey ATTR_COMMIT_PASSWORD{411};
+
+// Level bar.
+inline constexpr ColorKey ATTR_BAR_COLOR{412};
 
 // List box, and the list of a drop-down. A row colour overrides the list colour of the same look.
 inline constexpr FlagKey ATTR_FIT_TO_ROWS{390};

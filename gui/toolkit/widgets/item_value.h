@@ -84,11 +84,15 @@ class ItemValue {
 struct ITEM_TEXT_LIMITS {
   uint16_t Minimum = 0;
   uint16_t Maximum = 0;
+
+  bool operator==(const ITEM_TEXT_LIMITS&) const = default;
 };
 
 struct ITEM_OPTION_LIST {
   std::vector<std::u16string> Options;
   std::optional<std::u16string> Title = {};  // a drop-down shows it in place of the chosen option
+
+  bool operator==(const ITEM_OPTION_LIST&) const = default;
 };
 
 // The limits are read with the width and the sign of the widget's value type.
@@ -97,6 +101,8 @@ struct ITEM_RANGE {
   uint64_t Maximum = 0;
   uint64_t Step = 0;
   DisplayFormat Format = DisplayFormat::SignedDecimal;
+
+  bool operator==(const ITEM_RANGE&) const = default;
 };
 
 using ItemData = std::variant<std::monostate, ITEM_TEXT_LIMITS, ITEM_OPTION_LIST, ITEM_RANGE>;

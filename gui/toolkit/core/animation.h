@@ -1,0 +1,35 @@
+// Time-based animations, stepped once in each pass of the event loop.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+double EaseLinear(double progress);
+double EaseQuadratic(double progress);
+double EaseCubic(double progress);
+
+inline int32_t Interpolate(int32_t from, int32_t to, double progress) {
+  return static_cast<int32_t>((to - from) * progress + from);
+}
+
+// Stops when it is destroyed.
+class CAnimation {
+ public:
+  using Ease = double (*)(double progress);
+
+  // `on_step` gets the eased progress, 1.0 last; `on_end` follows that. Either may be empty.
+  CAnimation(uint32_t duration_ms, Ease ease, std::function<void(double)> on_step,
+             std::function<void()> on_end = {});
+  CAnimation(const CAnimation&) = delete;
+  ~CAnimation();
+
+  void SetDuration(uint32_t duration_ms);
+  // Starts again after every end.
+  void SetRepeat(bool on);
+
+  // From the beginning, also when it is running.
+  void Start();
+  // Without a last step and without `on_end`.
+  void Stop();
+  bool IsRunning() const;
+};
