@@ -1,0 +1,55 @@
+// A picture in memory: rows of 32-bit pixels, top-down and without gaps, in the byte order of a Blt buffer.
+#pragma once
+
+#include <cstdlib>
+#include <memory>
+#include <optional>
+#include <span>
+
+#include "platform/gfx/geometry.h"
+
+namespace gfx {
+
+// 0xAARRGGBB with the colour channels already multiplied by alpha. An opaque Color is its own Pixel.
+using Pixel = uint32_t;
+
+Pixel Premultiply(Color color);
+
+class Bitmap {
+ public:
+  static constexpr int32_t kLargestSide = 32767;
+
+  // Transparent. Nothing when a side is not in 1 to kLargestSide or there is no memory.
+  static std::optional<Bitmap> Create(int32_t width, int32_t height);
+
+  int32_t Width() const { return width_; }
+  int32_t Height() const { return height_; }
+  Rect Bounds() const { return {0, 0, width_, height_}; }
+
+  std::span<Pixel> Pixels() { return {pixels_.get(), Offset(height_)}; }
+  std::span<const Pixel> Pixels() const { return {pixels_.get(), Offset(height_)}; }
+  Pixel* Row(int32_t y) { return pixels_.get() + Offset(y); }
+  const Pixel* Row(int32_t y) const { return pixels_.get() + Offset(y); }
+
+  // Makes every pixel this colour, without blending.
+  void Clear(Color color = 0);
+
+  // The owner's promise that every pixel has alpha 255, which turns drawing the bitmap into copying.
+  bool IsOpaque() const { return opaque_; }
+  void SetOpaque(bool opaque) { opaque_ = opaque; }
+
+ private:
+  struct Freer {
+    void operator()(Pixel* pixels) const { std::free(pixels); }
+  };
+
+  Bitmap(Pixel* pixels, int32_t width, int32_t height) : pixels_(pixels), width_(width), height_(height) {}
+  size_t Offset(int32_t y) const { return static_cast<size_t>(y) * static_cast<size_t>(width_); }
+
+  std::unique_ptr<Pixel, Freer> pixels_;
+  int32_t width_;
+  int32_t height_;
+  bool opaque_ = false;
+};
+
+}  // namespace gfx
