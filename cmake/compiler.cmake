@@ -13,7 +13,7 @@ else()
   # Protocol members are called through tables of function pointers, which the function check would refuse.
   set(VEMO_SANITIZERS -fsanitize=address,undefined -fno-sanitize=vptr,function -fno-sanitize-recover=all)
   set(VEMO_OPTIONS -gline-tables-only -fno-omit-frame-pointer -fno-strict-aliasing -fno-pie
-      -D_GLIBCXX_ASSERTIONS ${VEMO_SANITIZERS})
+      -D_GLIBCXX_ASSERTIONS -DGTEST_HAS_PTHREAD=1 ${VEMO_SANITIZERS})
   set(VEMO_CXX_OPTIONS -fno-exceptions)
   add_link_options(-fuse-ld=lld -no-pie ${VEMO_SANITIZERS})
 endif()

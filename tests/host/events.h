@@ -1,0 +1,10 @@
+// What tests can see of the machine's events.
+#pragma once
+
+#include <cstddef>
+
+namespace host {
+
+size_t OpenEvents();
+
+}  // namespace host

@@ -1,0 +1,54 @@
+// A font that has every character, and draws each as a filled cell.
+#include "platform/uefi/hii_font.h"
+
+#include "platform/support/pool.h"
+#include "platform/support/protocols.h"
+#include "platform/uefi/hii.h"
+#include "tests/host/parts.h"
+#include "tests/host/text_console.h"
+
+namespace host {
+namespace {
+
+using Pixel = EFI_GRAPHICS_OUTPUT_BLT_PIXEL;
+
+size_t WidthOf(std::u16string_view text) {
+  return (text.size() + std::ranges::count_if(text, IsWideCharacter)) * EFI_GLYPH_WIDTH;
+}
+
+EFI_STATUS Render(std::u16string_view text, const EFI_FONT_DISPLAY_INFO* look, EFI_IMAGE_OUTPUT** image) {
+  if (*image != nullptr) return EFI_INVALID_PARAMETER;
+  const std::vector<Pixel> pixels(WidthOf(text) * EFI_GLYPH_HEIGHT,
+                                  look != nullptr ? look->ForegroundColor : Pixel{});
+  PoolPtr<Pixel> bitmap(static_cast<Pixel*>(CopyToPool(BytesOfElements(pixels))));
+  if (bitmap) *image = static_cast<EFI_IMAGE_OUTPUT*>(AllocatePoolMemory(sizeof(**image)));
+  if (*image == nullptr) return EFI_OUT_OF_RESOURCES;
+  **image = {static_cast<uint16_t>(WidthOf(text)), EFI_GLYPH_HEIGHT, bitmap.Release()};
+  return EFI_SUCCESS;
+}
+
+EFI_STATUS StringToImage(EFI_HII_FONT_PROTOCOL*, uint32_t, const char16_t* text,
+                         const EFI_FONT_DISPLAY_INFO* look, EFI_IMAGE_OUTPUT** image, size_t, size_t,
+                         EFI_HII_ROW_INFO** rows, size_t* row_count, size_t*) {
+  if (rows != nullptr) {
+    *rows = static_cast<EFI_HII_ROW_INFO*>(
+        CopyToPool(BytesOf(EFI_HII_ROW_INFO{.LineHeight = EFI_GLYPH_HEIGHT, .LineWidth = WidthOf(text)})));
+    *row_count = *rows != nullptr ? 1 : 0;
+  }
+  return Render(text, look, image);
+}
+
+EFI_STATUS GetGlyph(EFI_HII_FONT_PROTOCOL*, char16_t character, const EFI_FONT_DISPLAY_INFO* look,
+                    EFI_IMAGE_OUTPUT** image, size_t*) {
+  return Render({&character, 1}, look, image);
+}
+
+EFI_HII_FONT_PROTOCOL gFont{.StringToImage = StringToImage, .GetGlyph = GetGlyph};
+
+}  // namespace
+
+void InstallHiiFont() {
+  InstallProtocolOnNewHandle(gFont);
+}
+
+}  // namespace host

@@ -1,0 +1,81 @@
+#include "tests/host/memory.h"
+
+#include <sanitizer/allocator_interface.h>
+
+#include <unordered_set>
+
+#include "tests/host/machine.h"
+#include "tests/host/parts.h"
+
+namespace host {
+namespace {
+
+constexpr size_t kMachineMemory = size_t{256} << 20;
+constexpr uint8_t kUninitialised = 0xAF;
+
+// The addresses are kept inverted, or the leak check would find every block reachable from here.
+std::unordered_set<uintptr_t> gPoolBlocks;
+std::vector<void*> gPages;
+size_t gSuccessesLeft;
+size_t gFailuresLeft;
+
+bool InjectedFailure() {
+  if (gFailuresLeft == 0) return false;
+  const bool due = gSuccessesLeft == 0;
+  --(due ? gFailuresLeft : gSuccessesLeft);
+  return due;
+}
+
+EFI_STATUS AllocatePool(EFI_MEMORY_TYPE, size_t size, void** buffer) {
+  if (size > kMachineMemory || InjectedFailure()) return EFI_OUT_OF_RESOURCES;
+  *buffer = std::memset(std::malloc(size), kUninitialised, size);
+  gPoolBlocks.insert(~reinterpret_cast<uintptr_t>(*buffer));
+  return EFI_SUCCESS;
+}
+
+EFI_STATUS FreePool(void* buffer) {
+  if (gPoolBlocks.erase(~reinterpret_cast<uintptr_t>(buffer)) == 0)
+    Violation("FreePool of what is no pool block");
+  std::free(buffer);
+  return EFI_SUCCESS;
+}
+
+EFI_STATUS AllocatePages(EFI_ALLOCATE_TYPE type, EFI_MEMORY_TYPE, size_t pages,
+                         EFI_PHYSICAL_ADDRESS* address) {
+  if (type == AllocateAddress) return EFI_NOT_FOUND;
+  if (pages > kMachineMemory / EFI_PAGE_SIZE || InjectedFailure()) return EFI_OUT_OF_RESOURCES;
+  gPages.push_back(std::aligned_alloc(EFI_PAGE_SIZE, pages * EFI_PAGE_SIZE));
+  *address = reinterpret_cast<uintptr_t>(gPages.back());
+  return EFI_SUCCESS;
+}
+
+EFI_STATUS FreePages(EFI_PHYSICAL_ADDRESS address, size_t) {
+  auto* pages = reinterpret_cast<void*>(address);
+  if (std::erase(gPages, pages) == 0) return EFI_NOT_FOUND;
+  std::free(pages);
+  return EFI_SUCCESS;
+}
+
+}  // namespace
+
+void InstallMemoryServices(EFI_BOOT_SERVICES& services) {
+  services.AllocatePool = AllocatePool;
+  services.FreePool = FreePool;
+  services.AllocatePages = AllocatePages;
+  services.FreePages = FreePages;
+}
+
+size_t PoolBlocksInUse() {
+  return gPoolBlocks.size();
+}
+
+size_t BytesInUse() {
+  return __sanitizer_get_current_allocated_bytes();
+}
+
+void FailPoolAllocations(size_t successes, size_t failures) {
+  gSuccessesLeft = successes;
+  gFailuresLeft = failures;
+}
+
+}  // namespace host

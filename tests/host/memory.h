@@ -1,0 +1,16 @@
+// The machine's pool. Blocks are the host's own, so the sanitizers see overruns and leaks.
+#pragma once
+
+#include <cstddef>
+
+namespace host {
+
+size_t PoolBlocksInUse();
+
+// The pool and the C++ heap together, as the firmware would draw both from the pool.
+size_t BytesInUse();
+
+// Lets `successes` more pool allocations through, then fails the next `failures`.
+void FailPoolAllocations(size_t successes, size_t failures = 1);
+
+}  // namespace host

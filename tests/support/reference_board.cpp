@@ -1,0 +1,56 @@
+#include "tests/support/reference_board.h"
+
+#include "board/board.h"
+#include "board/boot/boot_manager.h"
+#include "driver/entry.h"
+#include "engine/library/hii.h"
+#include "platform/support/protocols.h"
+#include "platform/uefi/hii_database.h"
+#include "platform/uefi/hii_package_list.h"
+#include "tests/host/images.h"
+#include "tests/host/machine.h"
+#include "tests/support/built_files.h"
+
+namespace {
+
+// The drivers' files in board/volume.txt.
+constexpr EFI_GUID kBoardFile = "1B7E40D2-63A5-4C19-B8F1-92D05C7A3E68"_guid;
+constexpr EFI_GUID kSetupFile = "C6A2F917-0E48-4B7D-95C3-7F18D4B62A05"_guid;
+
+EFI_HANDLE gVolume;
+ByteVector gDriverStrings;
+
+EFI_HII_PACKAGE_LIST_HEADER& DriverPackageList() {
+  return *reinterpret_cast<EFI_HII_PACKAGE_LIST_HEADER*>(gDriverStrings.data());
+}
+
+}  // namespace
+
+void MountFirmwareVolume() {
+  if (gVolume != nullptr) return;
+  gVolume = host::AddFirmwareVolume(ReadBuiltFile("volume.fv"));
+  gDriverStrings = ReadBuiltFile("generated/strings.hpk");
+  gImageHandle = host::NewImageHandle(gVolume, kSetupFile);
+  InstallProtocol(gImageHandle, DriverPackageList(), EFI_HII_PACKAGE_LIST_PROTOCOL_GUID);
+}
+
+void RegisterDriverStrings() {
+  MountFirmwareVolume();
+  LocateHiiProtocols();
+  gHiiDatabase->NewPackageList(gHiiDatabase, &DriverPackageList(), nullptr, &gHiiHandle);
+}
+
+void StartBoard() {
+  MountFirmwareVolume();
+  if (board::gBoardImage == nullptr) board::InstallBoard(host::NewImageHandle(gVolume, kBoardFile));
+}
+
+EFI_STATUS StartDriver() {
+  StartBoard();
+  return SetupEngineEntry(gImageHandle, gST);
+}
+
+void StartPost() {
+  if (EFI_ERROR(StartDriver())) host::Violation("the driver's entry failed");
+  host::Start(board::RunBootManager);
+}
