@@ -4,6 +4,7 @@
 #include "board/chipset/chipset.h"
 #include "board/console/keycode_input.h"
 #include "board/console/status_log.h"
+#include "board/graphics/image_package.h"
 #include "platform/uefi/status.h"
 
 namespace board {
@@ -15,6 +16,7 @@ constexpr void (*kInstallers[])() = {
     InstallChipset,
     InstallStatusLog,
     InstallKeycodeInput,
+    InstallImagePackages,
     InstallBootManager,
 };
 // clang-format on

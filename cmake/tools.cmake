@@ -13,3 +13,7 @@ ExternalProject_Add(tools
   BUILD_ALWAYS TRUE
   BUILD_BYPRODUCTS ${tool_programs}
   INSTALL_COMMAND "")
+
+# Pictures and fonts are prepared in Python. Debian's modules belong to Debian's interpreter.
+set(VEMO_PYTHON /usr/bin/python3 -B)
+set(VEMO_ASSET_SCRIPTS ${PROJECT_SOURCE_DIR}/tools/assets)
