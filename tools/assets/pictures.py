@@ -90,8 +90,10 @@ def assign_ids(pictures):
 
 def read_palette(header):
     """kSecondaryText = 0xFF9FA0A0 becomes "SecondaryText": "#9FA0A0FF"."""
-    colors = re.findall(r"\bk(\w+) = 0x([0-9A-F]{2})([0-9A-F]{6});", header.read_text())
-    return {name: f"#{rgb}{alpha}" for name, alpha, rgb in colors}
+    text = header.read_text()
+    colors = re.findall(r"\bk(\w+) = 0x([0-9A-F]{2})([0-9A-F]{6});", text)
+    palette = {name: f"#{rgb}{alpha}" for name, alpha, rgb in colors}
+    return palette | {name: palette.get(other) for name, other in re.findall(r"\bk(\w+) = k(\w+);", text)}
 
 
 def variant(picture, frame, palette):
