@@ -1,6 +1,7 @@
 #include "board/boot/boot_manager.h"
 
 #include "board/console/console_control.h"
+#include "board/console/status_log.h"
 #include "platform/protocols/post_manager.h"
 #include "platform/support/protocols.h"
 
@@ -24,6 +25,7 @@ EFI_STATUS RunBootManager() {
   if (post_manager == nullptr) return EFI_NOT_FOUND;
   ConnectAllDevices();
   // The last of the console protocols: the POST screen comes up on it, with every keyboard connected.
+  Log(u"board: ready");
   InstallConsoleControl();
   return post_manager->RunPostAndBoot();
 }

@@ -1,0 +1,180 @@
+"""Drives the reference board from outside: keys and pointer in; screen, log, NVRAM and resets out."""
+
+import json
+import os
+import re
+import socket
+import subprocess
+import sys
+import time
+from pathlib import Path
+
+from PIL import Image, ImageOps
+
+sys.path.insert(0, str(Path(__file__).resolve().parents[2] / "board" / "machine"))
+
+from machine import DEFAULT_LOADER_PATH, FIRMWARE, Board
+from nvram import Nvram
+
+# Only a failing test waits this long.
+PATIENCE = 180
+SETUP_ENTERED = "03050007"
+
+# The firmware takes a burst of keys for one, and a move during a click for none, so input is paced.
+_INPUT_PAUSE = 0.15
+_TABLET_RANGE = 0x7FFF
+_KEY_NAMES = {" ": "spc", ".": "dot", "-": "minus", "+": "shift+equal", "_": "shift+minus", "\n": "ret"}
+
+
+class VirtualMachine(Board):
+    def __init__(self, folder):
+        super().__init__(folder)
+        self.variables = Nvram(self.nvram)
+        self.resets = 0
+        self._process = None
+
+    def install_client(self, name):
+        """Makes tests/vm/clients/NAME.cpp what the system disk boots."""
+        self.disk.put(DEFAULT_LOADER_PATH, FIRMWARE / f"{name}.efi")
+
+    def power_on(self, *extra, launcher=(), **devices):
+        """`devices` are those of Board.command; `launcher` is a command that runs QEMU, such as nsenter."""
+        ours, theirs = socket.socketpair()
+        monitor = ["-chardev", f"socket,id=qmp,fd={theirs.fileno()}", "-mon", "chardev=qmp,mode=control"]
+        self.log.write_bytes(b"")
+        self._log_position = 0
+        command = [*launcher, *self.command(**devices), "-display", "none", *monitor, *extra]
+        self._process = subprocess.Popen(command, pass_fds=[theirs.fileno()], stdin=subprocess.DEVNULL)
+        theirs.close()
+        ours.settimeout(PATIENCE)
+        self._monitor = ours.makefile("rw")
+        self.qmp("qmp_capabilities")
+
+    def power_off(self):
+        if self._process:
+            self._process.terminate()
+            self._process.wait()
+            self._process = None
+
+    def reset(self):
+        self.qmp("system_reset")
+
+    def qmp(self, command, **arguments):
+        self._monitor.write(json.dumps({"execute": command, "arguments": arguments}) + "\n")
+        self._monitor.flush()
+        for line in self._monitor:
+            answer = json.loads(line)
+            assert "error" not in answer, answer
+            if "return" in answer:
+                return answer["return"]
+            if answer.get("event") == "RESET":
+                self.resets += 1
+        raise AssertionError("the virtual machine has ended")
+
+    # Waiting
+
+    def wait_until(self, condition, what, meanwhile=None):
+        """Returns the condition's first true value. A failure leaves a screenshot in the state folder."""
+        deadline = time.monotonic() + PATIENCE
+        while not (result := condition()):
+            if time.monotonic() > deadline:
+                self.screenshot().save(self.folder / "timeout.png")
+                raise AssertionError(f"never saw {what}; see {self.folder}\n{self.log_text()[-2000:]}")
+            if meanwhile:
+                meanwhile()
+            time.sleep(0.1)
+        return result
+
+    def log_text(self):
+        return self.log.read_text(encoding="latin-1")
+
+    def wait_for_log(self, pattern, meanwhile=None):
+        """The next match of a regular expression, behind the last one that was waited for."""
+        search = re.compile(pattern).search
+        match = self.wait_until(lambda: search(self.log_text(), self._log_position), repr(pattern), meanwhile)
+        self._log_position = match.end()
+        return match
+
+    def wait_for_reset(self):
+        """Returns once for each reset."""
+        self.wait_until(lambda: self.qmp("query-status") and self.resets, "a reset")
+        self.resets -= 1
+
+    def wait_for_text(self, text):
+        """Where on the screen the words are."""
+        return self.wait_until(lambda: self.find_text(text), f"{text!r} on the screen")
+
+    def enter_setup(self, key="f2"):
+        """Taps the key through POST, as a user does."""
+        self.wait_for_log("board: ready")
+        self.wait_for_log(SETUP_ENTERED, meanwhile=lambda: self.press(key))
+
+    # Input
+
+    def press(self, *keys):
+        """QEMU's key names; "ctrl+f2" holds both."""
+        for key in keys:
+            codes = [{"type": "qcode", "data": name} for name in key.split("+")]
+            self.qmp("send-key", keys=codes, **{"hold-time": 10})
+            time.sleep(_INPUT_PAUSE)
+
+    def type(self, text):
+        self.press(*(_KEY_NAMES.get(c, f"shift+{c.lower()}" if c.isupper() else c) for c in text))
+
+    def _send_pointer(self, kind, *data):
+        self.qmp("input-send-event", events=[{"type": kind, "data": item} for item in data])
+        time.sleep(_INPUT_PAUSE)
+
+    def move(self, x, y):
+        width, height = self.screenshot().size
+        scaled = {"x": (x + 0.5) / width, "y": (y + 0.5) / height}
+        self._send_pointer("abs", *({"axis": a, "value": int(v * _TABLET_RANGE)} for a, v in scaled.items()))
+
+    def button(self, down, name="left"):
+        self._send_pointer("btn", {"button": name, "down": down})
+
+    def click(self, x, y, name="left"):
+        self.move(x, y)
+        self.button(True, name)
+        self.button(False, name)
+
+    def click_text(self, text):
+        self.click(*self.wait_for_text(text))
+
+    # The screen
+
+    def screenshot(self):
+        path = self.folder / "screen.ppm"
+        self.qmp("screendump", filename=str(path))
+        return Image.open(path).convert("RGB")
+
+    def find_text(self, text):
+        """The middle of the first place where character recognition reads the words, or None."""
+        wanted = _letters(text)
+        for words in _read_lines(self.screenshot(), self.folder / "page.png"):
+            for first in range(len(words)):
+                if "".join(word for word, _ in words[first:]).startswith(wanted):
+                    return words[first][1]
+        return None
+
+
+def _letters(text):
+    """What recognition can be trusted with: no punctuation, no case, and look-alikes as one."""
+    return re.sub(r"[^a-z0-9]", "", text.lower()).translate(str.maketrans("oil", "011"))
+
+
+def _read_lines(screen, scratch):
+    """The screen's lines of text, each a list of (letters, position)."""
+    zoom = 2
+    page = ImageOps.invert(screen.convert("L")).resize((screen.width * zoom, screen.height * zoom), Image.BICUBIC)
+    page.save(scratch, compress_level=1)
+    command = ["tesseract", scratch, "-", "--psm", "11", "-c", "thresholding_method=2", "tsv"]
+    table = subprocess.run(command, capture_output=True, text=True, env={**os.environ, "OMP_THREAD_LIMIT": "1"}).stdout
+    lines = {}
+    for row in table.splitlines()[1:]:
+        *numbers, _, word = row.split("\t")
+        _, _, block, paragraph, line, _, left, top, width, height = map(int, numbers)
+        if _letters(word):
+            middle = ((left + width // 2) // zoom, (top + height // 2) // zoom)
+            lines.setdefault((block, paragraph, line), []).append((_letters(word), middle))
+    return lines.values()
