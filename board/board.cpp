@@ -5,6 +5,8 @@
 #include "board/console/keycode_input.h"
 #include "board/console/status_log.h"
 #include "board/graphics/image_package.h"
+#include "board/setup/formset.h"
+#include "board/setup/settings.h"
 #include "platform/uefi/status.h"
 
 namespace board {
@@ -15,6 +17,8 @@ namespace {
 constexpr void (*kInstallers[])() = {
     InstallChipset,
     InstallStatusLog,
+    InstallSettings,
+    InstallFormset,
     InstallKeycodeInput,
     InstallImagePackages,
     InstallBootManager,

@@ -5,7 +5,7 @@
 namespace tools {
 namespace {
 
-constexpr size_t kLongestVariableName = 39;
+constexpr size_t kLongestVariableName = sizeof(STORED_VARIABLE_INFO::Name) / sizeof(char16_t) - 1;
 
 struct PlainType {
   std::string_view Name;
@@ -28,14 +28,17 @@ constexpr NamedNumber kAttributes[] = {
     {"volatile-runtime", kVariableRuntime},
 };
 constexpr NamedNumber kSpecialKinds[] = {
-    {"boot-list", 1},           {"board-action", 2}, {"tool-list", 3},     {"languages", 5},
-    {"legacy-groups", 7},       {"drives", 8},       {"driver-pages", 14}, {"health-drivers", 16},
-    {"health-controllers", 17}, {"driver-list", 18},
+    {"boot-list", SPECIAL_KIND_BOOT_OPTION},
+    {"board-action", SPECIAL_KIND_BOARD_ACTION},
+    {"tool-list", SPECIAL_KIND_DRIVER_TABLE},
+    {"languages", SPECIAL_KIND_LANGUAGE},
+    {"legacy-groups", SPECIAL_KIND_LEGACY_GROUP},
+    {"drives", SPECIAL_KIND_DRIVE_SECURITY},
+    {"driver-pages", SPECIAL_KIND_DRIVER_FORMS},
+    {"health-drivers", SPECIAL_KIND_HEALTH_DRIVER},
+    {"health-controllers", SPECIAL_KIND_HEALTH_CONTROLLER},
+    {"driver-list", SPECIAL_KIND_DRIVER_OPTION},
 };
-
-uint64_t LargestValue(size_t width) {
-  return UINT64_MAX >> (8 * (sizeof(uint64_t) - std::min(width, sizeof(uint64_t))));
-}
 
 // "Name[3]" gives "Name" and 3.
 std::pair<std::string, std::optional<size_t>> SplitSubscript(const std::string& where,
@@ -120,14 +123,19 @@ void ReadVariableProperty(Variable& variable, const SourceNode& line) {
   } else if (words.Accept("storage")) {
     ReadUsage(variable, words);
   } else if (words.Accept("special")) {
-    variable.Special = {FindByName(line.Where, kSpecialKinds, words.Word(), "special kind").Value, {}};
+    const uint32_t kind = FindByName(line.Where, kSpecialKinds, words.Word(), "special kind").Value;
+ variable.Special = {SPECIAL_CONTROL_KIND{kind}, {}};
   } else if (words.Accept("launches")) {
-    variable.Special = {std::nullopt, Utf8ToUtf16(line.Where, words.Word())};
+    variable.Special = {SPECIAL_KIND_NONE, Utf8ToUtf16(line.Where, words.Word())};
   }
   words.ExpectEnd();
 }
 
 }  // namespace
+
+uint64_t LargestValue(size_t width) {
+  return UINT64_MAX >> (8 * (sizeof(uint64_t) - std::min(width, sizeof(uint64_t))));
+}
 
 uint64_t ParseFieldValue(const std::string& where, const Field& field, const std::string& word) {
   if (field.Options != nullptr && !word.empty() && std::isdigit(word.front()) == 0)

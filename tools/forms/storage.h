@@ -5,6 +5,7 @@
 #include <deque>
 #include <optional>
 
+#include "engine/data/setup_data_records.h"
 #include "tools/forms/source_tree.h"
 
 namespace tools {
@@ -47,7 +48,7 @@ struct Record {
 
 // Makes the rows whose condition tests the variable into rows that the setup driver fills or acts on.
 struct SpecialRole {
-  std::optional<uint32_t> Kind;
+  SPECIAL_CONTROL_KIND Kind;
   std::u16string LaunchPaths;
 };
 
@@ -100,6 +101,9 @@ class Storage {
   std::deque<Record> records_;
   std::deque<Variable> variables_;
 };
+
+// Of a field that many bytes wide.
+uint64_t LargestValue(size_t width);
 
 // A number, or the name of one of the field's options; it must be a value that the field can hold.
 uint64_t ParseFieldValue(const std::string& where, const Field& field, const std::string& word);

@@ -51,6 +51,11 @@ std::u16string Directives(std::u16string_view text) {
   return directives;
 }
 
+// A number or a sign needs no translation.
+bool HasLetters(std::u16string_view text) {
+  return std::ranges::any_of(text, [](char16_t c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); });
+}
+
 }  // namespace
 
 StringTable StringTable::Load(const std::string& folder) {
@@ -101,7 +106,7 @@ EFI_STRING_ID StringTable::Id(const std::string& where, const std::string& key) 
 std::vector<std::string> StringTable::Untranslated(const std::string& language) const {
   std::vector<std::string> keys;
   for (const auto& [id, entry] : entries_) {
-    if (!entry.Texts.contains(language)) keys.push_back(entry.Key);
+    if (!entry.Texts.contains(language) && HasLetters(entry.Texts.at(kEnglish))) keys.push_back(entry.Key);
   }
   return keys;
 }
@@ -136,10 +141,14 @@ ByteVector StringTable::Package(const std::string& language) const {
   return HiiPackage(EFI_HII_PACKAGE_STRINGS, body.View());
 }
 
-ByteVector StringTable::PackageList(const EFI_GUID& guid) const {
+ByteVector StringTable::Packages() const {
   ByteWriter packages;
   for (const char* language : kLanguages) packages.Bytes(Package(language));
-  return HiiPackageList(guid, packages.View());
+  return packages.Take();
+}
+
+ByteVector StringTable::PackageList(const EFI_GUID& guid) const {
+  return HiiPackageList(guid, Packages());
 }
 
 }  // namespace tools

@@ -33,6 +33,7 @@ class StringTable {
   std::string IdHeader(const std::string& name_space) const;
 
   // One string package for each language.
+  ByteVector Packages() const;
   ByteVector PackageList(const EFI_GUID& guid) const;
 
  private:
