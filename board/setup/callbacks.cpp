@@ -24,12 +24,14 @@ EFI_STATUS CheckCoreVoltage(uint16_t millivolts) {
 
 }  // namespace
 
-EFI_STATUS HandleQuestion(EFI_BROWSER_ACTION action, EFI_QUESTION_ID question, const EFI_IFR_TYPE_VALUE& value) {
+EFI_STATUS HandleQuestion(EFI_BROWSER_ACTION action, EFI_QUESTION_ID question,
+                          const EFI_IFR_TYPE_VALUE& value) {
   if (action == EFI_BROWSER_ACTION_FORM_OPEN && question == kQuestionSetupStarts) {
     PrepareForSetup();
     return EFI_SUCCESS;
   }
-  if (action == EFI_BROWSER_ACTION_CHANGING && question == kQuestionTuningCoreVoltage) return CheckCoreVoltage(value.U16);
+  if (action == EFI_BROWSER_ACTION_CHANGING && question == kQuestionTuningCoreVoltage)
+    return CheckCoreVoltage(value.U16);
   return EFI_UNSUPPORTED;
 }
 

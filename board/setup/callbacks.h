@@ -6,6 +6,7 @@
 namespace board {
 
 // EFI_UNSUPPORTED leaves the matter to the browser.
-EFI_STATUS HandleQuestion(EFI_BROWSER_ACTION action, EFI_QUESTION_ID question, const EFI_IFR_TYPE_VALUE& value);
+EFI_STATUS HandleQuestion(EFI_BROWSER_ACTION action, EFI_QUESTION_ID question,
+                          const EFI_IFR_TYPE_VALUE& value);
 
 }  // namespace board

@@ -14,8 +14,8 @@ namespace {
 ByteSpan gDevicePath;
 
 std::u16string ConfigHeader(const Store& store) {
-  return u"GUID=" + BytesToConfigHex(BytesOf(store.Guid)) + u"&NAME=" + UnicodeToConfigHex(store.Name) + u"&PATH=" +
-         BytesToConfigHex(gDevicePath);
+  return u"GUID=" + BytesToConfigHex(BytesOf(store.Guid)) + u"&NAME=" + UnicodeToConfigHex(store.Name) +
+         u"&PATH=" + BytesToConfigHex(gDevicePath);
 }
 
 // Hexadecimal digits may come in either case.
@@ -56,7 +56,8 @@ EFI_STATUS ExtractConfig(EFI_HII_CONFIG_ACCESS_PROTOCOL*, const char16_t* reques
   std::u16string responses;
   for (const Store& store : kBufferStores) {
     if (request != nullptr && &store != wanted) continue;
-    const EFI_STATUS status = AppendResponse(store, request != nullptr ? request : ConfigHeader(store), responses);
+    const EFI_STATUS status =
+        AppendResponse(store, request != nullptr ? request : ConfigHeader(store), responses);
     if (EFI_ERROR(status)) return status;
   }
   if (responses.empty()) return EFI_NOT_FOUND;
@@ -66,7 +67,8 @@ EFI_STATUS ExtractConfig(EFI_HII_CONFIG_ACCESS_PROTOCOL*, const char16_t* reques
   return EFI_SUCCESS;
 }
 
-EFI_STATUS RouteConfig(EFI_HII_CONFIG_ACCESS_PROTOCOL*, const char16_t* configuration, const char16_t** progress) {
+EFI_STATUS RouteConfig(EFI_HII_CONFIG_ACCESS_PROTOCOL*, const char16_t* configuration,
+                       const char16_t** progress) {
   if (configuration == nullptr || progress == nullptr) return EFI_INVALID_PARAMETER;
   *progress = configuration;
   const Store* store = FindStore(configuration);
@@ -78,8 +80,8 @@ EFI_STATUS RouteConfig(EFI_HII_CONFIG_ACCESS_PROTOCOL*, const char16_t* configur
   return EFI_ERROR(status) ? status : WriteVariable(store->Name, store->Guid, store->Attributes, value);
 }
 
-EFI_STATUS Callback(EFI_HII_CONFIG_ACCESS_PROTOCOL*, EFI_BROWSER_ACTION action, EFI_QUESTION_ID question, uint8_t,
-                    EFI_IFR_TYPE_VALUE* value, EFI_BROWSER_ACTION_REQUEST*) {
+EFI_STATUS Callback(EFI_HII_CONFIG_ACCESS_PROTOCOL*, EFI_BROWSER_ACTION action, EFI_QUESTION_ID question,
+                    uint8_t, EFI_IFR_TYPE_VALUE* value, EFI_BROWSER_ACTION_REQUEST*) {
   return value == nullptr ? EFI_INVALID_PARAMETER : HandleQuestion(action, question, *value);
 }
 

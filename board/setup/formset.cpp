@@ -18,8 +18,10 @@ constexpr EFI_GUID kFormsFile = "9D25C8B4-F731-4E06-8C5A-36E9A0D7B142"_guid;
 
 // Configuration strings name their driver by a device path.
 struct [[gnu::packed]] FormsetPath {
-  VENDOR_DEVICE_PATH Vendor{{HARDWARE_DEVICE_PATH, HW_VENDOR_DP, sizeof(VENDOR_DEVICE_PATH)}, kSetupFormsetGuid};
-  EFI_DEVICE_PATH_PROTOCOL End{END_DEVICE_PATH_TYPE, END_ENTIRE_DEVICE_PATH_SUBTYPE, sizeof(EFI_DEVICE_PATH_PROTOCOL)};
+  VENDOR_DEVICE_PATH Vendor{{HARDWARE_DEVICE_PATH, HW_VENDOR_DP, sizeof(VENDOR_DEVICE_PATH)},
+                            kSetupFormsetGuid};
+  EFI_DEVICE_PATH_PROTOCOL End{END_DEVICE_PATH_TYPE, END_ENTIRE_DEVICE_PATH_SUBTYPE,
+                               sizeof(EFI_DEVICE_PATH_PROTOCOL)};
 };
 FormsetPath gPath;
 
@@ -31,7 +33,9 @@ std::string FormsetLanguages(EFI_HII_STRING_PROTOCOL& strings) {
   std::string languages;
   strings.GetLanguages(&strings, gFormsetHandle, languages.data(), &size);
   languages.resize(size);
-  return EFI_ERROR(strings.GetLanguages(&strings, gFormsetHandle, languages.data(), &size)) ? "" : languages.c_str();
+  return EFI_ERROR(strings.GetLanguages(&strings, gFormsetHandle, languages.data(), &size))
+             ? ""
+             : languages.c_str();
 }
 
 }  // namespace
@@ -45,8 +49,8 @@ void InstallFormset() {
   EFI_HANDLE driver = nullptr;
   InstallProtocol(driver, gPath, EFI_DEVICE_PATH_PROTOCOL::kGuid);
   InstallConfigAccess(driver, BytesOf(gPath));
-  database->NewPackageList(database, reinterpret_cast<const EFI_HII_PACKAGE_LIST_HEADER*>(packages->data()), driver,
-                           &gFormsetHandle);
+  database->NewPackageList(database, reinterpret_cast<const EFI_HII_PACKAGE_LIST_HEADER*>(packages->data()),
+                           driver, &gFormsetHandle);
 }
 
 void SetFormsetString(EFI_STRING_ID id, std::u16string_view text) {
@@ -57,7 +61,8 @@ void SetFormsetString(EFI_STRING_ID id, std::u16string_view text) {
   const std::string languages = FormsetLanguages(*strings);
   for (size_t start = 0, end = 0; start < languages.size(); start = end + 1) {
     end = std::min(languages.find(';', start), languages.size());
-    strings->SetString(strings, gFormsetHandle, id, languages.substr(start, end - start).c_str(), current.c_str(), nullptr);
+    strings->SetString(strings, gFormsetHandle, id, languages.substr(start, end - start).c_str(),
+                       current.c_str(), nullptr);
   }
 }
 

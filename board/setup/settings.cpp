@@ -22,7 +22,8 @@ void InstallSettings() {
   for (const Store& store : kCreatedStores) CompleteVariable(store);
   // The images are volatile, so each start has this firmware's, unless the factory has stored its own.
   for (const Store& image : {kStandardDefaultsImage, kFailSafeDefaultsImage}) {
-    if (!ReadVariable(image.Name, image.Guid)) WriteVariable(image.Name, image.Guid, image.Attributes, image.Defaults);
+    if (!ReadVariable(image.Name, image.Guid))
+      WriteVariable(image.Name, image.Guid, image.Attributes, image.Defaults);
   }
 }
 

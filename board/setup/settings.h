@@ -16,7 +16,8 @@ Record* WorkingSettings() {
   auto* services = LocateProtocol<SETUP_SERVICES_PROTOCOL>();
   void* value = nullptr;
   size_t size = 0;
-  if (services == nullptr || EFI_ERROR(services->FindCachedVariable(Record::kName, &Record::kGuid, &value, &size)))
+  if (services == nullptr ||
+      EFI_ERROR(services->FindCachedVariable(Record::kName, &Record::kGuid, &value, &size)))
     return nullptr;
   return size >= sizeof(Record) ? static_cast<Record*>(value) : nullptr;
 }

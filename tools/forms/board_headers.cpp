@@ -17,14 +17,16 @@ ByteVector DefaultsImage(const Storage& storage, ByteVector Record::* defaults) 
       continue;
     ByteWriter body;
     body.Write(variable.Guid).AsciiString(variable.StoredName).Bytes(variable.Layout.*defaults);
-    image.Write(NVAR_RECORD{kNvarSignature, static_cast<uint16_t>(sizeof(NVAR_RECORD) + body.Size()), kNvarNoNext,
+    image.Write(NVAR_RECORD{kNvarSignature, static_cast<uint16_t>(sizeof(NVAR_RECORD) + body.Size()),
+                            kNvarNoNext,
                             NVAR_ATTRIBUTE_VALID | NVAR_ATTRIBUTE_INLINE_GUID | NVAR_ATTRIBUTE_ASCII_NAME});
     image.Bytes(body.View());
   }
   return image.Take();
 }
 
-std::string StoreRow(const std::string& name, const EFI_GUID& guid, uint32_t attributes, const std::string& value) {
+std::string StoreRow(const std::string& name, const EFI_GUID& guid, uint32_t attributes,
+                     const std::string& value) {
   return "{u\"" + name + "\", " + GuidLiteral(guid) + ", " + to_string(attributes) + ", " + value + "}";
 }
 
@@ -40,7 +42,8 @@ std::string ImageStore(const std::string& constant, std::u16string_view name, By
 std::string FormIdsHeader(const Formset& formset) {
   std::string text = HeaderOpening("platform/uefi/ifr.h");
   text += Constant("EFI_GUID", "kSetupFormsetGuid", GuidLiteral(formset.Identity.Guid)) + "\n";
-  for (const Form& form : formset.Forms) text += Constant("EFI_FORM_ID", "kForm" + form.Name, to_string(form.Id));
+  for (const Form& form : formset.Forms)
+    text += Constant("EFI_FORM_ID", "kForm" + form.Name, to_string(form.Id));
   text += "\nnamespace board {\n";
   for (const auto& [name, id] : formset.Callbacks)
     text += Constant("EFI_QUESTION_ID", "kQuestion" + name, to_string(id));
@@ -55,7 +58,8 @@ std::string StoresHeader(const Storage& storage) {
     if (!variable.CreatedByBoard) continue;
     const std::string defaults = "k" + variable.Name + "Defaults";
     text += ByteArray(defaults, variable.Layout.Standard);
-    const std::string row = "  " + StoreRow(variable.StoredName, variable.Guid, variable.Attributes, defaults) + ",\n";
+    const std::string row =
+        "  " + StoreRow(variable.StoredName, variable.Guid, variable.Attributes, defaults) + ",\n";
     created += row;
     if (variable.BufferStore && !variable.NeverSaved) buffers += row;
   }

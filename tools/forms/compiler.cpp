@@ -7,7 +7,8 @@
 
 namespace tools {
 
-std::map<std::string, ByteVector> CompileForms(std::span<const SourceNode> blocks, const StringTable& strings) {
+std::map<std::string, ByteVector> CompileForms(std::span<const SourceNode> blocks,
+                                               const StringTable& strings) {
   Storage storage;
   std::vector<SourceNode> form_blocks;
   for (const SourceNode& block : blocks) {

@@ -9,6 +9,7 @@
 namespace tools {
 
 // The output files by name. A fault in the description fails the build.
-std::map<std::string, ByteVector> CompileForms(std::span<const SourceNode> blocks, const StringTable& strings);
+std::map<std::string, ByteVector> CompileForms(std::span<const SourceNode> blocks,
+                                               const StringTable& strings);
 
 }  // namespace tools

@@ -8,8 +8,9 @@ struct QuestionKeyword {
   CONTROL_TYPE Type;
 };
 constexpr QuestionKeyword kQuestionKeywords[] = {
-    {"choice", CONTROL_TYPE_ONE_OF},     {"checkbox", CONTROL_TYPE_CHECKBOX}, {"switch", CONTROL_TYPE_SWITCH},
-    {"number", CONTROL_TYPE_NUMERIC},    {"string", CONTROL_TYPE_STRING},     {"password", CONTROL_TYPE_PASSWORD},
+    {"choice", CONTROL_TYPE_ONE_OF},     {"checkbox", CONTROL_TYPE_CHECKBOX},
+    {"switch", CONTROL_TYPE_SWITCH},     {"number", CONTROL_TYPE_NUMERIC},
+    {"string", CONTROL_TYPE_STRING},     {"password", CONTROL_TYPE_PASSWORD},
     {"list", CONTROL_TYPE_ORDERED_LIST}, {"time", CONTROL_TYPE_TIME},
 };
 
@@ -48,7 +49,8 @@ void SetWidestLimits(Statement& question) {
 void CheckDefaults(const Statement& question) {
   const FieldRef& value = *question.Value;
   if (question.Maximum == 0 || value.Size != value.Declaration->ElementSize) return;
-  for (const ByteSpan image : {ByteSpan(value.Owner->Layout.Standard), ByteSpan(value.Owner->Layout.FailSafe)}) {
+  for (const ByteSpan image :
+       {ByteSpan(value.Owner->Layout.Standard), ByteSpan(value.Owner->Layout.FailSafe)}) {
     if (value.ValueIn(image) < question.Minimum || value.ValueIn(image) > question.Maximum)
       Fail(question.Where, "the default of " + value.Path + " is out of range");
   }
@@ -108,7 +110,8 @@ class FormsetReader {
   std::optional<Condition> ReadGuard(WordReader& words) const {
     if (words.Accept("hide-if")) return ReadCondition(words, EFI_IFR_SUPPRESS_IF_OP);
     if (words.Accept("grey-if")) return ReadCondition(words, EFI_IFR_GRAY_OUT_IF_OP);
-    if (words.Accept("repeat")) return SpecialCondition(words.Where(), ReadField(words), kRepeatedRowTemplate);
+    if (words.Accept("repeat"))
+      return SpecialCondition(words.Where(), ReadField(words), kRepeatedRowTemplate);
     return std::nullopt;
   }
 
@@ -149,7 +152,8 @@ class FormsetReader {
       const bool no_submit = words.Accept("no-submit-if");
       if (!question.Value || (!no_submit && !words.Accept("inconsistent-if")))
         Fail(child.Where, "only a question's checks may be indented below it");
-      Condition check = ReadCondition(words, no_submit ? EFI_IFR_NO_SUBMIT_IF_OP : EFI_IFR_INCONSISTENT_IF_OP);
+      Condition check =
+          ReadCondition(words, no_submit ? EFI_IFR_NO_SUBMIT_IF_OP : EFI_IFR_INCONSISTENT_IF_OP);
       check.Message = TextId(words);
       words.ExpectEnd();
       question.Checks.push_back(std::move(check));
@@ -160,7 +164,8 @@ class FormsetReader {
     const std::string keyword = words.Word();
     if (keyword == "heading") return {words.Where(), CONTROL_TYPE_SUBTITLE, TextId(words)};
     if (keyword == "text")
-      return {words.Where(), CONTROL_TYPE_TEXT, TextId(words), 0, words.AtEnd() ? EFI_STRING_ID{} : TextId(words)};
+      return {words.Where(), CONTROL_TYPE_TEXT, TextId(words), 0,
+              words.AtEnd() ? EFI_STRING_ID{} : TextId(words)};
     if (keyword == "goto") return ReadGoto(words);
     if (keyword == "command") return ReadCommand(words);
     if (keyword == "value") return ReadHiddenValue(words);
@@ -184,11 +189,13 @@ class FormsetReader {
   Statement NewStoredQuestion(WordReader& words, CONTROL_TYPE type) {
     Statement question = NewQuestion(words, type);
     const FieldRef& value = question.Value.emplace(ReadField(words));
-    if (!value.Owner->Index) Fail(words.Where(), value.Owner->Name + " has no index, so setup does not cache it");
+    if (!value.Owner->Index)
+      Fail(words.Where(), value.Owner->Name + " has no index, so setup does not cache it");
     if (!FitsField(type, value)) Fail(words.Where(), value.Path + " does not suit this kind of question");
     if (!formset_.Questions.emplace(value.Path, question.QuestionId).second)
       Fail(words.Where(), value.Path + " has a question already");
-    std::ranges::copy_if(value.Path, std::back_inserter(question.Name), [](char c) { return std::isalnum(c); });
+    std::ranges::copy_if(value.Path, std::back_inserter(question.Name),
+                         [](char c) { return std::isalnum(c); });
     question.KeepsValue = type == CONTROL_TYPE_PASSWORD;
     SetWidestLimits(question);
     return question;

@@ -36,8 +36,8 @@ uint64_t FailSafeDefault(const FieldRef& value) {
 }
 
 ByteWriter QuestionHeader(const Statement& question) {
-  EFI_IFR_QUESTION_HEADER header{{question.Prompt, question.Help}, question.QuestionId, 0, UINT16_MAX,
-                                 question.QuestionFlags};
+  EFI_IFR_QUESTION_HEADER header{
+      {question.Prompt, question.Help}, question.QuestionId, 0, UINT16_MAX, question.QuestionFlags};
   if (question.Value) {
     header.VarStoreId = question.Value->Owner->StoreId;
     header.VarStoreInfo = question.Value->Offset;
@@ -51,7 +51,8 @@ ByteWriter& WriteLimits(ByteWriter& body, const Statement& question) {
   uint64_t maximum = question.Maximum;
   if (question.Type == CONTROL_TYPE_ONE_OF)
     maximum = std::ranges::max(question.Value->Declaration->Options->Options, {}, &Option::Value).Value;
-  body.Write<uint8_t>(SizeCode(width) | (question.Hexadecimal ? EFI_IFR_DISPLAY_UINT_HEX : EFI_IFR_DISPLAY_UINT_DEC));
+  body.Write<uint8_t>(SizeCode(width) |
+                      (question.Hexadecimal ? EFI_IFR_DISPLAY_UINT_HEX : EFI_IFR_DISPLAY_UINT_DEC));
   for (const uint64_t limit : {question.Minimum, maximum, question.Step}) WriteNumber(body, limit, width);
   return body;
 }
@@ -69,10 +70,16 @@ class IfrWriter {
     constexpr uint8_t kClassCount = 1;
     const FORMSET_GUID_ENTRY& identity = formset_.Identity;
     Op(EFI_IFR_FORM_SET_OP,
-       ByteWriter().Write(identity.Guid).Write(formset_.Title).Write(formset_.Help).Write(kClassCount).Write(kPlatformSetupClass),
+       ByteWriter()
+           .Write(identity.Guid)
+           .Write(formset_.Title)
+           .Write(formset_.Help)
+           .Write(kClassCount)
+           .Write(kPlatformSetupClass),
        Scope::Opens);
     Op(EFI_IFR_GUID_OP, ByteWriter().Write(kExtendedOpcodeGuid).Write(kExtendedClass).Write(identity.Class));
-    Op(EFI_IFR_GUID_OP, ByteWriter().Write(kExtendedOpcodeGuid).Write(kExtendedSubclass).Write(identity.Subclass));
+    Op(EFI_IFR_GUID_OP,
+       ByteWriter().Write(kExtendedOpcodeGuid).Write(kExtendedSubclass).Write(identity.Subclass));
     for (const EFI_DEFAULT_ID id : {EFI_HII_DEFAULT_CLASS_STANDARD, EFI_HII_DEFAULT_CLASS_MANUFACTURING})
       Op(EFI_IFR_DEFAULTSTORE_OP, ByteWriter().Write(EFI_STRING_ID{}).Write(id));
     for (const Variable& variable : storage.Variables()) {
@@ -89,7 +96,9 @@ class IfrWriter {
   void Op(uint8_t opcode, const ByteWriter& body = {}, Scope scope = Scope::None) {
     const size_t length = sizeof(EFI_IFR_OP_HEADER) + body.Size();
     if (length >= kScopeBit) Fail("forms", "an opcode is too long");
-    opcodes_.Write(opcode).Write<uint8_t>(length | (scope == Scope::Opens ? kScopeBit : 0)).Bytes(body.View());
+    opcodes_.Write(opcode)
+        .Write<uint8_t>(length | (scope == Scope::Opens ? kScopeBit : 0))
+        .Bytes(body.View());
     ++number_in_form_;
   }
 
@@ -108,7 +117,8 @@ class IfrWriter {
   void WriteForm(const Form& form) {
     controls_.emplace_back();
     number_in_form_ = 0;
-    Op(EFI_IFR_FORM_OP, ByteWriter().Write(form.Id).Write(strings_.Id(form.Name, form.TitleKey)), Scope::Opens);
+    Op(EFI_IFR_FORM_OP, ByteWriter().Write(form.Id).Write(strings_.Id(form.Name, form.TitleKey)),
+       Scope::Opens);
     WriteStatements(form.Statements, 0);
     Op(EFI_IFR_END_OP);
   }
@@ -116,7 +126,8 @@ class IfrWriter {
   void WriteStatements(const std::vector<Statement>& statements, size_t outermost_condition) {
     for (const Statement& statement : statements) {
       if (!statement.Guard) {
-        controls_.back().push_back({&statement, statement.Type, number_in_form_, Offset(), outermost_condition});
+        controls_.back().push_back(
+            {&statement, statement.Type, number_in_form_, Offset(), outermost_condition});
         WriteControl(statement);
         continue;
       }
@@ -171,7 +182,8 @@ class IfrWriter {
         return Op(EFI_IFR_RESET_BUTTON_OP, texts.Write(EFI_HII_DEFAULT_CLASS_STANDARD));
       case CONTROL_TYPE_REF:
         return Op(EFI_IFR_REF_OP,
-                  QuestionHeader(statement).Write(FindByName(statement.Where, formset_.Forms, statement.TargetForm, "form").Id));
+                  QuestionHeader(statement).Write(
+                      FindByName(statement.Where, formset_.Forms, statement.TargetForm, "form").Id));
       default:
         OpenQuestion(statement);
         if (statement.Value) WriteQuestionScope(statement);
@@ -190,11 +202,14 @@ class IfrWriter {
       case CONTROL_TYPE_NUMERIC:
         return open(EFI_IFR_NUMERIC_OP, WriteLimits(body, question));
       case CONTROL_TYPE_STRING:
-        return open(EFI_IFR_STRING_OP, body.Write<uint8_t>(question.Minimum).Write<uint8_t>(question.Maximum).Write(kNoFlags));
+        return open(EFI_IFR_STRING_OP,
+                    body.Write<uint8_t>(question.Minimum).Write<uint8_t>(question.Maximum).Write(kNoFlags));
       case CONTROL_TYPE_PASSWORD:
-        return open(EFI_IFR_PASSWORD_OP, body.Write<uint16_t>(question.Minimum).Write<uint16_t>(question.Maximum));
+        return open(EFI_IFR_PASSWORD_OP,
+                    body.Write<uint16_t>(question.Minimum).Write<uint16_t>(question.Maximum));
       case CONTROL_TYPE_ORDERED_LIST:
-        return open(EFI_IFR_ORDERED_LIST_OP, body.Write<uint8_t>(*question.Value->Declaration->Count).Write(kNoFlags));
+        return open(EFI_IFR_ORDERED_LIST_OP,
+                    body.Write<uint8_t>(*question.Value->Declaration->Count).Write(kNoFlags));
       case CONTROL_TYPE_DATE:
         return open(EFI_IFR_DATE_OP, body.Write(clock_storage));
       case CONTROL_TYPE_TIME:
@@ -208,12 +223,14 @@ class IfrWriter {
 
   void WriteQuestionScope(const Statement& question) {
     if (question.Type == CONTROL_TYPE_SWITCH) Op(EFI_IFR_GUID_OP, ByteWriter().Write(CHECKBOX_SWITCH_GUID));
-    if (question.Type == CONTROL_TYPE_ONE_OF || question.Type == CONTROL_TYPE_ORDERED_LIST) WriteOptions(question);
+    if (question.Type == CONTROL_TYPE_ONE_OF || question.Type == CONTROL_TYPE_ORDERED_LIST)
+      WriteOptions(question);
     if (question.KeepsValue) {
       WriteOwnValueAsDefault();
     } else if (question.Type == CONTROL_TYPE_NUMERIC) {
       WriteDefault(EFI_HII_DEFAULT_CLASS_STANDARD, StandardDefault(*question.Value), question.Value->Size);
-      WriteDefault(EFI_HII_DEFAULT_CLASS_MANUFACTURING, FailSafeDefault(*question.Value), question.Value->Size);
+      WriteDefault(EFI_HII_DEFAULT_CLASS_MANUFACTURING, FailSafeDefault(*question.Value),
+                   question.Value->Size);
     }
     for (const Condition& check : question.Checks) {
       const CONTROL_TYPE type =
@@ -246,7 +263,8 @@ class IfrWriter {
 
   void WriteOwnValueAsDefault() {
     controls_.back().back().Defaults.emplace_back(EFI_HII_DEFAULT_CLASS_STANDARD, 0);
-    Op(EFI_IFR_DEFAULT_OP, ByteWriter().Write(EFI_HII_DEFAULT_CLASS_STANDARD).Write(EFI_IFR_TYPE_OTHER), Scope::Opens);
+    Op(EFI_IFR_DEFAULT_OP, ByteWriter().Write(EFI_HII_DEFAULT_CLASS_STANDARD).Write(EFI_IFR_TYPE_OTHER),
+       Scope::Opens);
     Op(EFI_IFR_VALUE_OP, {}, Scope::Opens);
     Op(EFI_IFR_THIS_OP);
     Op(EFI_IFR_END_OP);

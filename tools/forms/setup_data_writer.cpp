@@ -51,10 +51,14 @@ std::map<uint16_t, uint16_t> ParentPages(const Formset& formset, const FormsPack
 }
 
 uint32_t ControlFlags(const Statement& statement) {
-  const bool clock = (statement.Type == CONTROL_TYPE_DATE || statement.Type == CONTROL_TYPE_TIME) && !statement.Value;
-  const auto when = [&](uint8_t flag, uint32_t result) { return (statement.QuestionFlags & flag) != 0 ? result : 0; };
+  const bool clock =
+      (statement.Type == CONTROL_TYPE_DATE || statement.Type == CONTROL_TYPE_TIME) && !statement.Value;
+  const auto when = [&](uint8_t flag, uint32_t result) {
+    return (statement.QuestionFlags & flag) != 0 ? result : 0;
+  };
   return CONTROL_FLAG_VALID | when(EFI_IFR_FLAG_RESET_REQUIRED, CONTROL_FLAG_RESET_REQUIRED) |
-         when(EFI_IFR_FLAG_READ_ONLY, CONTROL_FLAG_READ_ONLY) | when(EFI_IFR_FLAG_CALLBACK, CONTROL_FLAG_INTERACTIVE) |
+         when(EFI_IFR_FLAG_READ_ONLY, CONTROL_FLAG_READ_ONLY) |
+         when(EFI_IFR_FLAG_CALLBACK, CONTROL_FLAG_INTERACTIVE) |
          (statement.KeepsValue ? CONTROL_FLAG_DEFAULT_EXPRESSION : 0) |
          (clock ? kClockRefreshInterval << kControlRefreshShift : 0);
 }
@@ -121,20 +125,20 @@ Records PageRecords(const Formset& formset, const FormsPackage& package, const S
 }
 
 STORED_VARIABLE_INFO VariableRecord(const Variable& variable) {
-  STORED_VARIABLE_INFO record{
-      .Guid = variable.Guid,
-      .Attributes = variable.Attributes,
-      .VarStoreId = variable.StoreId,
-      .Flags = (variable.BufferStore ? 0 : VARIABLE_FLAG_EFI) | (variable.NeverSaved ? VARIABLE_FLAG_NEVER_WRITTEN : 0),
-      .Size = static_cast<uint16_t>(variable.Layout.Size())};
+  STORED_VARIABLE_INFO record{.Guid = variable.Guid,
+                              .Attributes = variable.Attributes,
+                              .VarStoreId = variable.StoreId,
+                              .Flags = (variable.BufferStore ? 0 : VARIABLE_FLAG_EFI) |
+                                       (variable.NeverSaved ? VARIABLE_FLAG_NEVER_WRITTEN : 0),
+                              .Size = static_cast<uint16_t>(variable.Layout.Size())};
   for (size_t i = 0; i < variable.StoredName.size(); ++i) record.Name[i] = variable.StoredName[i];
   return record;
 }
 
 // Unused indexes are filled, so that no other driver's store lands on one with a fixed role.
 Records VariableRecords(const Storage& storage) {
-  const ByteVector unused =
-      ToVector(BytesOf(STORED_VARIABLE_INFO{.Flags = VARIABLE_FLAG_CACHE_ONLY | VARIABLE_FLAG_NEVER_WRITTEN}));
+  const ByteVector unused = ToVector(
+      BytesOf(STORED_VARIABLE_INFO{.Flags = VARIABLE_FLAG_CACHE_ONLY | VARIABLE_FLAG_NEVER_WRITTEN}));
   Records records(kFixedVariableCount, unused);
   for (const Variable& variable : storage.Variables()) {
     if (!variable.Index) continue;
@@ -150,8 +154,9 @@ Records SpecialRecords(const Storage& storage) {
     if (!variable.Special) continue;
     const auto& [kind, paths] = *variable.Special;
     constexpr uint8_t kLaunch = SPECIAL_FLAG_LAUNCH_FIRMWARE_FILE | SPECIAL_FLAG_LAUNCH_PATHS;
-    SPECIAL_CONTROL_ENTRY entry{
-        .Guid = variable.Guid, .Flags = kind == SPECIAL_KIND_NONE ? kLaunch : SPECIAL_FLAG_RUN_KIND, .Kind = kind};
+    SPECIAL_CONTROL_ENTRY entry{.Guid = variable.Guid,
+                                .Flags = kind == SPECIAL_KIND_NONE ? kLaunch : SPECIAL_FLAG_RUN_KIND,
+                                .Kind = kind};
     if (paths.size() * sizeof(char16_t) >= sizeof(entry.Paths)) Fail(variable.Name, "the paths are too long");
     for (size_t i = 0; i < paths.size(); ++i) entry.Paths[i] = paths[i];
     records.push_back(ToVector(BytesOf(entry)));
@@ -179,8 +184,8 @@ ByteVector WriteSetupData(const Formset& formset, const FormsPackage& package, c
   header.VariableTable = append(OffsetTable(VariableRecords(storage)));
   header.PackageLengths = append(BytesOf(FORMS_PACKAGE_LENGTH{static_cast<uint32_t>(package.Bytes.size())}));
   header.SpecialControlTable = append(OffsetTable(SpecialRecords(storage)));
-  header.FormsetGuidTable = append(
-      OffsetTable({ToVector(BytesOf(FORMSET_GUID_ENTRY{kOwnFormsetGuid})), ToVector(BytesOf(formset.Identity))}));
+  header.FormsetGuidTable = append(OffsetTable(
+      {ToVector(BytesOf(FORMSET_GUID_ENTRY{kOwnFormsetGuid})), ToVector(BytesOf(formset.Identity))}));
   data.Patch(0, header);
   return data.Take();
 }

@@ -124,7 +124,7 @@ void ReadVariableProperty(Variable& variable, const SourceNode& line) {
     ReadUsage(variable, words);
   } else if (words.Accept("special")) {
     const uint32_t kind = FindByName(line.Where, kSpecialKinds, words.Word(), "special kind").Value;
- variable.Special = {SPECIAL_CONTROL_KIND{kind}, {}};
+    variable.Special = {SPECIAL_CONTROL_KIND{kind}, {}};
   } else if (words.Accept("launches")) {
     variable.Special = {SPECIAL_KIND_NONE, Utf8ToUtf16(line.Where, words.Word())};
   }

@@ -53,7 +53,8 @@ std::u16string Directives(std::u16string_view text) {
 
 // A number or a sign needs no translation.
 bool HasLetters(std::u16string_view text) {
-  return std::ranges::any_of(text, [](char16_t c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); });
+  return std::ranges::any_of(text,
+                             [](char16_t c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); });
 }
 
 }  // namespace
