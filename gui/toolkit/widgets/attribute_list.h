@@ -9,7 +9,6 @@
 
 #include <initializer_list>
 #include <optional>
-#include <string_view>
 #include <type_traits>
 #include <variant>
 #include <vector>
@@ -31,7 +30,7 @@ struct WIDGET_ATTRIBUTE {
   WIDGET_ATTRIBUTE_ID Id;
   ScaleBy Scale;
   // Colours, flags and enumerators are kept as numbers. What is pointed to must outlive the attribute.
-  std::variant<int32_t, Picture, EFI_GUID, std::u16string_view, ChartOptions, const FAN_CURVE_PROFILE*> Value;
+  std::variant<int32_t, Picture, EFI_GUID, ChartOptions, const FAN_CURVE_PROFILE*> Value;
 };
 
 // The name of an attribute: calling it gives the attribute a value of the one type that it takes.

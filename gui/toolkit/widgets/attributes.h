@@ -28,7 +28,6 @@ inline constexpr FlagKey ATTR_TRACK_SELECTION{366};  // the descendant that last
 inline constexpr FlagKey ATTR_FORWARD_KEYS{409};     // keys go to the next item of the focus chain
 
 // Text.
-inline constexpr AttributeKey<std::u16string_view> ATTR_TEXT{308};
 inline constexpr AttributeKey<EFI_GUID> ATTR_FONT{309};
 inline constexpr NumberKey ATTR_FONT_SIZE{310, ScaleBy::Y};
 inline constexpr AttributeKey<Alignment> ATTR_TEXT_ALIGN{312};

@@ -3,11 +3,15 @@
 #include "gui/toolkit/core/desktop.h"
 #include "gui/toolkit/core/overlays.h"
 #include "gui/toolkit/core/text_view.h"
+#include "gui/toolkit/display_scale.h"
+#include "gui/toolkit/images/image_cache.h"
 #include "gui/toolkit/palette.h"
+#include "platform/gfx/canvas.h"
 
 namespace {
 
 constexpr uint32_t kMoveDurationMs = 100;
+constexpr int32_t kDefaultFontSize = 20;
 
 constexpr PerLook<ColorKey> kTextColorKeys = {{ATTR_TEXT_COLOR, ATTR_FOCUS_TEXT_COLOR,
                                                ATTR_DISABLED_TEXT_COLOR, ATTR_HOVER_TEXT_COLOR,
@@ -146,6 +150,30 @@ void CControl::ApplyViewFlags(const AttributeList& attributes) {
 void CControl::ApplyFont(CTextView& text) const {
   if (appearance_.Font) text.SetFont(*appearance_.Font);
   if (appearance_.FontSize != 0) text.SetFontSize(appearance_.FontSize);
+}
+
+void CControl::ShowBox(bool shown) {
+  GetView().SetDrawShadow(shown);
+  GetView().SetDrawOutline(shown);
+  GetView().SetDrawFill(shown);
+}
+
+void CControl::ShowLookBackground(Look look) {
+  const gfx::Color color = appearance_.Background[look];
+  if (color != 0 || look == Look::Normal) GetView().SetBackgroundColor(color);
+}
+
+void CControl::FollowContentWidth(CView& part) const {
+  if (!part.FitsWidth()) part.SetWidth(Content().GetWidth());
+}
+
+void CControl::FollowContentHeight(CView& part) const {
+  if (!part.FitsHeight()) part.SetHeight(Content().GetHeight());
+}
+
+bool CControl::Contains(const CView* view) const {
+  while (view != nullptr && view != &GetView()) view = view->GetParent();
+  return view != nullptr;
 }
 
 void CControl::SetValue(ItemValue value) {
@@ -301,6 +329,17 @@ bool CReactiveControl::ActivateOnEnter(ENGINE_ACTION action) {
   if (action != ACTION_SELECT) return CControl::OnKey(action);
   OnActivate();
   return true;
+}
+
+CTextView& CreateWidgetText(CView& parent) {
+  CTextView& text = Create<CTextView>(parent);
+  text.SetFontSize(ScaleY(kDefaultFontSize));
+  ShowTextColor(text, palette::kDarkText);
+  return text;
+}
+
+void DrawPicture(gfx::Canvas& canvas, const Picture& picture, const gfx::Rect& area) {
+  if (const auto bitmap = LoadImageByGuidAndId(picture.Source, picture.Id)) canvas.DrawBitmap(*bitmap, area);
 }
 
 void ShowPicture(CView& view, const Picture& picture) {

@@ -125,6 +125,16 @@ class CControl : public CBoxController {
   // Gives a text view the font and the size of the attributes, where they name one.
   void ApplyFont(CTextView& text) const;
 
+  // Turns shadow, outline and fill on or off together.
+  void ShowBox(bool shown);
+  // The normal look's background is shown even when it is transparent.
+  void ShowLookBackground(Look look);
+  // Gives a part the content view's width or height, unless the part sizes itself.
+  void FollowContentWidth(CView& part) const;
+  void FollowContentHeight(CView& part) const;
+  // Whether the view is this widget's or lies below it in the tree.
+  bool Contains(const CView* view) const;
+
   Appearance appearance_;
 
  private:
@@ -176,6 +186,12 @@ class CReactiveControl : public CControl {
   // Enter activates; other keys go to CControl::OnKey.
   bool ActivateOnEnter(ENGINE_ACTION action);
 };
+
+// A text view with the font size and the colour that widgets have until their attributes say otherwise.
+CTextView& CreateWidgetText(CView& parent);
+
+// Stretched over `area`.
+void DrawPicture(gfx::Canvas& canvas, const Picture& picture, const gfx::Rect& area);
 
 // These repaint only on a change, and take "no picture" and the colour 0 as "leave it".
 void ShowPicture(CView& view, const Picture& picture);

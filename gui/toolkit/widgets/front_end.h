@@ -32,3 +32,9 @@ inline uint16_t gListPopupSelection = 0;
 
 // False while a page slides or a drop-down is open; the periodic refresh of the forms waits for it.
 inline bool gGuiSettled = true;
+
+// Non-zero only during a commit that '+' or '-' caused in a string box. Drivers ask for it in their
+// callbacks.
+inline constexpr uint32_t kEditKeyPlus = 1;
+inline constexpr uint32_t kEditKeyMinus = 2;
+inline uint32_t gEditKeyFlags = 0;
