@@ -44,5 +44,9 @@ void PutCharAtCell(char16_t character, size_t cell);
 void FillScreenArea(size_t left, size_t top, size_t width, size_t height, uint8_t attribute);
 
 void DrawBoxFrame(size_t left, size_t top, size_t width, size_t height);
+
+// A line across a box, joined to its frame.
+void DrawBoxSeparator(size_t left, size_t row, size_t width);
+
 void DrawWindow(size_t left, size_t top, size_t width, size_t height, uint8_t attribute, bool with_frame,
                 bool with_shadow);
