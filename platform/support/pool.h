@@ -71,6 +71,12 @@ class Buffer {
   // Keeps the leading bytes and zero-fills new ones. On failure the buffer is as it was.
   [[nodiscard]] bool Resize(size_t size);
 
+  // Hands the pool memory over.
+  uint8_t* Release() {
+    size_ = 0;
+    return memory_.Release();
+  }
+
   uint8_t* data() const { return memory_.Get(); }
   size_t size() const { return size_; }
   bool empty() const { return size_ == 0; }

@@ -4,8 +4,7 @@
 #include <optional>
 
 #include "engine/text/post_services.h"
-#include "platform/support/pool.h"
-#include "platform/uefi/graphics_output.h"
+#include "platform/gfx/blt_image.h"
 
 struct Resolution {
   size_t Width = 0;
@@ -23,23 +22,13 @@ Resolution GetGraphicsResolution();
 // Of two modes equally close, the later one.
 void SetClosestGraphicsMode(size_t width, size_t height);
 
-// A copy of a rectangle of the screen, rows top-down.
-struct ScreenCopy {
-  Resolution Size;
-  Buffer Pixels;
-
-  EFI_GRAPHICS_OUTPUT_BLT_PIXEL* Data() const {
-    return reinterpret_cast<EFI_GRAPHICS_OUTPUT_BLT_PIXEL*>(Pixels.data());
-  }
-};
-
-std::optional<ScreenCopy> CopyFromScreen(size_t x, size_t y, Resolution size);
+std::optional<BltImage> CopyFromScreen(size_t x, size_t y, Resolution size);
 
 // Puts the copy at the top left corner.
-void CopyToScreen(const ScreenCopy& copy);
+void CopyToScreen(const BltImage& copy);
 
 // Nothing unless the logo screen is up.
-std::optional<ScreenCopy> SaveGopScreen();
+std::optional<BltImage> SaveGopScreen();
 
 // Brings back the POST screen: the saved logo, or the text screen.
-void RestoreGopScreen(const std::optional<ScreenCopy>& saved);
+void RestoreGopScreen(const std::optional<BltImage>& saved);

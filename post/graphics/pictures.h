@@ -25,6 +25,9 @@ void BltImageAtPlacement(const EFI_GRAPHICS_OUTPUT_BLT_PIXEL* pixels, Resolution
 void TrackLogoBoundingBox(const ScreenRectangle& drawn);
 ScreenRectangle GetLogoBoundingBox();
 
+// For a provider that places the logo.
+void RecordLogoScreenSize();
+
 // A line of text on the logo screen. The colours are 0x00RRGGBB.
 EFI_STATUS DrawGraphicText(const char16_t* text, size_t x, size_t y, size_t placement, uint32_t foreground,
                            uint32_t background);

@@ -4,6 +4,11 @@
 #include "platform/uefi/console_control.h"
 #include "post/post_state.h"
 
+enum class PostLogoMode : uint8_t { TextScreen = 0, Unscaled = 1, FitToScreen = 2 };
+
+// The user's setting. Any value but the first asks for the logo.
+PostLogoMode ReadPostLogoMode();
+
 // Null when the platform has none.
 extern EFI_CONSOLE_CONTROL_PROTOCOL* gConsoleControl;
 
@@ -16,7 +21,13 @@ void SetUpPostScreen();
 // Shows the text screen afresh.
 void RedrawPostScreen();
 
+// The same, after wiping whatever picture the display shows.
+void ShowPostTextScreen();
+
 // Leaves the logo screen; EFI_UNSUPPORTED when that is not up.
 EFI_STATUS SwitchToPostTextScreen();
+
+// Text does not show on the logo screen. Unlike a switch, this leaves a running hot-key wait in its state.
+void LeaveLogoScreenForPopup();
 
 void StartPostTimer();

@@ -44,12 +44,9 @@ void LIST_POPUP::LayOut() {
   KeepScreenUnderneath();
 }
 
-void LIST_POPUP::Select(size_t index) {
-  if (index >= listed_ || !entries_[index].IsSelectable()) {
-    const auto first = std::ranges::find_if(entries_, &LIST_ENTRY::IsSelectable);
-    index = first == entries_.end() ? 0 : first - entries_.begin();
-  }
-  selected_ = index;
+void LIST_POPUP::SelectFrom(size_t index) {
+  selected_ = index < listed_ ? index : 0;
+  if (listed_ != 0 && !entries_[selected_].IsSelectable()) MoveSelection(false);
 }
 
 void LIST_POPUP::MoveSelection(bool up) {

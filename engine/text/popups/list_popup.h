@@ -31,8 +31,8 @@ class LIST_POPUP : public POPUP_WINDOW {
 
   size_t Selected() const { return selected_; }
 
-  // Falls back on the first entry that can be selected.
-  void Select(size_t index);
+  // That entry or, when it cannot be selected, the next one that can.
+  void SelectFrom(size_t index);
 
   // To the next entry that can be selected, going round once at most.
   void MoveSelection(bool up);
