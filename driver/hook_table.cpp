@@ -1,11 +1,13 @@
 // The board's behaviour: which handlers run at each of the engine's hooks, and in which order.
 #include "engine/hooks.h"
 #include "engine/library/password_encoding.h"
+#include "post/graphics/logo.h"
+#include "post/popups/popups.h"
 
 namespace {
 
 const HOOK_ENTRY kHooks[] = {
-    {HOOK_DRAW_POST_LOGO, {}},
+    {HOOK_DRAW_POST_LOGO, {DrawPostLogoHook, Draw4kPostLogoHook}},
     {HOOK_POST_PASSWORD_CHECK, {}},
     {HOOK_ENTER_SETUP, {}},
     {HOOK_PROCEED_TO_BOOT, {}},
@@ -31,7 +33,7 @@ const HOOK_ENTRY kHooks[] = {
     {HOOK_DEFAULTS_CACHE_BUILT, {}},
     {HOOK_CHANGES_DISCARDED, {}},
     {HOOK_VARIABLE_CHANGED, {}},
-    {HOOK_BBS_POPUP, {}},
+    {HOOK_BBS_POPUP, {ShowBootPopupViaPostMenu}},
     {HOOK_BOOT_POPUP_CHOICE, {}},
     {HOOK_LOAD_OPTIMAL_DEFAULTS, {}},
     {HOOK_BEFORE_RESET, {}},
