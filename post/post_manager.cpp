@@ -70,7 +70,8 @@ EFI_STATUS GetPostMessageAttribute(uint8_t* attribute) {
 // A member that the provider serves when there is one.
 template <auto ProviderMember, auto BuiltIn, typename... Arguments>
 EFI_STATUS Delegated(Arguments... arguments) {
-  if (POST_UI_PROVIDER_PROTOCOL* provider = ConnectPostUiProvider()) return (provider->*ProviderMember)(arguments...);
+  if (POST_UI_PROVIDER_PROTOCOL* provider = ConnectPostUiProvider())
+    return (provider->*ProviderMember)(arguments...);
   return BuiltIn(arguments...);
 }
 
@@ -78,13 +79,15 @@ EFI_STATUS Delegated(Arguments... arguments) {
 template <auto ProviderMember, auto BuiltIn, typename... Arguments>
 EFI_STATUS Popup(Arguments... arguments) {
   if (gST->ConOut == nullptr) return EFI_NOT_READY;
-  if (POST_UI_PROVIDER_PROTOCOL* provider = ConnectPostUiProvider()) return (provider->*ProviderMember)(arguments...);
+  if (POST_UI_PROVIDER_PROTOCOL* provider = ConnectPostUiProvider())
+    return (provider->*ProviderMember)(arguments...);
   LeaveLogoScreenForPopup();
   return BuiltIn(arguments...);
 }
 
 // On the POST text screen the box leaves no trace, in the messages or in the POST image.
-EFI_STATUS RunMessageBoxOverPostScreen(const char16_t* title, const char16_t* message, MESSAGE_BOX_TYPE type, uint8_t* result) {
+EFI_STATUS RunMessageBoxOverPostScreen(const char16_t* title, const char16_t* message, MESSAGE_BOX_TYPE type,
+                                       uint8_t* result) {
   if (gPostState != POST_STATE_TEXT_SCREEN) return RunMessageBox(title, message, type, result);
   const auto graphics = CopyFromScreen(0, 0, GetGraphicsResolution());
   auto text = SaveScreen();
@@ -94,9 +97,11 @@ EFI_STATUS RunMessageBoxOverPostScreen(const char16_t* title, const char16_t* me
   return status;
 }
 
-EFI_STATUS ShowPostMenu(EFI_HII_HANDLE strings, EFI_STRING_ID title, EFI_STRING_ID legend, POST_MENU_ITEM* items, uint16_t count, uint16_t* selection) {
+EFI_STATUS ShowPostMenu(EFI_HII_HANDLE strings, EFI_STRING_ID title, EFI_STRING_ID legend,
+                        POST_MENU_ITEM* items, uint16_t count, uint16_t* selection) {
   if (gPostState < POST_STATE_WAITING_FOR_KEYS) return EFI_NOT_READY;
-  return Popup<&POST_UI_PROVIDER_PROTOCOL::ShowPostMenu, RunPostMenu>(strings, title, legend, items, count, selection);
+  return Popup<&POST_UI_PROVIDER_PROTOCOL::ShowPostMenu, RunPostMenu>(strings, title, legend, items, count,
+                                                                      selection);
 }
 
 EFI_STATUS InvalidateBootLogo() {
@@ -107,7 +112,8 @@ EFI_STATUS InvalidateBootLogo() {
 // Returns the status of the last value.
 EFI_STATUS ShareValues(POST_UI_PROVIDER_PROTOCOL& provider) {
   gSharedLanguages.clear();
-  for (const LANGUAGE_ENTRY& language : gLanguages) gSharedLanguages.push_back({language.Code.c_str(), language.Token});
+  for (const LANGUAGE_ENTRY& language : gLanguages)
+    gSharedLanguages.push_back({language.Code.c_str(), language.Token});
   gLanguageCount = gSharedLanguages.size();
 
   provider.SetSharedValue(SHARED_HII_HANDLE, true, gHiiHandle, nullptr);
@@ -139,8 +145,10 @@ POST_MANAGER_PROTOCOL gPostManager = {
     .ShowInfoBox = Popup<&POST_UI_PROVIDER_PROTOCOL::ShowInfoBox, RunInfoBox>,
     .SetPostMessageAttribute = SetPostMessageAttribute,
     .ShowPostMenu = ShowPostMenu,
-    .ShowMessageBoxWithKeys = Popup<&POST_UI_PROVIDER_PROTOCOL::ShowMessageBoxWithKeys, RunMessageBoxWithKeys>,
-    .ShowProgressMessageBox = Popup<&POST_UI_PROVIDER_PROTOCOL::ShowProgressMessageBox, RunProgressMessageBox>,
+    .ShowMessageBoxWithKeys =
+        Popup<&POST_UI_PROVIDER_PROTOCOL::ShowMessageBoxWithKeys, RunMessageBoxWithKeys>,
+    .ShowProgressMessageBox =
+        Popup<&POST_UI_PROVIDER_PROTOCOL::ShowProgressMessageBox, RunProgressMessageBox>,
     .GetPostMessageAttribute = GetPostMessageAttribute,
     .ShowTextEntryBox = Popup<&POST_UI_PROVIDER_PROTOCOL::ShowTextEntryBox, RunTextEntryBox>,
 };

@@ -29,7 +29,8 @@ class SCREEN_OBJECT : public BROWSER_OBJECT {
   size_t Height() const { return height_; }
 
   bool Contains(const MOUSE_REPORT& mouse) const {
-    return mouse.Column >= left_ && mouse.Column < left_ + width_ && mouse.Row >= top_ && mouse.Row < top_ + height_;
+    return mouse.Column >= left_ && mouse.Column < left_ + width_ && mouse.Row >= top_ &&
+           mouse.Row < top_ + height_;
   }
 
   void SetPosition(size_t left, size_t top) {

@@ -45,7 +45,8 @@ void DrawCharacter(size_t column, size_t row, char16_t character, uint8_t attrib
   DrawText(column, row, {&character, 1}, attribute);
 }
 
-void DrawTextAligned(size_t left, size_t right, size_t row, TextAlignment alignment, std::u16string_view text, uint8_t attribute) {
+void DrawTextAligned(size_t left, size_t right, size_t row, TextAlignment alignment, std::u16string_view text,
+                     uint8_t attribute) {
   const size_t room = Remaining(right, left);
   const size_t spare = Remaining(room, TextCells(text));
   switch (alignment) {
@@ -58,7 +59,8 @@ void DrawTextAligned(size_t left, size_t right, size_t row, TextAlignment alignm
   }
 }
 
-void DrawWrappedText(size_t column, size_t row, size_t width, size_t most_lines, std::u16string_view text, uint8_t attribute) {
+void DrawWrappedText(size_t column, size_t row, size_t width, size_t most_lines, std::u16string_view text,
+                     uint8_t attribute) {
   size_t drawn = 0;
   for (const std::u16string& line : WrapText(text, width)) {
     if (drawn < most_lines && TextCells(line) != 0) DrawText(column, row + drawn++, line, attribute);
@@ -78,7 +80,8 @@ void FillScreenArea(size_t left, size_t top, size_t width, size_t height, uint8_
     std::fill_n(&gScreenBuffer->Character[cell], width, u' ');
     std::fill_n(&gScreenBuffer->Attribute[cell], width, attribute);
     // A wide glyph on the edge would lose its right half.
-    if (left != 0 && IsWideGlyph(gScreenBuffer->Character[cell - 1])) gScreenBuffer->Character[cell - 1] = u' ';
+    if (left != 0 && IsWideGlyph(gScreenBuffer->Character[cell - 1]))
+      gScreenBuffer->Character[cell - 1] = u' ';
   }
 }
 
@@ -96,7 +99,8 @@ void DrawBoxSeparator(size_t left, size_t row, size_t width) {
   DrawFrameEdge(left, row, width, BOXDRAW_VERTICAL_RIGHT, BOXDRAW_VERTICAL_LEFT);
 }
 
-void DrawWindow(size_t left, size_t top, size_t width, size_t height, uint8_t attribute, bool with_frame, bool with_shadow) {
+void DrawWindow(size_t left, size_t top, size_t width, size_t height, uint8_t attribute, bool with_frame,
+                bool with_shadow) {
   if (with_shadow) FillScreenArea(left + kShadowColumns, top + kShadowRows, width, height, EFI_BLACK);
   FillScreenArea(left, top, width, height, attribute);
   if (with_frame) DrawBoxFrame(left, top, width, height);

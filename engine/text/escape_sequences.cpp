@@ -61,7 +61,8 @@ std::optional<EscapeSequence> ParseEscapeSequence(std::u16string_view text) {
 std::u16string CopyLastEscapeSequence(std::u16string_view text) {
   for (size_t start = text.size(); start-- > 0;) {
     const std::u16string_view rest = text.substr(start);
-    if (const auto sequence = ParseEscapeSequence(rest)) return std::u16string(rest.substr(0, sequence->Length));
+    if (const auto sequence = ParseEscapeSequence(rest))
+      return std::u16string(rest.substr(0, sequence->Length));
   }
   return {};
 }

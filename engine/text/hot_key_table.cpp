@@ -49,11 +49,13 @@ bool MatchKeyShiftState(uint32_t actual, uint32_t wanted) {
 }
 
 bool MatchesHotKey(const KEY_DATA_RECORD& key, const POST_HOT_KEY& wanted) {
-  return key.ScanCode == wanted.ScanCode && key.UnicodeChar == wanted.UnicodeChar && MatchKeyShiftState(key.KeyShiftState, wanted.ShiftState);
+  return key.ScanCode == wanted.ScanCode && key.UnicodeChar == wanted.UnicodeChar &&
+         MatchKeyShiftState(key.KeyShiftState, wanted.ShiftState);
 }
 
 bool IsSetupHotKey(const KEY_DATA_RECORD& key) {
-  return std::ranges::any_of(gHotKeyTable, [&](const HOT_KEY_ENTRY& row) { return MatchesHotKey(key, row.Key); });
+  return std::ranges::any_of(gHotKeyTable,
+                             [&](const HOT_KEY_ENTRY& row) { return MatchesHotKey(key, row.Key); });
 }
 
 void DispatchHotKey(const KEY_DATA_RECORD& key) {

@@ -41,7 +41,9 @@ class Keyboard {
 
 std::optional<KEY_DATA_RECORD> AwaitKey(const Keyboard& keyboard) {
   Event timeout;
-  if (CurrentTpl() == TPL_APPLICATION && !EFI_ERROR(CreateTimerEvent(timeout, nullptr, nullptr, TimerRelative, TimerMilliseconds(kKeyWaitMilliseconds)))) {
+  if (CurrentTpl() == TPL_APPLICATION &&
+      !EFI_ERROR(CreateTimerEvent(timeout, nullptr, nullptr, TimerRelative,
+                                  TimerMilliseconds(kKeyWaitMilliseconds)))) {
     EFI_EVENT events[] = {keyboard.KeyEvent(), timeout.Get()};
     size_t signalled = 0;
     if (!EFI_ERROR(gBS->WaitForEvent(std::size(events), events, &signalled))) return keyboard.Read();
@@ -66,7 +68,8 @@ std::optional<KEY_DATA_RECORD> ReadKeyWithTimeout() {
 }
 
 bool IsSilentKey(const KEY_DATA_RECORD& key) {
-  return (key.ScanCode == SCAN_NULL && key.UnicodeChar == CHAR_NULL) || key.EfiKey == kCapsLockKey || key.EfiKey == kNumLockKey || key.EfiKey == kScrollLockKey;
+  return (key.ScanCode == SCAN_NULL && key.UnicodeChar == CHAR_NULL) || key.EfiKey == kCapsLockKey ||
+         key.EfiKey == kNumLockKey || key.EfiKey == kScrollLockKey;
 }
 
 ENGINE_ACTION INPUT_ACTION::Code() const {

@@ -1,5 +1,5 @@
-// The input of the text screens: the next key, timer tick or mouse report, offered to one object after another
-// until one consumes it.
+// The input of the text screens: the next key, timer tick or mouse report, offered to one object after
+// another until one consumes it.
 #pragma once
 
 #include <optional>

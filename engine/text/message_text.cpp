@@ -30,6 +30,8 @@ const std::array<MESSAGE_TEXT, MSG_COUNT> gMessageTexts = {{
 
 uint8_t ShowTextMessageBox(const MESSAGE_TEXT& text, MESSAGE_BOX_TYPE type) {
   if (gST->ConOut == nullptr) return kButtonNone;
-  MESSAGE_BOX box({.Title = text.TitleStringId != 0 ? GetText(text.TitleStringId) : u"", .Message = GetText(text.HiiHandle, text.MessageStringId), .Type = type});
+  MESSAGE_BOX box({.Title = text.TitleStringId != 0 ? GetText(text.TitleStringId) : u"",
+                   .Message = GetText(text.HiiHandle, text.MessageStringId),
+                   .Type = type});
   return RunMessageBoxLoop(box);
 }

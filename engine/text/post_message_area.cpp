@@ -39,7 +39,8 @@ void MoveWrittenRows(size_t top) {
   area.CursorRow = top + kept;
 }
 
-// Draws as much of the text's first line as the row holds, at least one character, and takes that off the text.
+// Draws as much of the text's first line as the row holds, at least one character, and takes that off the
+// text.
 void DrawPiece(std::u16string_view& text, size_t limit) {
   POST_MESSAGE_AREA& area = gPostMessageArea;
   const std::u16string_view line = text.substr(0, text.find_first_of(u"\r\n"));

@@ -67,7 +67,8 @@ void ClearGraphicsScreen() {
   if (gGraphicsOutput == nullptr) return;
   EFI_GRAPHICS_OUTPUT_BLT_PIXEL black{};
   const EFI_GRAPHICS_OUTPUT_MODE_INFORMATION& mode = *gGraphicsOutput->Mode->Info;
-  gGraphicsOutput->Blt(gGraphicsOutput, &black, EfiBltVideoFill, 0, 0, 0, 0, mode.HorizontalResolution, mode.VerticalResolution, 0);
+  gGraphicsOutput->Blt(gGraphicsOutput, &black, EfiBltVideoFill, 0, 0, 0, 0, mode.HorizontalResolution,
+                       mode.VerticalResolution, 0);
   InvalidateFlushedScreen();
 }
 

@@ -13,7 +13,9 @@ struct BltImage {
   // All black. EFI_UNSUPPORTED for an image without pixels or with 2^30 or more.
   EFI_STATUS Allocate(size_t width, size_t height);
 
-  EFI_GRAPHICS_OUTPUT_BLT_PIXEL* Row(size_t y) const { return reinterpret_cast<EFI_GRAPHICS_OUTPUT_BLT_PIXEL*>(Bytes.data()) + y * Width; }
+  EFI_GRAPHICS_OUTPUT_BLT_PIXEL* Row(size_t y) const {
+    return reinterpret_cast<EFI_GRAPHICS_OUTPUT_BLT_PIXEL*>(Bytes.data()) + y * Width;
+  }
 };
 
 // Uncompressed, bottom-up, with 1, 4, 8, 24 or 32 bits a pixel. Anything else is EFI_UNSUPPORTED.

@@ -19,4 +19,3 @@ struct [[gnu::packed]] BGRT_TABLE {
   uint32_t ImageOffsetY;
 };
 static_assert(sizeof(BGRT_TABLE) == 56);
-

@@ -36,7 +36,13 @@ void UpdateBgrtChecksum(BGRT_TABLE& table) {
 }
 
 BGRT_TABLE BuildBgrtTable(uint64_t image_address, size_t x, size_t y) {
-  BGRT_TABLE table{kHeader, kBgrtVersion, kBgrtStatusDisplayed, kImageTypeBitmap, image_address, static_cast<uint32_t>(x), static_cast<uint32_t>(y)};
+  BGRT_TABLE table{kHeader,
+                   kBgrtVersion,
+                   kBgrtStatusDisplayed,
+                   kImageTypeBitmap,
+                   image_address,
+                   static_cast<uint32_t>(x),
+                   static_cast<uint32_t>(y)};
   UpdateBgrtChecksum(table);
   return table;
 }

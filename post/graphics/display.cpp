@@ -19,7 +19,9 @@ size_t Distance(size_t a, size_t b) {
 
 EFI_GRAPHICS_OUTPUT_PROTOCOL* FindGraphicsOutput() {
   // The platform's console has an instance too, without a device path, before there is any display behind it.
-  const bool has_display = std::ranges::any_of(LocateHandles<EFI_GRAPHICS_OUTPUT_PROTOCOL>(), [](EFI_HANDLE handle) { return HandleProtocol<EFI_DEVICE_PATH_PROTOCOL>(handle) != nullptr; });
+  const bool has_display = std::ranges::any_of(
+      LocateHandles<EFI_GRAPHICS_OUTPUT_PROTOCOL>(),
+      [](EFI_HANDLE handle) { return HandleProtocol<EFI_DEVICE_PATH_PROTOCOL>(handle) != nullptr; });
   gGraphicsOutput = has_display ? LocateProtocol<EFI_GRAPHICS_OUTPUT_PROTOCOL>() : nullptr;
   return gGraphicsOutput;
 }
@@ -36,8 +38,10 @@ void SetClosestGraphicsMode(size_t width, size_t height) {
   for (uint32_t mode = 0; mode < gGraphicsOutput->Mode->MaxMode; ++mode) {
     PoolPtr<EFI_GRAPHICS_OUTPUT_MODE_INFORMATION> info;
     size_t size = 0;
-    if (EFI_ERROR(gGraphicsOutput->QueryMode(gGraphicsOutput, mode, &size, info.Out())) || size == 0) continue;
-    const size_t distance = Distance(info->HorizontalResolution, width) + Distance(info->VerticalResolution, height);
+    if (EFI_ERROR(gGraphicsOutput->QueryMode(gGraphicsOutput, mode, &size, info.Out())) || size == 0)
+      continue;
+    const size_t distance =
+        Distance(info->HorizontalResolution, width) + Distance(info->VerticalResolution, height);
     if (distance > least) continue;
     least = distance;
     closest = mode;
@@ -49,13 +53,16 @@ void SetClosestGraphicsMode(size_t width, size_t height) {
 std::optional<BltImage> CopyFromScreen(size_t x, size_t y, Resolution size) {
   BltImage copy;
   if (gGraphicsOutput == nullptr || EFI_ERROR(copy.Allocate(size.Width, size.Height))) return std::nullopt;
-  if (EFI_ERROR(gGraphicsOutput->Blt(gGraphicsOutput, copy.Row(0), EfiBltVideoToBltBuffer, x, y, 0, 0, size.Width, size.Height, 0))) return std::nullopt;
+  if (EFI_ERROR(gGraphicsOutput->Blt(gGraphicsOutput, copy.Row(0), EfiBltVideoToBltBuffer, x, y, 0, 0,
+                                     size.Width, size.Height, 0)))
+    return std::nullopt;
   return copy;
 }
 
 void CopyToScreen(const BltImage& copy) {
   if (gGraphicsOutput == nullptr) return;
-  gGraphicsOutput->Blt(gGraphicsOutput, copy.Row(0), EfiBltBufferToVideo, 0, 0, 0, 0, copy.Width, copy.Height, 0);
+  gGraphicsOutput->Blt(gGraphicsOutput, copy.Row(0), EfiBltBufferToVideo, 0, 0, 0, 0, copy.Width, copy.Height,
+                       0);
 }
 
 std::optional<BltImage> SaveGopScreen() {
@@ -66,7 +73,8 @@ std::optional<BltImage> SaveGopScreen() {
 void RestoreGopScreen(const std::optional<BltImage>& saved) {
   if (saved) {
     SetConsoleScreenMode(EfiConsoleControlScreenGraphics);
-    if (GetGraphicsResolution() != Resolution{saved->Width, saved->Height}) SetClosestGraphicsMode(saved->Width, saved->Height);
+    if (GetGraphicsResolution() != Resolution{saved->Width, saved->Height})
+      SetClosestGraphicsMode(saved->Width, saved->Height);
     CopyToScreen(*saved);
     InvalidateFlushedScreen();
   }

@@ -40,7 +40,8 @@ class LogoPainter {
       IMAGE_PLACEMENT placement{};
       size_t x = 0;
       size_t y = 0;
-      if (EFI_ERROR(badging.GetImage(&badging, &instance, &format, &image, &size, &placement, &x, &y))) return;
+      if (EFI_ERROR(badging.GetImage(&badging, &instance, &format, &image, &size, &placement, &x, &y)))
+        return;
       Draw({image, image != nullptr ? size : 0}, placement, x, y);
       // A provider that places the logo itself goes on using its pictures.
       if (!gPostScreenSettings.CustomPlacement) FreePoolAndNull(image);
@@ -78,7 +79,8 @@ void DrawPostLogoHook() {
   if (DrawLogoWithBadges()) {
     if (gLogoFitToScreen) PublishLogo();
     if (!IsScreen4k()) {
-      DrawGraphicText(GetText(STR_POST_SETUP_HINT).c_str(), 0, kHintBottomMargin, PLACEMENT_BOTTOM_CENTRE, kHintColor, kHintBackground);
+      DrawGraphicText(GetText(STR_POST_SETUP_HINT).c_str(), 0, kHintBottomMargin, PLACEMENT_BOTTOM_CENTRE,
+                      kHintColor, kHintBackground);
     }
   }
   RecordLogoScreenSize();

@@ -33,7 +33,8 @@ struct Position {
 Position Locate(Resolution image, IMAGE_PLACEMENT placement, Position margin) {
   const POST_SCREEN_SETTINGS& settings = gPostScreenSettings;
   const Resolution screen = GetGraphicsResolution();
-  const Position spare{static_cast<int64_t>(screen.Width - image.Width), static_cast<int64_t>(screen.Height - image.Height)};
+  const Position spare{static_cast<int64_t>(screen.Width - image.Width),
+                       static_cast<int64_t>(screen.Height - image.Height)};
   const Position middle{spare.X / 2, spare.Y / 2};
   const Position opposite{spare.X - margin.X, spare.Y - margin.Y};
   switch (placement) {
@@ -106,14 +107,16 @@ void ScaleToLogoSize(BltImage& image, Resolution screen) {
 
 }  // namespace
 
-EFI_STATUS DrawImageFile(ByteSpan file, IMAGE_PLACEMENT placement, size_t x, size_t y, bool allow_mode_change, Resolution* image_size) {
+EFI_STATUS DrawImageFile(ByteSpan file, IMAGE_PLACEMENT placement, size_t x, size_t y, bool allow_mode_change,
+                         Resolution* image_size) {
   if (image_size != nullptr) *image_size = {};
   if (FindGraphicsOutput() == nullptr) return EFI_UNSUPPORTED;
   BltImage image;
   if (const EFI_STATUS status = DecodeImageFile(file, image); EFI_ERROR(status)) return status;
   if (image_size != nullptr) *image_size = {image.Width, image.Height};
 
-  if (allow_mode_change && !gLogoFitToScreen && !FitsScreen(image)) SetClosestGraphicsMode(image.Width, image.Height);
+  if (allow_mode_change && !gLogoFitToScreen && !FitsScreen(image))
+    SetClosestGraphicsMode(image.Width, image.Height);
   RecordLogoScreenSize();
 
   if (gPostScreenSettings.LogoTracking != 0 && gLogoFitToScreen) {
@@ -127,7 +130,8 @@ EFI_STATUS DrawImageFile(ByteSpan file, IMAGE_PLACEMENT placement, size_t x, siz
   return EFI_SUCCESS;
 }
 
-void BltImageAtPlacement(const EFI_GRAPHICS_OUTPUT_BLT_PIXEL* pixels, Resolution size, IMAGE_PLACEMENT placement, size_t x, size_t y) {
+void BltImageAtPlacement(const EFI_GRAPHICS_OUTPUT_BLT_PIXEL* pixels, Resolution size,
+                         IMAGE_PLACEMENT placement, size_t x, size_t y) {
   // Margins come from other drivers. No screen needs more than 32 bits, and sums of those cannot overflow.
   const Position at = Locate(size, placement, {static_cast<int32_t>(x), static_cast<int32_t>(y)});
   Stretch across{0, at.X, static_cast<int64_t>(size.Width)};
@@ -139,8 +143,12 @@ void BltImageAtPlacement(const EFI_GRAPHICS_OUTPUT_BLT_PIXEL* pixels, Resolution
   const Resolution screen = GetGraphicsResolution();
   if (!across.Clip(size.Width, screen.Width) || !down.Clip(size.Height, screen.Height)) return;
 
-  const ScreenRectangle drawn{static_cast<size_t>(across.Destination), static_cast<size_t>(down.Destination), {static_cast<size_t>(across.Length), static_cast<size_t>(down.Length)}};
-  gGraphicsOutput->Blt(gGraphicsOutput, const_cast<EFI_GRAPHICS_OUTPUT_BLT_PIXEL*>(pixels), EfiBltBufferToVideo, across.Source, down.Source, drawn.X, drawn.Y, drawn.Size.Width, drawn.Size.Height, size.Width * sizeof(*pixels));
+  const ScreenRectangle drawn{static_cast<size_t>(across.Destination),
+                              static_cast<size_t>(down.Destination),
+                              {static_cast<size_t>(across.Length), static_cast<size_t>(down.Length)}};
+  gGraphicsOutput->Blt(gGraphicsOutput, const_cast<EFI_GRAPHICS_OUTPUT_BLT_PIXEL*>(pixels),
+                       EfiBltBufferToVideo, across.Source, down.Source, drawn.X, drawn.Y, drawn.Size.Width,
+                       drawn.Size.Height, size.Width * sizeof(*pixels));
   TrackLogoBoundingBox(drawn);
 }
 
@@ -169,14 +177,18 @@ void RecordLogoScreenSize() {
   gPostScreenSettings.ScreenHeight = static_cast<uint32_t>(screen.Height);
 }
 
-EFI_STATUS DrawGraphicText(const char16_t* text, size_t x, size_t y, size_t placement, uint32_t foreground, uint32_t background) {
+EFI_STATUS DrawGraphicText(const char16_t* text, size_t x, size_t y, size_t placement, uint32_t foreground,
+                           uint32_t background) {
   if (gST->ConOut == nullptr) return EFI_NOT_READY;
-  if (FindGraphicsOutput() == nullptr || EFI_ERROR(LocateHiiProtocols()) || !gQuietBootActive) return EFI_UNSUPPORTED;
+  if (FindGraphicsOutput() == nullptr || EFI_ERROR(LocateHiiProtocols()) || !gQuietBootActive)
+    return EFI_UNSUPPORTED;
   if (text == nullptr) return EFI_INVALID_PARAMETER;
   if (*text == u'\0') return EFI_SUCCESS;
 
-  const auto line = RenderStringToBitmap(text, std::bit_cast<EFI_GRAPHICS_OUTPUT_BLT_PIXEL>(foreground), std::bit_cast<EFI_GRAPHICS_OUTPUT_BLT_PIXEL>(background));
+  const auto line = RenderStringToBitmap(text, std::bit_cast<EFI_GRAPHICS_OUTPUT_BLT_PIXEL>(foreground),
+                                         std::bit_cast<EFI_GRAPHICS_OUTPUT_BLT_PIXEL>(background));
   if (!line) return EFI_OUT_OF_RESOURCES;
-  BltImageAtPlacement(line->Pixels.data(), {line->Width, line->Height}, static_cast<IMAGE_PLACEMENT>(placement), x, y);
+  BltImageAtPlacement(line->Pixels.data(), {line->Width, line->Height},
+                      static_cast<IMAGE_PLACEMENT>(placement), x, y);
   return EFI_SUCCESS;
 }

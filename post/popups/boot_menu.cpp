@@ -39,7 +39,9 @@ void ShowBootPopupViaPostMenu() {
   std::vector<POST_MENU_ITEM> items = ListBootEntries();
   uint16_t chosen = 0;
   gBootPopupSelection = 0;
-  const EFI_STATUS status = post_manager->ShowPostMenu(gHiiHandle, STR_SELECT_BOOT_DEVICE, STR_BOOT_MENU_LEGEND, items.data(), static_cast<uint16_t>(items.size()), &chosen);
+  const EFI_STATUS status =
+      post_manager->ShowPostMenu(gHiiHandle, STR_SELECT_BOOT_DEVICE, STR_BOOT_MENU_LEGEND, items.data(),
+                                 static_cast<uint16_t>(items.size()), &chosen);
   if (status == EFI_ABORTED) CallHook(HOOK_PROCEED_TO_BOOT);
   if (!EFI_ERROR(status) && chosen == gBootPopupCount) gEnterSetupRequested = true;
   if (!EFI_ERROR(status) && chosen < gBootPopupCount) gBootPopupSelection = chosen;

@@ -31,7 +31,9 @@ void RunUntilButtonOrKey(MESSAGE_BOX& box, std::span<const POST_HOT_KEY> keys, P
     box.Draw();
     INPUT_ACTION action = input.WaitForAction();
     if (!action.IsKey()) continue;
-    if (std::ranges::any_of(keys, [&](const POST_HOT_KEY& listed) { return MatchesHotKey(action.Key, listed); })) return ReportKey(action.Key, key);
+    if (std::ranges::any_of(keys,
+                            [&](const POST_HOT_KEY& listed) { return MatchesHotKey(action.Key, listed); }))
+      return ReportKey(action.Key, key);
     box.HandleAction(action);
     if (!box.HasButtons()) return;
   }
@@ -42,9 +44,11 @@ void CloseInfoBoxOnTimer(EFI_EVENT timer, void* number) {
   gBS->CloseEvent(timer);
 }
 
-EFI_STATUS CreateProgressBox(const char16_t* title, const char16_t* message, const char16_t* text, void** handle) {
+EFI_STATUS CreateProgressBox(const char16_t* title, const char16_t* message, const char16_t* text,
+                             void** handle) {
   if (handle == nullptr) return EFI_INVALID_PARAMETER;
-  gProgressBoxes.push_back(std::make_unique<MESSAGE_BOX>(MESSAGE_BOX::Contents{TextOrEmpty(title), TextOrEmpty(message), MESSAGE_BOX_PROGRESS, TextOrEmpty(text)}));
+  gProgressBoxes.push_back(std::make_unique<MESSAGE_BOX>(MESSAGE_BOX::Contents{
+      TextOrEmpty(title), TextOrEmpty(message), MESSAGE_BOX_PROGRESS, TextOrEmpty(text)}));
   *handle = gProgressBoxes.back().get();
   return gProgressBoxes.back()->Draw();
 }
@@ -59,14 +63,18 @@ void UpdateProgressBox(MESSAGE_BOX& box, const char16_t* message, size_t percent
 
 }  // namespace
 
-EFI_STATUS RunMessageBox(const char16_t* title, const char16_t* message, MESSAGE_BOX_TYPE type, uint8_t* result) {
+EFI_STATUS RunMessageBox(const char16_t* title, const char16_t* message, MESSAGE_BOX_TYPE type,
+                         uint8_t* result) {
   MESSAGE_BOX box({TextOrEmpty(title), TextOrEmpty(message), type});
   const uint8_t button = RunMessageBoxLoop(box);
   if (result != nullptr) *result = button;
   return EFI_SUCCESS;
 }
 
-EFI_STATUS RunMessageBoxWithKeys(const char16_t* title, const char16_t* message, const char16_t* legend, uint32_t flags, MESSAGE_BOX_TYPE type, const EFI_STRING_ID* buttons, uint16_t button_count, const POST_HOT_KEY* keys, uint16_t key_count, uint8_t* choice, POST_HOT_KEY* key) {
+EFI_STATUS RunMessageBoxWithKeys(const char16_t* title, const char16_t* message, const char16_t* legend,
+                                 uint32_t flags, MESSAGE_BOX_TYPE type, const EFI_STRING_ID* buttons,
+                                 uint16_t button_count, const POST_HOT_KEY* keys, uint16_t key_count,
+                                 uint8_t* choice, POST_HOT_KEY* key) {
   const bool custom = (type & MESSAGE_BOX_BUTTON_MASK) == MESSAGE_BOX_CUSTOM_BUTTONS;
   if (title == nullptr || message == nullptr) return EFI_INVALID_PARAMETER;
   if (buttons == nullptr && (custom || button_count != 0)) return EFI_INVALID_PARAMETER;
@@ -74,7 +82,8 @@ EFI_STATUS RunMessageBoxWithKeys(const char16_t* title, const char16_t* message,
   if (custom && button_count > kMostButtons) return EFI_UNSUPPORTED;
 
   MESSAGE_BOX::Contents contents{title, message, type, TextOrEmpty(legend), flags & ~kBoxFlagClearScreen};
-  for (const EFI_STRING_ID button : std::span(buttons, button_count)) contents.Buttons.push_back(GetText(button));
+  for (const EFI_STRING_ID button : std::span(buttons, button_count))
+    contents.Buttons.push_back(GetText(button));
   MESSAGE_BOX box(std::move(contents));
   if ((flags & kBoxFlagClearScreen) != 0) ClearScreen();
 
@@ -83,11 +92,14 @@ EFI_STATUS RunMessageBoxWithKeys(const char16_t* title, const char16_t* message,
   return EFI_SUCCESS;
 }
 
-EFI_STATUS RunProgressMessageBox(PROGRESS_BOX_OPERATION operation, const char16_t* title, const char16_t* message, const char16_t* text, size_t percent, void** handle, POST_HOT_KEY* key) {
+EFI_STATUS RunProgressMessageBox(PROGRESS_BOX_OPERATION operation, const char16_t* title,
+                                 const char16_t* message, const char16_t* text, size_t percent, void** handle,
+                                 POST_HOT_KEY* key) {
   if (operation == PROGRESS_BOX_CREATE) return CreateProgressBox(title, message, text, handle);
   if (operation != PROGRESS_BOX_UPDATE && operation != PROGRESS_BOX_CLOSE) return EFI_SUCCESS;
 
-  const auto box = std::ranges::find_if(gProgressBoxes, [&](const auto& open) { return handle != nullptr && *handle == open.get(); });
+  const auto box = std::ranges::find_if(
+      gProgressBoxes, [&](const auto& open) { return handle != nullptr && *handle == open.get(); });
   if (box == gProgressBoxes.end()) return EFI_UNSUPPORTED;
   if (operation == PROGRESS_BOX_UPDATE) {
     UpdateProgressBox(**box, message, percent, key);
@@ -97,7 +109,8 @@ EFI_STATUS RunProgressMessageBox(PROGRESS_BOX_OPERATION operation, const char16_
   return EFI_SUCCESS;
 }
 
-EFI_STATUS RunInfoBox(const char16_t* title, const char16_t* message, size_t timeout_seconds, EFI_EVENT* timer) {
+EFI_STATUS RunInfoBox(const char16_t* title, const char16_t* message, size_t timeout_seconds,
+                      EFI_EVENT* timer) {
   // In this order: the old timer is disarmed, and the old box is gone before the new one saves the screen.
   ++gInfoBoxNumber;
   gInfoBox.reset();
@@ -106,7 +119,9 @@ EFI_STATUS RunInfoBox(const char16_t* title, const char16_t* message, size_t tim
   if (timeout_seconds == 0) return EFI_SUCCESS;
 
   Event event;
-  const EFI_STATUS status = CreateTimerEvent(event, CloseInfoBoxOnTimer, reinterpret_cast<void*>(gInfoBoxNumber), TimerRelative, timeout_seconds * TimerMilliseconds(1000));
+  const EFI_STATUS status =
+      CreateTimerEvent(event, CloseInfoBoxOnTimer, reinterpret_cast<void*>(gInfoBoxNumber), TimerRelative,
+                       timeout_seconds * TimerMilliseconds(1000));
   if (timer != nullptr) *timer = event.Get();
   // It closes itself.
   event.Release();

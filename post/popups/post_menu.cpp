@@ -19,7 +19,8 @@ bool IsListed(const POST_MENU_ITEM& item) {
 
 class PostMenu {
  public:
-  PostMenu(EFI_HII_HANDLE strings, EFI_STRING_ID title, EFI_STRING_ID legend, std::span<const POST_MENU_ITEM> items)
+  PostMenu(EFI_HII_HANDLE strings, EFI_STRING_ID title, EFI_STRING_ID legend,
+           std::span<const POST_MENU_ITEM> items)
       : strings_(strings), title_(title), legend_(legend), items_(items) {}
 
   EFI_STATUS Run(uint16_t& selection) {
@@ -62,7 +63,8 @@ class PostMenu {
         const POST_MENU_ITEM& item = items_[index];
         if (IsListed(item) != listed) continue;
         order_.push_back(index);
-        entries.push_back({listed ? Text(item.Token) : u"", StateOf(item), item.HotKey, item.Token == kMenuSeparatorToken});
+        entries.push_back(
+            {listed ? Text(item.Token) : u"", StateOf(item), item.HotKey, item.Token == kMenuSeparatorToken});
       }
     }
     popup_.emplace(Text(title_), Text(legend_), std::move(entries));
@@ -89,7 +91,8 @@ class PostMenu {
     if (has_abort_key) return false;
     const ENGINE_ACTION code = action.Code();
     if (!action.IsMouse()) return code == ACTION_ESCAPE;
-    return gPostState == POST_STATE_SETUP_RUNNING && !popup_->Contains(action.Mouse) && (code == ACTION_ESCAPE || code == ACTION_MOUSE_CLICK);
+    return gPostState == POST_STATE_SETUP_RUNNING && !popup_->Contains(action.Mouse) &&
+           (code == ACTION_ESCAPE || code == ACTION_MOUSE_CLICK);
   }
 
   EFI_HII_HANDLE strings_;
@@ -103,7 +106,8 @@ class PostMenu {
 
 }  // namespace
 
-EFI_STATUS RunPostMenu(EFI_HII_HANDLE strings, EFI_STRING_ID title, EFI_STRING_ID legend, POST_MENU_ITEM* items, uint16_t count, uint16_t* selection) {
+EFI_STATUS RunPostMenu(EFI_HII_HANDLE strings, EFI_STRING_ID title, EFI_STRING_ID legend,
+                       POST_MENU_ITEM* items, uint16_t count, uint16_t* selection) {
   if (items == nullptr || selection == nullptr) return EFI_INVALID_PARAMETER;
   return PostMenu(strings != nullptr ? strings : gHiiHandle, title, legend, {items, count}).Run(*selection);
 }

@@ -29,7 +29,8 @@ std::u16string_view InitialText(const TEXT_ENTRY_FIELD& field) {
 
 class TextEntryBox : public POPUP_WINDOW {
  public:
-  TextEntryBox(EFI_HII_HANDLE strings, EFI_STRING_ID title, std::span<const TEXT_ENTRY_FIELD> fields, TEXT_ENTRY_VALIDATOR validate)
+  TextEntryBox(EFI_HII_HANDLE strings, EFI_STRING_ID title, std::span<const TEXT_ENTRY_FIELD> fields,
+               TEXT_ENTRY_VALIDATOR validate)
       : POPUP_WINDOW(GetText(strings, title)), fields_(fields), validate_(validate) {
     for (const TEXT_ENTRY_FIELD& field : fields) {
       prompts_.push_back(GetText(strings, field.Prompt));
@@ -46,7 +47,8 @@ class TextEntryBox : public POPUP_WINDOW {
       field_width = std::max<size_t>(field_width, fields_[i].MaxLength);
     }
     const size_t row_width = prompt_width + field_width + kFieldMargins;
-    const size_t width = TextCells(title_) + kPaddedFrameCells > row_width ? TextCells(title_) + kTitleMargins : row_width;
+    const size_t width =
+        TextCells(title_) + kPaddedFrameCells > row_width ? TextCells(title_) + kTitleMargins : row_width;
     const size_t height = fields_.size() + kFrameCells;
     if (width > gScreenColumns - kFrameCells || height > gScreenRows - kFrameCells) return false;
     Place(width, height);
@@ -74,7 +76,8 @@ class TextEntryBox : public POPUP_WINDOW {
       const size_t row = top_ + 1 + i;
       const size_t width = fields_[i].MaxLength;
       const uint8_t attribute = i == selected_ ? kHighlight : Attribute();
-      DrawTextAligned(left_ + 1, field_column_ - kPromptGap, row, TextAlignment::Right, prompts_[i], Attribute());
+      DrawTextAligned(left_ + 1, field_column_ - kPromptGap, row, TextAlignment::Right, prompts_[i],
+                      Attribute());
       DrawText(field_column_, row, u"[" + std::u16string(width, u' ') + u"]", attribute);
       DrawText(field_column_ + 1, row, CutToWidth(texts_[i]->ShownText(), width), attribute);
     }
@@ -105,7 +108,8 @@ class TextEntryBox : public POPUP_WINDOW {
         result_ = EFI_ABORTED;
         break;
       default:
-        if (code == ACTION_BACKSPACE || action.Key.UnicodeChar == u'\0' || SuitsField(action.Key.UnicodeChar)) texts_[selected_]->Edit(action.Key);
+        if (code == ACTION_BACKSPACE || action.Key.UnicodeChar == u'\0' || SuitsField(action.Key.UnicodeChar))
+          texts_[selected_]->Edit(action.Key);
     }
     return EFI_SUCCESS;
   }
@@ -120,7 +124,8 @@ class TextEntryBox : public POPUP_WINDOW {
       case TEXT_ENTRY_LETTERS_AND_DIGITS:
         return IsLetter(character) || IsDecimalDigit(character);
       case TEXT_ENTRY_VALIDATED:
-        return validate_ == nullptr || validate_(static_cast<uint16_t>(selected_), character, texts_[selected_]->Text().c_str());
+        return validate_ == nullptr ||
+               validate_(static_cast<uint16_t>(selected_), character, texts_[selected_]->Text().c_str());
       default:
         return true;
     }
@@ -133,7 +138,8 @@ class TextEntryBox : public POPUP_WINDOW {
   }
 
   void Accept() {
-    for (size_t i = 0; i < fields_.size(); ++i) CopyText({fields_[i].Text, fields_[i].MaxLength + 1u}, texts_[i]->Text());
+    for (size_t i = 0; i < fields_.size(); ++i)
+      CopyText({fields_[i].Text, fields_[i].MaxLength + 1u}, texts_[i]->Text());
     result_ = EFI_SUCCESS;
   }
 
@@ -152,9 +158,11 @@ bool IsUsable(const TEXT_ENTRY_FIELD& field) {
 
 }  // namespace
 
-EFI_STATUS RunTextEntryBox(EFI_HII_HANDLE strings, EFI_STRING_ID title, TEXT_ENTRY_FIELD* fields, uint16_t count, TEXT_ENTRY_VALIDATOR validate) {
+EFI_STATUS RunTextEntryBox(EFI_HII_HANDLE strings, EFI_STRING_ID title, TEXT_ENTRY_FIELD* fields,
+                           uint16_t count, TEXT_ENTRY_VALIDATOR validate) {
   if (strings == nullptr) return EFI_UNSUPPORTED;
-  if (fields == nullptr || count == 0 || !std::all_of(fields, fields + count, IsUsable)) return EFI_INVALID_PARAMETER;
+  if (fields == nullptr || count == 0 || !std::all_of(fields, fields + count, IsUsable))
+    return EFI_INVALID_PARAMETER;
 
   // Key and timer events are delivered only at the lowest priority.
   const EFI_TPL callers_tpl = gBS->RaiseTPL(TPL_HIGH_LEVEL);

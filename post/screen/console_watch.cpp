@@ -33,7 +33,8 @@ void OnConsoleProtocolInstalled(EFI_EVENT, void*) {
   if (gPostState >= POST_STATE_ENTERING_SETUP || gST->ConIn == nullptr) return;
   // Key protocols are looked up on this handle, which a combined console may have left empty.
   if (gST->ConsoleInHandle == nullptr) gST->ConsoleInHandle = gST->ConsoleOutHandle;
-  if (std::ranges::all_of(gConsoleRecords, IsInstalled) && FindGraphicsOutput() != nullptr) EnsurePostScreenIsSetUp();
+  if (std::ranges::all_of(gConsoleRecords, IsInstalled) && FindGraphicsOutput() != nullptr)
+    EnsurePostScreenIsSetUp();
 }
 
 void OnGopInstalled(EFI_EVENT, void*) {
@@ -53,6 +54,7 @@ EFI_STATUS RegisterConsoleProtocolNotifies() {
   const EFI_STATUS status = Watch(gGraphicsOutputNotify, EFI_GRAPHICS_OUTPUT_PROTOCOL::kGuid, OnGopInstalled);
   if (EFI_ERROR(status)) return status;
   // Where one of these cannot be watched, the boot flow still sets the screen up.
-  for (CONSOLE_NOTIFY_RECORD& record : gConsoleRecords) Watch(record.Notify, record.Protocol, OnConsoleProtocolInstalled);
+  for (CONSOLE_NOTIFY_RECORD& record : gConsoleRecords)
+    Watch(record.Notify, record.Protocol, OnConsoleProtocolInstalled);
   return EFI_SUCCESS;
 }

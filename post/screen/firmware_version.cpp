@@ -20,10 +20,13 @@ std::optional<std::u16string> FormatFirmwareVersionString(std::u16string_view fo
   const auto* provider = LocateProtocol<FIRMWARE_VERSION_PROTOCOL>();
   const void* data = nullptr;
   size_t size = 0;
-  if (provider == nullptr || EFI_ERROR(provider->GetRecord(FIRMWARE_VERSION_RECORD::kId, &data, &size)) || data == nullptr) return std::nullopt;
+  if (provider == nullptr || EFI_ERROR(provider->GetRecord(FIRMWARE_VERSION_RECORD::kId, &data, &size)) ||
+      data == nullptr)
+    return std::nullopt;
 
   ByteReader reader({static_cast<const uint8_t*>(data), size});
   const auto record = reader.Read<FIRMWARE_VERSION_RECORD>();
   if (!reader.Ok()) return std::nullopt;
-  return FormatText(format, PackDigits(record.Major), PackDigits(record.Minor), PackDigits(record.Build), PackDigits(record.Year));
+  return FormatText(format, PackDigits(record.Major), PackDigits(record.Minor), PackDigits(record.Build),
+                    PackDigits(record.Year));
 }

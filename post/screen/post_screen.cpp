@@ -54,7 +54,8 @@ size_t DrawPostImage() {
   const size_t left = Remaining(screen.Width, EFI_GLYPH_WIDTH * gScreenColumns) / 2;
   const size_t top = Remaining(screen.Height, EFI_GLYPH_HEIGHT * gScreenRows) / 2;
   Resolution image;
-  if (const auto file = ReadFvRawSection(kPostImageFile)) DrawImageFile(*file, PLACEMENT_TOP_LEFT, left, top, false, &image);
+  if (const auto file = ReadFvRawSection(kPostImageFile))
+    DrawImageFile(*file, PLACEMENT_TOP_LEFT, left, top, false, &image);
   InvalidateBgrtStatus();
   return (image.Height + EFI_GLYPH_HEIGHT - 1) / EFI_GLYPH_HEIGHT;
 }
@@ -130,6 +131,8 @@ void LeaveLogoScreenForPopup() {
 
 void StartPostTimer() {
   if (gPostTimerEvent) return;
-  if (EFI_ERROR(CreateTimerEvent(gPostTimerEvent, FirePollPostKeysHook, nullptr, TimerPeriodic, TimerMilliseconds(kKeyPollMilliseconds)))) return;
+  if (EFI_ERROR(CreateTimerEvent(gPostTimerEvent, FirePollPostKeysHook, nullptr, TimerPeriodic,
+                                 TimerMilliseconds(kKeyPollMilliseconds))))
+    return;
   gBS->SignalEvent(gPostTimerEvent.Get());
 }

@@ -96,7 +96,8 @@ void LIST_POPUP::ScrollToSelection() {
   const size_t first_hidden = first_visible_ + VisibleRows();
   if (!HasScrollBar() || (selected_ >= first_visible_ && selected_ < first_hidden)) return;
   // One step down scrolls by one row; a jump starts a page.
-  first_visible_ = selected_ == first_hidden ? first_visible_ + 1 : std::min(selected_, listed_ - VisibleRows());
+  first_visible_ =
+      selected_ == first_hidden ? first_visible_ + 1 : std::min(selected_, listed_ - VisibleRows());
 }
 
 void LIST_POPUP::DrawEntry(size_t index, size_t row) const {
@@ -119,7 +120,8 @@ void LIST_POPUP::DrawScrollBar() const {
   const size_t thumb_last = 1 + rows * (first_visible_ + rows - 1) / listed_;
   for (size_t row = 0; row < rows; ++row) {
     const bool on_thumb = row >= std::min(thumb_first, rows - kFrameCells) && row <= thumb_last;
-    DrawCharacter(column, top_ + 1 + row, on_thumb ? BLOCKELEMENT_FULL_BLOCK : BLOCKELEMENT_LIGHT_SHADE, Attribute());
+    DrawCharacter(column, top_ + 1 + row, on_thumb ? BLOCKELEMENT_FULL_BLOCK : BLOCKELEMENT_LIGHT_SHADE,
+                  Attribute());
   }
   DrawCharacter(column, top_ + 1, GEOMETRICSHAPE_UP_TRIANGLE, Attribute());
   DrawCharacter(column, top_ + rows, GEOMETRICSHAPE_DOWN_TRIANGLE, Attribute());

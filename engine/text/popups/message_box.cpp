@@ -68,11 +68,13 @@ TextAlignment AlignmentOf(MESSAGE_BOX_TYPE type) {
   return alignment == MESSAGE_BOX_ALIGN_RIGHT ? TextAlignment::Right : TextAlignment::Left;
 }
 
-// Every block stands for the same whole number of percent, so a bar may stop short of its end until it is full.
+// Every block stands for the same whole number of percent, so a bar may stop short of its end until it is
+// full.
 size_t CountBlocks(size_t percentage, size_t cells) {
   if (percentage == kFullProgress) return cells;
   size_t steps = std::max<size_t>(cells, 1);
-  while (kFullProgress % steps != 0 && (kFullProgress - 1) % steps != 0 && (kFullProgress - 2) % steps != 0) --steps;
+  while (kFullProgress % steps != 0 && (kFullProgress - 1) % steps != 0 && (kFullProgress - 2) % steps != 0)
+    --steps;
   const size_t percent_per_block = kFullProgress / steps;
   return std::min((percentage + percent_per_block - 1) / percent_per_block, cells);
 }
@@ -80,7 +82,10 @@ size_t CountBlocks(size_t percentage, size_t cells) {
 }  // namespace
 
 MESSAGE_BOX::MESSAGE_BOX(Contents contents)
-    : POPUP_WINDOW(std::move(contents.Title)), type_(contents.Type), footer_(std::move(contents.Footer)), buttons_(ButtonsOf(contents)) {
+    : POPUP_WINDOW(std::move(contents.Title)),
+      type_(contents.Type),
+      footer_(std::move(contents.Footer)),
+      buttons_(ButtonsOf(contents)) {
   const Colors colors = ColorsOfStyle(contents.Style);
   SetAttributes(colors.Foreground, colors.Background);
   if (gPostState == POST_STATE_SETUP_RUNNING) KeepScreenUnderneath();
@@ -163,7 +168,8 @@ bool MESSAGE_BOX::ButtonsFit(size_t width) const {
 void MESSAGE_BOX::DrawMessage() const {
   const size_t shown = std::min(lines_.size(), Remaining(height_, RowsAroundMessage()));
   for (size_t i = 0; i < shown; ++i) {
-    DrawTextAligned(left_ + 1, left_ + width_ - 1, top_ + kMessageInset + i, AlignmentOf(type_), lines_[i], Attribute());
+    DrawTextAligned(left_ + 1, left_ + width_ - 1, top_ + kMessageInset + i, AlignmentOf(type_), lines_[i],
+                    Attribute());
   }
 }
 
@@ -171,12 +177,14 @@ void MESSAGE_BOX::DrawButtons(size_t row) const {
   for (size_t i = 0; i < buttons_.size(); ++i) {
     const size_t column = std::max<size_t>(ButtonColumn(i, width_), 1);
     const size_t limit = i + 1 < buttons_.size() ? ButtonColumn(i + 1, width_) : width_;
-    DrawText(left_ + column, row, CutToWidth(buttons_[i], Remaining(limit, column + 1)), i == selected_ ? kHighlight : Attribute());
+    DrawText(left_ + column, row, CutToWidth(buttons_[i], Remaining(limit, column + 1)),
+             i == selected_ ? kHighlight : Attribute());
   }
 }
 
 void MESSAGE_BOX::DrawProgress(size_t row) const {
-  DrawTextAligned(left_, left_ + width_, row - 1, TextAlignment::Centre, FormatText(u"%d%%", percentage_), Attribute());
+  DrawTextAligned(left_, left_ + width_, row - 1, TextAlignment::Centre, FormatText(u"%d%%", percentage_),
+                  Attribute());
   const std::u16string blocks(CountBlocks(percentage_, width_ - kFrameCells), BLOCKELEMENT_FULL_BLOCK);
   DrawText(left_ + 1, row, blocks, background_ | EFI_CYAN);
 }

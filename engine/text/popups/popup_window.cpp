@@ -23,7 +23,8 @@ POPUP_WINDOW::~POPUP_WINDOW() {
 
 void POPUP_WINDOW::Place(size_t width, size_t height) {
   // The screen's last row and column cannot be filled.
-  SetDimensions(width < gScreenColumns ? width : gScreenColumns - kScreenMargin, std::min(height, gScreenRows - 1));
+  SetDimensions(width < gScreenColumns ? width : gScreenColumns - kScreenMargin,
+                std::min(height, gScreenRows - 1));
   SetPosition((gScreenColumns - width_) / 2, (gScreenRows - height_) / 2);
 }
 
@@ -34,7 +35,8 @@ EFI_STATUS POPUP_WINDOW::Draw() {
   }
   DrawWindow(left_, top_, width_, height_, Attribute(), true, true);
   if (style_ == TitleStyle::Wrapped) {
-    DrawWrappedText(left_ + kWrappedTitleIndent, top_, WrappedTitleWidth(), Remaining(height_, kFrameCells), title_, kKeepAttribute);
+    DrawWrappedText(left_ + kWrappedTitleIndent, top_, WrappedTitleWidth(), Remaining(height_, kFrameCells),
+                    title_, kKeepAttribute);
   } else {
     DrawCaption(top_, title_);
   }

@@ -5,9 +5,11 @@
 #include "engine/text/drawing.h"
 #include "engine/text/escape_sequences.h"
 
-TEXT_ENTRY_POPUP::TEXT_ENTRY_POPUP(std::u16string_view title, std::u16string_view text, size_t max_length, bool masked)
+TEXT_ENTRY_POPUP::TEXT_ENTRY_POPUP(std::u16string_view title, std::u16string_view text, size_t max_length,
+                                   bool masked)
     : POPUP_WINDOW(StripAnsiColorSequences(title), TitleStyle::Wrapped), field_(text, max_length, masked) {
-  width_ = std::min(std::max(TextCells(title_), max_length) + kPaddedFrameCells, gScreenColumns - kScreenMargin);
+  width_ =
+      std::min(std::max(TextCells(title_), max_length) + kPaddedFrameCells, gScreenColumns - kScreenMargin);
   const size_t title_rows = CountWrappedLines(title_, WrappedTitleWidth());
   Place(width_, title_rows + max_length / (width_ - kFrameCells) + kFrameCells);
   entry_rows_ = std::max<size_t>(Remaining(height_, title_rows + 1), 1);
@@ -49,7 +51,8 @@ EFI_STATUS TEXT_ENTRY_POPUP::Draw() {
 EFI_STATUS TEXT_ENTRY_POPUP::HandleAction(INPUT_ACTION& action) {
   if (!action.IsKey() && !action.IsMouse()) return EFI_UNSUPPORTED;
   const ENGINE_ACTION code = action.Code();
-  const bool clicked_outside = action.IsMouse() && !Contains(action.Mouse) && (code == ACTION_MOUSE_CLICK || code == ACTION_SELECT);
+  const bool clicked_outside =
+      action.IsMouse() && !Contains(action.Mouse) && (code == ACTION_MOUSE_CLICK || code == ACTION_SELECT);
   if (code == ACTION_ESCAPE || clicked_outside) {
     confirmed_ = false;
   } else if (code == ACTION_SELECT) {

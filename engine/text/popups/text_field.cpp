@@ -5,7 +5,8 @@
 #include "platform/support/strings.h"
 #include "platform/uefi/simple_text_output.h"
 
-TextField::TextField(std::u16string_view initial, size_t max_length, bool masked) : max_length_(max_length), masked_(masked) {
+TextField::TextField(std::u16string_view initial, size_t max_length, bool masked)
+    : max_length_(max_length), masked_(masked) {
   text_.reserve(max_length);
   text_ = initial.substr(0, max_length);
 }
