@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 
 double EaseLinear(double progress);
 double EaseQuadratic(double progress);
@@ -26,10 +27,26 @@ class CAnimation {
   void SetDuration(uint32_t duration_ms);
   // Starts again after every end.
   void SetRepeat(bool on);
+  // Runs from 1.0 to 0.0.
+  void SetReverse(bool on);
+  // Turns round at every end.
+  void SetAutoReverse(bool on);
 
   // From the beginning, also when it is running.
   void Start();
   // Without a last step and without `on_end`.
   void Stop();
+  // Goes on from where it was stopped.
+  void Resume();
   bool IsRunning() const;
+
+ private:
+  // Shared with the manager for the length of a step, in which the owner may be destroyed.
+  std::shared_ptr<struct ANIMATION_STATE> state_;
+};
+
+class CAnimationManager {
+ public:
+  // Advances every running animation to the present.
+  static void Step();
 };

@@ -1,28 +1,85 @@
-// The input and the event loops of the graphical setup.
+// The input and the event loops of the graphical setup. The loops never wait: each pass draws, reads at most
+// one key and one pointer report, and runs what is due.
 #pragma once
 
 #include "gui/toolkit/core/focus_chain.h"
+#include "gui/toolkit/core/pointer_device.h"
+#include "gui/toolkit/core/pointer_dispatcher.h"
 #include "platform/gfx/geometry.h"
+
+struct EFI_SIMPLE_TEXT_INPUT_EX_PROTOCOL;
+
+// Hears of every move of the pointer, wherever it is.
+class CPointerListener {
+ public:
+  virtual void OnPointerMove(gfx::Point position) = 0;
+
+ protected:
+  ~CPointerListener() = default;
+};
 
 class CDesktop {
  public:
   static CDesktop& GetInstance();
 
   void RunEventLoop();
+  void Quit() { quit_ = true; }
+
+  // For a dialog. Pages are not refreshed and other drivers' forms do not change while it runs.
   void RunModalLoop();
-  void Quit();
+  // One pass of that loop, to show progress in the middle of long work.
+  void RunModalPass();
   // Ends the innermost modal loop after its current pass.
   void QuitModalLoop();
+  bool IsInModalLoop() const { return modal_quit_ != nullptr; }
 
-  const KEY_DATA_RECORD& GetLastKey() const;
-  gfx::Point GetPointerPosition() const;
+  // Runs once, in the event loop's next pass, outside every handler. It replaces an earlier request.
+  void DeferPageRefresh(std::function<void()> refresh) { page_refresh_ = std::move(refresh); }
 
-  CFocusChain& GetFocusChain();
-  void SetFocus(CView* view);
-  void AddFocusItem(CView& view, bool enabled);
-  void FocusFirstItem();
-  void ClearFocusChain();
+  // The key being handled; a step of the wheel counts as Up or Down.
+  const KEY_DATA_RECORD& GetLastKey() const { return last_key_; }
+  // Handles a key as if it had been typed.
+  void DispatchKey(const KEY_DATA_RECORD& key);
 
-  void ResetPointerHover();
+  void SetPointerDevice(std::unique_ptr<CPointerDevice> device);
+  gfx::Point GetPointerPosition() const { return pointer_.Position; }
+  bool IsLeftButtonHeld() const { return pointer_.Button == MOUSE_BUTTON_LEFT; }
+  CPointerDispatcher& GetPointerDispatcher() { return dispatcher_; }
+  void AddPointerListener(CPointerListener& listener);
+  void RemovePointerListener(CPointerListener& listener);
+  void ResetPointerHover() { dispatcher_.ResetHover(); }
+  // Ends any press or drag without a click, as before a change of page.
   void CancelPointerCapture();
+
+  CFocusChain& GetFocusChain() { return focus_chain_; }
+  void SetFocus(CView* view) { focus_chain_.SetFocus(view); }
+  void AddFocusItem(CView& view, bool enabled) { focus_chain_.AddItem(view, enabled); }
+  void FocusFirstItem() { focus_chain_.FocusFirstItem(); }
+  void ClearFocusChain() { focus_chain_.Clear(); }
+
+ private:
+  CDesktop();
+
+  void DrawAndPoll();
+  void PollKeyboard();
+  std::optional<KEY_DATA_RECORD> ReadKey() const;
+  void PollPointer();
+  void MovePointer();
+  void RunTimers();
+
+  KEYCODE_INPUT_PROTOCOL* key_code_input_;
+  EFI_SIMPLE_TEXT_INPUT_EX_PROTOCOL* text_input_ex_;
+  KEY_DATA_RECORD last_key_{};
+  CFocusChain focus_chain_;
+
+  std::unique_ptr<CPointerDevice> pointer_device_;
+  POINTER_STATE pointer_;
+  CPointerDispatcher dispatcher_{focus_chain_};
+  std::vector<CPointerListener*> pointer_listeners_;
+
+  uint64_t last_tick_ms_;
+  std::function<void()> page_refresh_;
+  bool quit_ = false;
+  // Each modal loop has a flag of its own; this is the innermost one's.
+  bool* modal_quit_ = nullptr;
 };

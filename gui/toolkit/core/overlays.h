@@ -5,11 +5,17 @@
 
 #include "platform/gfx/geometry.h"
 
+class CView;
+
 enum class CursorShape { Arrow, Hand };
 
+// They live as long as the screen. The cursor starts in its middle.
+void CreateOverlays(CView& screen);
+
 // These do nothing before the screen has a cursor or a tool-tip.
+void MoveCursor(gfx::Point position);
 void SetCursorShape(CursorShape shape);
-// Below the pointer, `width` pixels wide. Not shown within 115 pixels of the screen's right edge or 57 of its
-// bottom.
-void ShowToolTipAtPointer(std::u16string_view text, int32_t width);
+// Below the pointer, `width` pixels wide or, with 0, as wide as its text. Near an edge of the screen it moves
+// aside to stay whole.
+void ShowToolTipAtPointer(std::u16string_view text, int32_t width = 0);
 void HideToolTip();

@@ -4,11 +4,8 @@
 #include <optional>
 #include <string>
 
+#include "gui/toolkit/core/text_layout.h"
 #include "gui/toolkit/core/view.h"
-
-namespace gfx {
-class Typeface;
-}
 
 class CTextView : public CController {
  public:
@@ -27,9 +24,11 @@ class CTextView : public CController {
   void SetWordWrap(bool on);
   void SetLeftInset(int32_t pixels);
   void SetRightInset(int32_t pixels);
+  void SetMargins(int32_t horizontal, int32_t vertical);
+  void SetBlur(gfx::Blur blur);
   void SetCaret(std::optional<size_t> index);
 
-  // The face that the text is drawn with; null when no font is loaded.
+  // The face that the text is drawn with; never null.
   const gfx::Typeface* GetTypeface() const;
   // The width of a text on one line, in this view's face and size.
   int32_t MeasureText(std::u16string_view text) const;
@@ -37,5 +36,23 @@ class CTextView : public CController {
   void Draw(gfx::Canvas& canvas) override;
 
  private:
+  template <typename Value>
+  void SetStyle(Value& property, Value value);
+  TEXT_LAYOUT LayOut(int32_t view_width) const;
+  void FitView();
+
   std::u16string text_;
+  ColoredText shown_;
+  EFI_GUID font_{};
+  int32_t font_size_ = 18;
+  int32_t horizontal_margin_ = 0;
+  int32_t vertical_margin_ = 0;
+  int32_t left_inset_ = 0;
+  int32_t right_inset_ = 0;
+  Alignment horizontal_alignment_ = Alignment::Start;
+  Alignment vertical_alignment_ = Alignment::Center;
+  bool multi_line_ = true;
+  bool word_wrap_ = true;
+  gfx::Blur blur_;
+  std::optional<size_t> caret_;
 };

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 
 // One entry of the timer service, given up when this object dies. The callback may destroy the timer.
 class Timer {
@@ -14,4 +15,15 @@ class Timer {
   // Replaces an earlier registration.
   void Start(uint32_t period_ticks, std::function<void()> callback);
   void Stop();
+
+ private:
+  std::shared_ptr<struct TIMER_CALLBACK_ENTRY> entry_;
+};
+
+class CTimerService {
+ public:
+  static constexpr uint32_t kTickMs = 100;
+
+  // One tick. An entry does not count down while its own callback runs.
+  static void OnTimer();
 };

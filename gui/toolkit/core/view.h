@@ -4,12 +4,16 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
+#include <vector>
 
 #include "gui/toolkit/core/alignment.h"
 #include "gui/toolkit/core/controller.h"
 #include "gui/toolkit/core/layout.h"
 #include "gui/toolkit/core/ref.h"
-#include "platform/gfx/geometry.h"
+#include "gui/toolkit/core/update_list.h"
+#include "platform/gfx/bitmap.h"
+#include "platform/gfx/paint.h"
 #include "platform/uefi/base.h"
 
 // What a listener asks to hear of.
@@ -39,12 +43,18 @@ class CView : public RefCounted {
   void RemoveChild(CView& child);
   void BringToFront();
   void SendToBack();
+  uintptr_t GetId() const { return id_; }
+  void SetId(uintptr_t id) { id_ = id; }
+  // This view or the first below it, depth first.
+  CView* FindViewById(uintptr_t id);
 
   // Layout.
   CLayout* GetLayout() const { return layout_.get(); }
   void SetLayout(std::unique_ptr<CLayout> layout);
   void OnChildAdded(CView& child);
+  // Asked for while this view is being laid out or a LayoutBatch holds it, it happens afterwards.
   void Relayout();
+  void AutoSize();
 
   // Geometry, relative to the parent.
   int32_t GetX() const { return x_; }
@@ -58,14 +68,20 @@ class CView : public RefCounted {
   void SetY(int32_t y);
   void SetWidth(int32_t width);
   void SetHeight(int32_t height);
-  void SetPosition(int32_t x, int32_t y) {
-    SetX(x);
-    SetY(y);
-  }
-  void SetSize(int32_t width, int32_t height) {
-    SetWidth(width);
-    SetHeight(height);
-  }
+  void SetPosition(int32_t x, int32_t y);
+  void SetSize(int32_t width, int32_t height);
+  // Makes X and Y count from another view than the parent; it should not move on its own.
+  void SetPositionReference(CView* reference);
+  // The position reference of the children that are created from now on.
+  void SetChildOrigin(CView* origin) { child_origin_ = origin; }
+  // After a change of size, the view moves back inside its clipping ancestor.
+  void SetKeepInside(bool on) { keep_inside_ = on; }
+  void KeepInsideClipAncestor();
+  // The nearest ancestor that clips its children, else the root.
+  CView& GetClipAncestor();
+  bool ContainsPoint(gfx::Point point) const { return GetBounds().Contains(point); }
+  // The topmost pointer target below this view at a point of the screen, else this view, else null.
+  CView* HitTest(gfx::Point point);
   void SetRotation(int32_t degrees);
   void SetPivotX(int32_t x);
   void SetPivotY(int32_t y);
@@ -83,6 +99,8 @@ class CView : public RefCounted {
   void SetAutoSize(bool on) { auto_size_ = on; }
   void SetAutoWidth(bool on) { auto_width_ = on; }
   void SetAutoHeight(bool on) { auto_height_ = on; }
+  // Added to the width that AutoSize finds.
+  void SetPadding(int32_t leading, int32_t trailing) { padding_ = leading + trailing; }
   bool GetNoParentRelayout() const { return no_parent_relayout_; }
   void SetNoParentRelayout(bool on) { no_parent_relayout_ = on; }
 
@@ -106,9 +124,34 @@ class CView : public RefCounted {
   // Id 0 names the picture in the firmware file `source`.
   // Like every setter, it does nothing when nothing changes.
   void SetImageById(const EFI_GUID& source, uint16_t id);
+  void SetImagePath(std::string_view path);
+  // Rows of the view's own width.
+  void SetImageFromMemory(std::span<const uint8_t> pixels, const EFI_GUID& key);
+  void SetImage(std::shared_ptr<const gfx::Bitmap> image);
+  const gfx::Bitmap* GetImage() const { return image_.get(); }
   void SetDrawImage(bool on);
+  // Flattens the subtree into one image, so that its opacity applies to the whole.
+  void SetGroupComposite(bool on);
+  // Blurs all that lies behind the view.
+  void SetFrosted(bool on);
+  void SetColorFilter(std::optional<gfx::ColorMatrix> matrix);
+  // How far beyond its bounds the view's screen area reaches.
+  void SetShadowSize(int32_t pixels);
+  void SetScale(float scale);
+  // The surface is not cleared before it is painted again.
+  void SetKeepContent(bool on) { keep_content_ = on; }
+  // For a view whose content others write. Null without memory.
+  gfx::Bitmap* GetSurface();
   // Asks for the view's content to be painted again.
   void Invalidate();
+  // Asks for the screen area of the view and its subtree to be presented again.
+  void InvalidateRect();
+
+  // For the compositor, on the root. Painting renders changed views into their surfaces; composing draws the
+  // surfaces into one rectangle of the screen.
+  void Paint() { PaintWithin(GetBounds()); }
+  void Composite(gfx::Bitmap& screen, const gfx::Rect& area);
+  bool ShowsFrost() const;
 
   // Focus and selection.
   bool IsFocusable() const { return focusable_; }
@@ -121,12 +164,27 @@ class CView : public RefCounted {
   void SetSelected(bool on) { selected_ = on; }
   void SetForwardKeys(bool on) { forward_keys_ = on; }
   void SetTrackSelection(bool on) { track_selection_ = on; }
+  bool GetForwardKeys() const { return forward_keys_; }
+  bool GetTrackSelection() const { return track_selection_; }
+  // The child into which the focus search descends first.
+  CView* GetFocusEntry() const { return focus_entry_.Get(); }
+  void SetFocusEntry(CView* view) { focus_entry_ = view; }
+  // The first view that can take the focus among `start`, its further siblings and all below them.
+  static CView* FindNextFocusable(CView* start);
+  static CView* FindPreviousFocusable(CView* start);
+  // Marks the view at the end of the focus entries as the selected one, if this view tracks the selection.
+  void UpdateSelection();
+  CView* GetSelectedView() const { return selected_view_.Get(); }
 
   // Events. PostEvent goes to the nearest ancestor that has a controller.
   CView* FindControlledAncestor() const;
   bool HandleKey(ENGINE_ACTION action);
   void HandleEvent(GUI_EVENT_CODE code);
   void PostEvent(GUI_EVENT_CODE code);
+  void BroadcastEvent(GUI_EVENT_CODE code);
+  void Focus();
+  void Blur();
+  void OnTimer();
   void OnPointerDown(const PointerEvent& event);
   void OnPointerUp(const PointerEvent& event);
   void OnPointerUpElsewhere(const PointerEvent& event);
@@ -137,10 +195,51 @@ class CView : public RefCounted {
   void OnPointerDrag(const PointerEvent& event);
 
   // `on_update` runs at the end of a loop pass in which one of the `changes` happened, until this view dies.
-  void AddListener(uint32_t changes, std::function<void()> on_update);
+  CUpdateListener& AddListener(uint32_t changes, std::function<void()> on_update);
+  void RemoveListener(const CUpdateListener& listener);
+  void NotifyListeners(uint32_t changes);
 
  private:
   friend class CController;
+  friend class LayoutBatch;
+  struct Composition;
+
+  struct Listener {
+    uint32_t Changes;
+    Ref<CUpdateListener> Update;
+  };
+
+  CView() = default;
+  ~CView() override;
+
+  void Link(CView& child, CView* before);
+  void Unlink(CView& child);
+  template <typename Call>
+  bool CallController(Call call);
+
+  void UpdateAbsolutePosition();
+  void Align();
+  void OnChildGeometryChanged(bool relayout);
+  bool IsLayoutHeld();
+  void RunLayout();
+
+  // The screen area of the view alone, and with its subtree.
+  gfx::Rect OwnExtent() const;
+  gfx::Rect Extent() const;
+  void InvalidateArea(gfx::Rect area);
+  template <typename Value>
+  void SetContentProperty(Value& property, Value value);
+  template <typename Value>
+  void SetCompositionProperty(Value& property, Value value);
+
+  bool IsPlainFill() const;
+  bool Covers(const gfx::Rect& area) const;
+  void PaintWithin(const gfx::Rect& clip);
+  void PaintSurface();
+  void DiscardSurface();
+  void Compose(Composition composition);
+  void ComposeContent(const Composition& composition);
+  void BuildGroupImage();
 
   CView* parent_ = nullptr;
   CView* first_child_ = nullptr;
@@ -149,6 +248,18 @@ class CView : public RefCounted {
   CView* previous_sibling_ = nullptr;
   std::unique_ptr<CController> controller_;
   std::unique_ptr<CLayout> layout_;
+  size_t child_count_ = 0;
+  uintptr_t id_ = 0;
+  Weak<CView> position_reference_;
+  Weak<CView> child_origin_;
+  Weak<CView> focus_entry_;
+  Weak<CView> selected_view_;
+  std::vector<Listener> listeners_;
+
+  std::shared_ptr<const gfx::Bitmap> image_;
+  std::optional<gfx::Bitmap> surface_;
+  std::optional<gfx::Bitmap> group_image_;
+  std::unique_ptr<gfx::ColorMatrix> color_filter_;
 
   int32_t x_ = 0;
   int32_t y_ = 0;
@@ -158,6 +269,13 @@ class CView : public RefCounted {
   int32_t absolute_y_ = 0;
   int32_t horizontal_margin_ = 0;
   int32_t vertical_margin_ = 0;
+  int32_t padding_ = 0;
+  int32_t shadow_size_ = 0;
+  int32_t rotation_ = 0;
+  gfx::Point pivot_;
+  float scale_ = 1.0f;
+  Alignment horizontal_alignment_ = Alignment::None;
+  Alignment vertical_alignment_ = Alignment::None;
   gfx::Color background_ = 0;
   gfx::Color foreground_ = 0;
   uint8_t alpha_ = 255;
@@ -177,6 +295,28 @@ class CView : public RefCounted {
   bool selected_ = false;
   bool forward_keys_ = false;
   bool track_selection_ = false;
+  bool keep_inside_ = false;
+  bool clip_children_ = false;
+  bool draw_image_ = false;
+  bool group_composite_ = false;
+  bool frosted_ = false;
+  bool keep_content_ = false;
+
+  bool changed_ = false;
+  // The subtree has been painted since it last lost its surfaces.
+  bool painted_ = false;
+  bool laying_out_ = false;
+  bool layout_wanted_ = false;
+  bool held_by_batch_ = false;
+};
+
+// While one exists, views with many children put off their layout and fitting until it ends. Building a long
+// list inside one takes linear time and not quadratic.
+class LayoutBatch {
+ public:
+  LayoutBatch();
+  LayoutBatch(const LayoutBatch&) = delete;
+  ~LayoutBatch();
 };
 
 // The view that has the focus. While GUI_EVENT_FOCUS_GAINED climbs, each container puts itself here.

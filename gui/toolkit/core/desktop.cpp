@@ -1,0 +1,150 @@
+#include "gui/toolkit/core/desktop.h"
+
+#include "engine/forms/dynamic_formsets.h"
+#include "gui/toolkit/core/animation.h"
+#include "gui/toolkit/core/clock.h"
+#include "gui/toolkit/core/compositor.h"
+#include "gui/toolkit/core/overlays.h"
+#include "gui/toolkit/core/timer.h"
+#include "platform/support/protocols.h"
+#include "platform/support/scope.h"
+#include "platform/uefi/simple_text_input_ex.h"
+
+CDesktop& CDesktop::GetInstance() {
+  static CDesktop desktop;
+  return desktop;
+}
+
+CDesktop::CDesktop()
+    : key_code_input_(HandleProtocol<KEYCODE_INPUT_PROTOCOL>(gST->ConsoleInHandle)),
+      text_input_ex_(HandleProtocol<EFI_SIMPLE_TEXT_INPUT_EX_PROTOCOL>(gST->ConsoleInHandle)),
+      last_tick_ms_(NowInMilliseconds()) {}
+
+void CDesktop::RunEventLoop() {
+  quit_ = false;
+  last_tick_ms_ = NowInMilliseconds();
+  while (!quit_) {
+    DrawAndPoll();
+    if (const auto refresh = std::exchange(page_refresh_, nullptr)) refresh();
+    ProcessPackageNotifications();
+    CUpdateList::Flush();
+    if (pointer_device_) pointer_device_->EndPass();
+  }
+  page_refresh_ = nullptr;
+}
+
+void CDesktop::RunModalLoop() {
+  bool quit = false;
+  const ScopedValue innermost(modal_quit_, &quit);
+  while (!quit) {
+    DrawAndPoll();
+    CUpdateList::Flush();
+  }
+}
+
+void CDesktop::RunModalPass() {
+  bool quit = false;
+  const ScopedValue innermost(modal_quit_, &quit);
+  DrawAndPoll();
+  CUpdateList::Flush();
+}
+
+void CDesktop::QuitModalLoop() {
+  if (modal_quit_ != nullptr) *modal_quit_ = true;
+}
+
+void CDesktop::DrawAndPoll() {
+  CCompositor::GetInstance().Update();
+  CAnimationManager::Step();
+  PollKeyboard();
+  PollPointer();
+  RunTimers();
+}
+
+std::optional<KEY_DATA_RECORD> CDesktop::ReadKey() const {
+  KEY_DATA_RECORD key{};
+  if (key_code_input_ != nullptr) {
+    if (EFI_ERROR(key_code_input_->ReadKey(key_code_input_, &key))) return std::nullopt;
+  } else {
+    EFI_KEY_DATA data{};
+    if (text_input_ex_ == nullptr || EFI_ERROR(text_input_ex_->ReadKeyStrokeEx(text_input_ex_, &data))) return std::nullopt;
+    key = {data.Key.ScanCode, data.Key.UnicodeChar, data.KeyState.KeyShiftState, data.KeyState.KeyToggleState};
+  }
+  return key.IsPartial() ? std::nullopt : std::optional(key);
+}
+
+void CDesktop::PollKeyboard() {
+  const auto key = ReadKey();
+  if (!key) return;
+  // The rest of a burst is dropped, so that a held key stops acting when it is let go.
+  while (key_code_input_ != nullptr && ReadKey()) {
+  }
+  DispatchKey(*key);
+}
+
+void CDesktop::DispatchKey(const KEY_DATA_RECORD& key) {
+  last_key_ = key;
+  focus_chain_.OnKey(MapKeyToAction(last_key_));
+}
+
+void CDesktop::SetPointerDevice(std::unique_ptr<CPointerDevice> device) {
+  pointer_device_ = std::move(device);
+  pointer_ = {};
+}
+
+void CDesktop::PollPointer() {
+  const auto state = pointer_device_ ? pointer_device_->Poll() : std::nullopt;
+  if (!state) return;
+  if (state->Button == MOUSE_WHEEL_UP || state->Button == MOUSE_WHEEL_DOWN) {
+    KEY_DATA_RECORD key = last_key_;
+    key.ScanCode = state->Button == MOUSE_WHEEL_UP ? SCAN_UP : SCAN_DOWN;
+    key.UnicodeChar = CHAR_NULL;
+    return DispatchKey(key);
+  }
+
+  // Recorded first: a handler may open a dialog, whose loop polls the pointer too.
+  const MOUSE_BUTTON_STATE before = std::exchange(pointer_, *state).Button;
+  const auto [position, button] = *state;
+  MoveCursor(position);
+  if (before != button && before == MOUSE_BUTTON_LEFT) dispatcher_.OnLeftButtonUp(position);
+  if (before != button && before == MOUSE_BUTTON_RIGHT) dispatcher_.OnRightButtonUp();
+  if (button == MOUSE_BUTTON_MIDDLE) {
+    dispatcher_.OnMiddleButtonDown(position);
+  } else if (button == MOUSE_BUTTON_LEFT && before != button) {
+    dispatcher_.OnLeftButtonDown(position);
+  } else if (button == MOUSE_BUTTON_RIGHT && before != button) {
+    dispatcher_.OnRightButtonDown(position);
+  } else {
+    MovePointer();
+  }
+}
+
+void CDesktop::MovePointer() {
+  dispatcher_.OnPointerMove(pointer_.Position);
+  // A listener whose release went astray must not go on dragging.
+  if (!IsLeftButtonHeld()) pointer_listeners_.clear();
+  for (size_t i = 0; i < pointer_listeners_.size(); ++i) pointer_listeners_[i]->OnPointerMove(pointer_.Position);
+}
+
+void CDesktop::AddPointerListener(CPointerListener& listener) {
+  RemovePointerListener(listener);
+  pointer_listeners_.push_back(&listener);
+}
+
+void CDesktop::RemovePointerListener(CPointerListener& listener) {
+  std::erase(pointer_listeners_, &listener);
+}
+
+void CDesktop::CancelPointerCapture() {
+  dispatcher_.CancelPress();
+  pointer_listeners_.clear();
+}
+
+// A late pass makes up for the ticks that it missed. Each is counted before its callbacks run, because they
+// may open a dialog whose loop comes here again.
+void CDesktop::RunTimers() {
+  for (const uint64_t now = NowInMilliseconds(); last_tick_ms_ + CTimerService::kTickMs <= now;) {
+    last_tick_ms_ += CTimerService::kTickMs;
+    CTimerService::OnTimer();
+  }
+}

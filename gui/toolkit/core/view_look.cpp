@@ -1,0 +1,142 @@
+// What views look like, and which part of the screen a change of that touches.
+#include "gui/toolkit/core/compositor.h"
+#include "gui/toolkit/core/view.h"
+#include "gui/toolkit/images/image_cache.h"
+
+gfx::Rect CView::OwnExtent() const {
+  const gfx::Rect area = GetBounds().Inset(-shadow_size_);
+  if (rotation_ == 0) return area;
+  return gfx::RotatedBounds(area, static_cast<float>(rotation_), {absolute_x_ + pivot_.X, absolute_y_ + pivot_.Y}).Inset(-1);
+}
+
+// Children may stick out of a view that does not clip them, as an open list does.
+gfx::Rect CView::Extent() const {
+  if (!visible_) return {};
+  gfx::Rect extent = OwnExtent();
+  for (const CView* child = clip_children_ ? nullptr : first_child_; child != nullptr; child = child->next_sibling_) extent = extent.Union(child->Extent());
+  return extent;
+}
+
+// Only what the ancestors let through reaches the compositor.
+void CView::InvalidateArea(gfx::Rect area) {
+  if (area.IsEmpty()) return;
+  CView* top = this;
+  for (CView* ancestor = parent_; ancestor != nullptr; top = ancestor, ancestor = ancestor->parent_) {
+    ancestor->group_image_.reset();
+    if (!ancestor->visible_) area = {};
+    if (ancestor->clip_children_) area = area.Intersection(ancestor->GetBounds());
+    if (ancestor->rotation_ != 0 && !area.IsEmpty()) area = ancestor->OwnExtent();
+  }
+  CCompositor& compositor = CCompositor::GetInstance();
+  if (top == compositor.GetRootView()) compositor.Invalidate(area);
+}
+
+void CView::InvalidateRect() {
+  InvalidateArea(Extent());
+}
+
+void CView::Invalidate() {
+  changed_ = true;
+  NotifyListeners(kContentChanged);
+  CCompositor::GetInstance().RequestRedraw();
+}
+
+// For what is painted into the surface. A view has none until it is given something to show.
+template <typename Value>
+void CView::SetContentProperty(Value& property, Value value) {
+  const bool first_content = !needs_surface_ && value != Value{};
+  if (property == value && !first_content) return;
+  needs_surface_ |= first_content;
+  property = std::move(value);
+  Invalidate();
+}
+
+// For what applies when the surface is composed, and needs no painting.
+template <typename Value>
+void CView::SetCompositionProperty(Value& property, Value value) {
+  if (property == value) return;
+  InvalidateRect();
+  property = std::move(value);
+  InvalidateRect();
+}
+
+void CView::SetBackgroundColor(gfx::Color color) {
+  SetContentProperty(background_, color);
+}
+
+// Only a view that draws has a use for this colour, and such a view has asked for its surface.
+void CView::SetForegroundColor(gfx::Color color) {
+  if (std::exchange(foreground_, color) != color && needs_surface_) Invalidate();
+}
+
+void CView::SetDrawShadow(bool on) {
+  SetContentProperty(draw_shadow_, on);
+}
+
+void CView::SetDrawOutline(bool on) {
+  SetContentProperty(draw_outline_, on);
+}
+
+void CView::SetDrawFill(bool on) {
+  SetContentProperty(draw_fill_, on);
+}
+
+void CView::SetDrawImage(bool on) {
+  SetContentProperty(draw_image_, on);
+}
+
+void CView::SetImage(SharedImage image) {
+  if (image == image_) return;
+  image_ = std::move(image);
+  Invalidate();
+}
+
+void CView::SetImageById(const EFI_GUID& source, uint16_t id) {
+  SetImage(LoadImageByGuidAndId(source, id));
+}
+
+void CView::SetImagePath(std::string_view path) {
+  SetImage(LoadImageByPath(path));
+}
+
+void CView::SetImageFromMemory(ByteSpan pixels, const EFI_GUID& key) {
+  SetImage(LoadImageFromMemory(pixels, width_, height_, key));
+}
+
+void CView::SetScale(float scale) {
+  if (std::exchange(scale_, scale) != scale) Invalidate();
+}
+
+void CView::SetAlpha(uint8_t alpha) {
+  SetCompositionProperty(alpha_, alpha);
+}
+
+void CView::SetRotation(int32_t degrees) {
+  SetCompositionProperty(rotation_, degrees);
+}
+
+void CView::SetPivotX(int32_t x) {
+  SetCompositionProperty(pivot_.X, x);
+}
+
+void CView::SetPivotY(int32_t y) {
+  SetCompositionProperty(pivot_.Y, y);
+}
+
+void CView::SetShadowSize(int32_t pixels) {
+  SetCompositionProperty(shadow_size_, pixels);
+}
+
+void CView::SetClipChildren(bool on) {
+  SetCompositionProperty(clip_children_, on);
+  CCompositor::GetInstance().RequestRedraw();
+}
+
+void CView::SetGroupComposite(bool on) {
+  SetCompositionProperty(group_composite_, on);
+  if (!on) group_image_.reset();
+}
+
+void CView::SetColorFilter(std::optional<gfx::ColorMatrix> matrix) {
+  SetCompositionProperty(color_filter_, matrix ? std::make_unique<gfx::ColorMatrix>(*matrix) : nullptr);
+}
