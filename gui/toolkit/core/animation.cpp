@@ -1,6 +1,7 @@
 #include "gui/toolkit/core/animation.h"
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "gui/toolkit/core/clock.h"
@@ -61,8 +62,10 @@ double EaseCubic(double progress) {
   return progress * progress * progress;
 }
 
-CAnimation::CAnimation(uint32_t duration_ms, Ease ease, std::function<void(double)> on_step, std::function<void()> on_end)
-    : state_(std::make_shared<ANIMATION_STATE>(ANIMATION_STATE{duration_ms, ease, std::move(on_step), std::move(on_end)})) {}
+CAnimation::CAnimation(uint32_t duration_ms, Ease ease, std::function<void(double)> on_step,
+                       std::function<void()> on_end)
+    : state_(std::make_shared<ANIMATION_STATE>(
+          ANIMATION_STATE{duration_ms, ease, std::move(on_step), std::move(on_end)})) {}
 
 CAnimation::~CAnimation() {
   Stop();

@@ -33,4 +33,3 @@ void CController::OnPointerHover(const PointerEvent& event) {
 void CController::OnPointerLeave(const PointerEvent& event) {
   if (CView* parent = view_.GetParent()) parent->OnPointerLeave(event);
 }
-

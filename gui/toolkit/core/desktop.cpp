@@ -67,8 +67,10 @@ std::optional<KEY_DATA_RECORD> CDesktop::ReadKey() const {
     if (EFI_ERROR(key_code_input_->ReadKey(key_code_input_, &key))) return std::nullopt;
   } else {
     EFI_KEY_DATA data{};
-    if (text_input_ex_ == nullptr || EFI_ERROR(text_input_ex_->ReadKeyStrokeEx(text_input_ex_, &data))) return std::nullopt;
-    key = {data.Key.ScanCode, data.Key.UnicodeChar, data.KeyState.KeyShiftState, data.KeyState.KeyToggleState};
+    if (text_input_ex_ == nullptr || EFI_ERROR(text_input_ex_->ReadKeyStrokeEx(text_input_ex_, &data)))
+      return std::nullopt;
+    key = {data.Key.ScanCode, data.Key.UnicodeChar, data.KeyState.KeyShiftState,
+           data.KeyState.KeyToggleState};
   }
   return key.IsPartial() ? std::nullopt : std::optional(key);
 }
@@ -123,7 +125,8 @@ void CDesktop::MovePointer() {
   dispatcher_.OnPointerMove(pointer_.Position);
   // A listener whose release went astray must not go on dragging.
   if (!IsLeftButtonHeld()) pointer_listeners_.clear();
-  for (size_t i = 0; i < pointer_listeners_.size(); ++i) pointer_listeners_[i]->OnPointerMove(pointer_.Position);
+  for (size_t i = 0; i < pointer_listeners_.size(); ++i)
+    pointer_listeners_[i]->OnPointerMove(pointer_.Position);
 }
 
 void CDesktop::AddPointerListener(CPointerListener& listener) {

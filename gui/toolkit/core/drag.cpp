@@ -40,7 +40,8 @@ void DragBehavior::OnDragEnd() {
   if (std::exchange(active_, false)) CDesktop::GetInstance().RemovePointerListener(*this);
 }
 
-void DragBehavior::Apply(void (CView::*set_horizontal)(int32_t), void (CView::*set_vertical)(int32_t), gfx::Point value) {
+void DragBehavior::Apply(void (CView::*set_horizontal)(int32_t), void (CView::*set_vertical)(int32_t),
+                         gfx::Point value) {
   if (!target_) return;
   if (axes_ != DragAxes::Vertical) (target_.Get()->*set_horizontal)(horizontal_.Clamp(value.X));
   if (axes_ != DragAxes::Horizontal) (target_.Get()->*set_vertical)(vertical_.Clamp(value.Y));
@@ -58,7 +59,8 @@ void CDragHelper::OnPointerMove(gfx::Point position) {
   const int32_t dx = position.X - start_pointer_.X;
   int32_t dy = position.Y - start_pointer_.Y;
   if (thumb_track_ > 0) dy = static_cast<int32_t>(-int64_t{dy} * target_->GetHeight() / thumb_track_);
-  MoveTarget({target_->GetX() + start_on_screen_.X + dx - target_->GetAbsoluteX(), target_->GetY() + start_on_screen_.Y + dy - target_->GetAbsoluteY()});
+  MoveTarget({target_->GetX() + start_on_screen_.X + dx - target_->GetAbsoluteX(),
+              target_->GetY() + start_on_screen_.Y + dy - target_->GetAbsoluteY()});
 }
 
 void CDragTracker::OnDragBegin() {
@@ -68,12 +70,14 @@ void CDragTracker::OnDragBegin() {
 }
 
 void CDragTracker::OnPointerMove(gfx::Point position) {
-  Apply(&CView::SetWidth, &CView::SetHeight, {start_size_.X + position.X - start_pointer_.X, start_size_.Y + position.Y - start_pointer_.Y});
+  Apply(&CView::SetWidth, &CView::SetHeight,
+        {start_size_.X + position.X - start_pointer_.X, start_size_.Y + position.Y - start_pointer_.Y});
 }
 
 CKineticScroller::CKineticScroller(CView& target, DragAxes axes)
     : CDragHelper(target, axes), fling_(0, EaseQuadratic, [this](double progress) {
-        MoveTarget({Interpolate(fling_start_.X, fling_end_.X, progress), Interpolate(fling_start_.Y, fling_end_.Y, progress)});
+        MoveTarget({Interpolate(fling_start_.X, fling_end_.X, progress),
+                    Interpolate(fling_start_.Y, fling_end_.Y, progress)});
       }) {}
 
 void CKineticScroller::OnDragBegin() {
@@ -87,13 +91,16 @@ void CKineticScroller::OnDragBegin() {
 void CKineticScroller::OnPointerMove(gfx::Point position) {
   CDragHelper::OnPointerMove(position);
   const uint64_t now = NowInMilliseconds();
-  const double seconds = static_cast<double>(std::max<uint64_t>(now - std::exchange(last_time_ms_, now), 1)) / kMillisecondsPerSecond;
+  const double seconds = static_cast<double>(std::max<uint64_t>(now - std::exchange(last_time_ms_, now), 1)) /
+                         kMillisecondsPerSecond;
   const gfx::Point previous = std::exchange(last_pointer_, position);
-  samples_[sample_count_++ % samples_.size()] = {(position.X - previous.X) / seconds, (position.Y - previous.Y) / seconds};
+  samples_[sample_count_++ % samples_.size()] = {(position.X - previous.X) / seconds,
+                                                 (position.Y - previous.Y) / seconds};
 }
 
 CKineticScroller::Velocity CKineticScroller::AverageVelocity() const {
-  const int32_t distance = std::max(std::abs(last_pointer_.X - start_pointer_.X), std::abs(last_pointer_.Y - start_pointer_.Y));
+  const int32_t distance =
+      std::max(std::abs(last_pointer_.X - start_pointer_.X), std::abs(last_pointer_.Y - start_pointer_.Y));
   if (sample_count_ < samples_.size() || distance <= kLongestDragWithoutFling) return {};
   Velocity sum;
   for (const Velocity& sample : samples_) {
@@ -112,6 +119,7 @@ void CKineticScroller::OnDragEnd() {
   if (!target_ || HoldsThumb() || (std::abs(x) < 1 && std::abs(y) < 1)) return;
   fling_start_ = {target_->GetX(), target_->GetY()};
   fling_end_ = {fling_start_.X + GlideDistance(x), fling_start_.Y + GlideDistance(y)};
-  fling_.SetDuration(static_cast<uint32_t>(std::max({SecondsToStop(x), SecondsToStop(y), kShortestFlingSeconds}) * kMillisecondsPerSecond));
+  fling_.SetDuration(static_cast<uint32_t>(
+      std::max({SecondsToStop(x), SecondsToStop(y), kShortestFlingSeconds}) * kMillisecondsPerSecond));
   fling_.Start();
 }

@@ -96,7 +96,9 @@ void CFocusChain::ReorderItems(std::span<CView* const> views) {
 
 void CFocusChain::InsertItemsAfter(CView& view, std::span<CView* const> views) {
   if (!IndexOf(&view)) return;
-  std::erase_if(nodes_, [&](const FOCUS_NODE& node) { return node.View.Get() != &view && std::ranges::count(views, node.View.Get()) != 0; });
+  std::erase_if(nodes_, [&](const FOCUS_NODE& node) {
+    return node.View.Get() != &view && std::ranges::count(views, node.View.Get()) != 0;
+  });
   std::vector<FOCUS_NODE> added;
   for (CView* item : views) added.push_back({item, true});
   nodes_.insert(nodes_.begin() + static_cast<ptrdiff_t>(*IndexOf(&view)) + 1, added.begin(), added.end());
@@ -104,7 +106,8 @@ void CFocusChain::InsertItemsAfter(CView& view, std::span<CView* const> views) {
 
 void CFocusChain::RemoveItemsAfter(CView& view, std::span<CView* const> views) {
   if (!IndexOf(&view)) return;
-  std::erase_if(nodes_, [&](const FOCUS_NODE& node) { return std::ranges::count(views, node.View.Get()) != 0; });
+  std::erase_if(nodes_,
+                [&](const FOCUS_NODE& node) { return std::ranges::count(views, node.View.Get()) != 0; });
   if (current_ && !IndexOf(current_.Get())) ReleaseFocus(*current_.Get());
 }
 
@@ -115,7 +118,8 @@ void CFocusChain::OnKey(ENGINE_ACTION action) {
     return;
   }
   const auto index = IndexOf(focused.Get());
-  CView* next = index && focused->GetForwardKeys() ? Search(static_cast<ptrdiff_t>(*index) + 1, 1, false) : nullptr;
+  CView* next =
+      index && focused->GetForwardKeys() ? Search(static_cast<ptrdiff_t>(*index) + 1, 1, false) : nullptr;
   if ((next != nullptr ? next : focused.Get())->HandleKey(action)) return;
   for (Ref<CView> ancestor = focused->GetParent(); ancestor; ancestor = ancestor->GetParent()) {
     if (ancestor->HandleKey(action)) return;

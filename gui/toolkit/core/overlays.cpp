@@ -32,7 +32,8 @@ class CToolTip : public CController {
 
   void SetText(std::u16string_view text, int32_t width) {
     CView& label = text_.GetView();
-    label.SetWidth(width != 0 ? width - 2 * kBorder : std::min(text_.MeasureText(text) + 2 * kBorder, ScaleX(kWidestText)));
+    label.SetWidth(width != 0 ? width - 2 * kBorder
+                              : std::min(text_.MeasureText(text) + 2 * kBorder, ScaleX(kWidestText)));
     text_.SetText(text);
     GetView().SetSize(label.GetWidth() + 2 * kBorder, label.GetHeight() + 2 * kBorder);
   }
@@ -62,7 +63,9 @@ void MoveCursor(gfx::Point position) {
 }
 
 void SetCursorShape(CursorShape shape) {
-  if (gCursor) gCursor->SetImageById(GUI_IMAGE_PACKAGE_GUID, shape == CursorShape::Hand ? IMG_CURSOR_HAND : IMG_CURSOR_ARROW);
+  if (gCursor)
+    gCursor->SetImageById(GUI_IMAGE_PACKAGE_GUID,
+                          shape == CursorShape::Hand ? IMG_CURSOR_HAND : IMG_CURSOR_ARROW);
 }
 
 void ShowToolTipAtPointer(std::u16string_view text, int32_t width) {
@@ -71,7 +74,8 @@ void ShowToolTipAtPointer(std::u16string_view text, int32_t width) {
   const CView& screen = *gToolTip->GetParent();
   const int32_t below = gCursor->GetY() + kCursorSize;
   const bool fits_below = below + gToolTip->GetHeight() <= screen.GetHeight();
-  gToolTip->SetPosition(std::min(gCursor->GetX(), screen.GetWidth() - gToolTip->GetWidth()), fits_below ? below : gCursor->GetY() - gToolTip->GetHeight());
+  gToolTip->SetPosition(std::min(gCursor->GetX(), screen.GetWidth() - gToolTip->GetWidth()),
+                        fits_below ? below : gCursor->GetY() - gToolTip->GetHeight());
   gToolTip->SetVisible(true);
 }
 

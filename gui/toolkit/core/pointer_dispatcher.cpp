@@ -48,7 +48,8 @@ void CPointerDispatcher::OnLeftButtonUp(gfx::Point position) {
   const Weak<CView> hit = HitTest(position);
   const auto send = [&](CView* receiver, void (CView::*handler)(const PointerEvent&), const CView* origin) {
     const Ref<CView> held_hit = hit.Get();
-    if (receiver != nullptr) (receiver->*handler)(EventFor(origin != nullptr ? *origin : *receiver, position, hit.Get()));
+    if (receiver != nullptr)
+      (receiver->*handler)(EventFor(origin != nullptr ? *origin : *receiver, position, hit.Get()));
   };
 
   CView* focused = focus_chain_.FindItem(FocusDirection::Current);

@@ -1,5 +1,7 @@
 #include "gui/toolkit/core/text_layout.h"
 
+#include <utility>
+
 #include "platform/gfx/canvas.h"
 #include "platform/gfx/typeface.h"
 #include "platform/support/strings.h"
@@ -19,7 +21,8 @@ constexpr gfx::Color kEscapeColors[] = {
 // The code stands between the first two semicolons.
 std::optional<gfx::Color> ColorOfEscape(std::u16string_view escape) {
   if (std::ranges::count(escape, u';') < 2) return std::nullopt;
-  const uint64_t index = StringToNumber(escape.substr(escape.find(u';') + 1), NumberBase::Decimal) - kFirstColorCode;
+  const uint64_t index =
+      StringToNumber(escape.substr(escape.find(u';') + 1), NumberBase::Decimal) - kFirstColorCode;
   return kEscapeColors[index < std::size(kEscapeColors) ? index : 0];
 }
 
@@ -58,25 +61,30 @@ int32_t Offset(Alignment alignment, int32_t spare) {
 int32_t LineLeft(const TEXT_LAYOUT& layout, std::u16string_view line) {
   if (layout.Horizontal == Alignment::Start) return layout.Rect.X;
   while (!line.empty() && IsBlank(line.back())) line.remove_suffix(1);
-  return layout.Rect.X + Offset(layout.Horizontal, std::max(layout.Rect.Width - layout.Face.MeasureText(line, layout.Size), 0));
+  return layout.Rect.X + Offset(layout.Horizontal,
+                                std::max(layout.Rect.Width - layout.Face.MeasureText(line, layout.Size), 0));
 }
 
 // The glyphs sit in the middle of their line, whatever the face's own idea of line spacing.
 int32_t FirstBaseline(const TEXT_LAYOUT& layout, const std::vector<Line>& lines) {
   const gfx::FontMetrics metrics = layout.Face.Metrics(layout.Size);
   const int32_t spare = layout.Rect.Height - BlockHeight(layout, lines);
-  const auto in_line = static_cast<int32_t>((static_cast<float>(layout.Size + kLineGap + 1) + metrics.Ascent - metrics.Descent) / 2);
+  const auto in_line = static_cast<int32_t>(
+      (static_cast<float>(layout.Size + kLineGap + 1) + metrics.Ascent - metrics.Descent) / 2);
   return layout.Rect.Y + Offset(layout.Vertical, lines.size() > 1 ? std::max(spare, 0) : spare) + in_line;
 }
 
-void DrawLine(const TEXT_LAYOUT& layout, gfx::Canvas& canvas, Line line, gfx::Point origin, gfx::Color color, gfx::Blur blur) {
+void DrawLine(const TEXT_LAYOUT& layout, gfx::Canvas& canvas, Line line, gfx::Point origin, gfx::Color color,
+              gfx::Blur blur) {
   const std::u16string_view text = layout.Text.Characters;
   const size_t end = line.Start + line.Length;
   size_t position = line.Start;
   const auto draw_until = [&](size_t stop) {
     if (stop <= position) return;
-    const int32_t x = origin.X + layout.Face.MeasureText(text.substr(line.Start, position - line.Start), layout.Size);
-    canvas.DrawText(text.substr(position, stop - position), {x, origin.Y}, layout.Face, layout.Size, color, blur);
+    const int32_t x =
+        origin.X + layout.Face.MeasureText(text.substr(line.Start, position - line.Start), layout.Size);
+    canvas.DrawText(text.substr(position, stop - position), {x, origin.Y}, layout.Face, layout.Size, color,
+                    blur);
     position = stop;
   };
   for (const ColoredText::ColorChange& change : layout.Text.Changes) {
@@ -95,13 +103,15 @@ ColoredText ColoredText::Parse(std::u16string_view text) {
     const size_t start = std::min({text.find(u"\x1b["), text.find(u"\\x1b["), text.size()});
     parsed.Characters += text.substr(0, start);
     const std::u16string_view escape = text.substr(start, text.substr(start).find(u'm'));
-    if (const auto color = ColorOfEscape(escape)) parsed.Changes.push_back({parsed.Characters.size(), *color});
+    if (const auto color = ColorOfEscape(escape))
+      parsed.Changes.push_back({parsed.Characters.size(), *color});
     text.remove_prefix(std::min(start + escape.size() + 1, text.size()));
   }
   return parsed;
 }
 
-size_t CountLineCharsWordWrap(std::u16string_view text, const gfx::Typeface& face, int32_t size, int32_t width) {
+size_t CountLineCharsWordWrap(std::u16string_view text, const gfx::Typeface& face, int32_t size,
+                              int32_t width) {
   gfx::Fixed used = 0;
   size_t word_start = 0;
   bool after_blank = false;
@@ -118,7 +128,8 @@ size_t CountLineCharsWordWrap(std::u16string_view text, const gfx::Typeface& fac
   return text.size();
 }
 
-size_t CountLineCharsCharWrap(std::u16string_view text, const gfx::Typeface& face, int32_t size, int32_t width) {
+size_t CountLineCharsCharWrap(std::u16string_view text, const gfx::Typeface& face, int32_t size,
+                              int32_t width) {
   std::u16string_view rest = text;
   for (gfx::Fixed used = 0; !rest.empty();) {
     used += face.Advance(gfx::TakeCodePoint(rest), size);
@@ -128,14 +139,17 @@ size_t CountLineCharsCharWrap(std::u16string_view text, const gfx::Typeface& fac
 }
 
 int32_t GetTextBlockHeight(const TEXT_LAYOUT& layout) {
-  return layout.Rect.Width <= 0 || layout.Text.Characters.empty() ? 0 : BlockHeight(layout, BreakLines(layout));
+  return layout.Rect.Width <= 0 || layout.Text.Characters.empty() ? 0
+                                                                  : BlockHeight(layout, BreakLines(layout));
 }
 
-void DrawTextLayout(const TEXT_LAYOUT& layout, gfx::Canvas& canvas, gfx::Color color, gfx::Blur blur, std::optional<size_t> caret) {
+void DrawTextLayout(const TEXT_LAYOUT& layout, gfx::Canvas& canvas, gfx::Color color, gfx::Blur blur,
+                    std::optional<size_t> caret) {
   const std::vector<Line> lines = BreakLines(layout);
   int32_t baseline = FirstBaseline(layout, lines);
   for (const Line& line : lines) {
-    const std::u16string_view text = std::u16string_view(layout.Text.Characters).substr(line.Start, line.Length);
+    const std::u16string_view text =
+        std::u16string_view(layout.Text.Characters).substr(line.Start, line.Length);
     const int32_t left = LineLeft(layout, text);
     DrawLine(layout, canvas, line, {left, baseline}, color, blur);
     if (caret && (*caret < line.Start + line.Length || &line == &lines.back())) {

@@ -27,8 +27,10 @@ struct ColoredText {
 };
 
 // How many characters the first line of a text takes: at least one.
-size_t CountLineCharsWordWrap(std::u16string_view text, const gfx::Typeface& face, int32_t size, int32_t width);
-size_t CountLineCharsCharWrap(std::u16string_view text, const gfx::Typeface& face, int32_t size, int32_t width);
+size_t CountLineCharsWordWrap(std::u16string_view text, const gfx::Typeface& face, int32_t size,
+                              int32_t width);
+size_t CountLineCharsCharWrap(std::u16string_view text, const gfx::Typeface& face, int32_t size,
+                              int32_t width);
 
 struct TEXT_LAYOUT {
   const ColoredText& Text;
@@ -44,4 +46,5 @@ struct TEXT_LAYOUT {
 int32_t GetTextBlockHeight(const TEXT_LAYOUT& layout);
 
 // `caret` is the index of the character in front of which it stands.
-void DrawTextLayout(const TEXT_LAYOUT& layout, gfx::Canvas& canvas, gfx::Color color, gfx::Blur blur, std::optional<size_t> caret);
+void DrawTextLayout(const TEXT_LAYOUT& layout, gfx::Canvas& canvas, gfx::Color color, gfx::Blur blur,
+                    std::optional<size_t> caret);

@@ -87,8 +87,11 @@ int32_t CTextView::MeasureText(std::u16string_view text) const {
 }
 
 TEXT_LAYOUT CTextView::LayOut(int32_t view_width) const {
-  const auto rect = gfx::Rect::FromEdges(horizontal_margin_ + left_inset_, vertical_margin_, view_width - horizontal_margin_ - right_inset_, GetView().GetHeight() - vertical_margin_);
-  return {shown_, *GetTypeface(), font_size_, rect, multi_line_, word_wrap_, horizontal_alignment_, vertical_alignment_};
+  const auto rect = gfx::Rect::FromEdges(horizontal_margin_ + left_inset_, vertical_margin_,
+                                         view_width - horizontal_margin_ - right_inset_,
+                                         GetView().GetHeight() - vertical_margin_);
+  return {shown_,     *GetTypeface(),        font_size_,         rect, multi_line_,
+          word_wrap_, horizontal_alignment_, vertical_alignment_};
 }
 
 void CTextView::FitView() {
@@ -96,11 +99,13 @@ void CTextView::FitView() {
   const int32_t shadow = view.GetDrawShadow() ? 2 * kShadowPadding : 0;
   if (view.FitsHeight()) {
     const CView& frame = view.GetAutoSize() && view.GetParent() != nullptr ? *view.GetParent() : view;
-    view.SetHeight(GetTextBlockHeight(LayOut(frame.GetWidth())) + 2 * vertical_margin_ + kSpareHeight + shadow);
+    view.SetHeight(GetTextBlockHeight(LayOut(frame.GetWidth())) + 2 * vertical_margin_ + kSpareHeight +
+                   shadow);
   }
   if (view.GetAutoSize() || (view.GetAutoWidth() && !view.GetAutoHeight())) {
     // One pixel more, for the fraction that measuring drops.
-    view.SetWidth(GetTypeface()->MeasureText(shown_.Characters, font_size_) + 1 + 2 * horizontal_margin_ + left_inset_ + right_inset_ + shadow);
+    view.SetWidth(GetTypeface()->MeasureText(shown_.Characters, font_size_) + 1 + 2 * horizontal_margin_ +
+                  left_inset_ + right_inset_ + shadow);
   }
 }
 
@@ -108,7 +113,9 @@ void CTextView::Draw(gfx::Canvas& canvas) {
   const TEXT_LAYOUT layout = LayOut(GetView().GetWidth());
   if (GetView().GetDrawShadow()) {
     const ColoredText plain{shown_.Characters};
-    const TEXT_LAYOUT shadow{plain, layout.Face, layout.Size, layout.Rect.Moved(kShadowOffset, kShadowOffset), multi_line_, word_wrap_, horizontal_alignment_, vertical_alignment_};
+    const TEXT_LAYOUT shadow{
+        plain,       layout.Face, layout.Size,           layout.Rect.Moved(kShadowOffset, kShadowOffset),
+        multi_line_, word_wrap_,  horizontal_alignment_, vertical_alignment_};
     DrawTextLayout(shadow, canvas, palette::kBlack, {kShadowOffset}, std::nullopt);
   }
   DrawTextLayout(layout, canvas, GetView().GetForegroundColor(), blur_, caret_);

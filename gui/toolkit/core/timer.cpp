@@ -25,7 +25,8 @@ Timer::~Timer() {
 void Timer::Start(uint32_t period_ticks, std::function<void()> callback) {
   Stop();
   if (period_ticks == 0) return;
-  entry_ = std::make_shared<TIMER_CALLBACK_ENTRY>(TIMER_CALLBACK_ENTRY{std::move(callback), period_ticks, period_ticks});
+  entry_ = std::make_shared<TIMER_CALLBACK_ENTRY>(
+      TIMER_CALLBACK_ENTRY{std::move(callback), period_ticks, period_ticks});
   gEntries.push_back(entry_);
 }
 

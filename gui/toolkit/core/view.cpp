@@ -52,14 +52,17 @@ CView& CView::CreateChild() {
 
 void CView::Link(CView& child, CView* before) {
   child.next_sibling_ = before;
-  child.previous_sibling_ = std::exchange(before != nullptr ? before->previous_sibling_ : last_child_, &child);
+  child.previous_sibling_ =
+      std::exchange(before != nullptr ? before->previous_sibling_ : last_child_, &child);
   (child.previous_sibling_ != nullptr ? child.previous_sibling_->next_sibling_ : first_child_) = &child;
   ++child_count_;
 }
 
 void CView::Unlink(CView& child) {
-  (child.previous_sibling_ != nullptr ? child.previous_sibling_->next_sibling_ : first_child_) = child.next_sibling_;
-  (child.next_sibling_ != nullptr ? child.next_sibling_->previous_sibling_ : last_child_) = child.previous_sibling_;
+  (child.previous_sibling_ != nullptr ? child.previous_sibling_->next_sibling_ : first_child_) =
+      child.next_sibling_;
+  (child.next_sibling_ != nullptr ? child.next_sibling_->previous_sibling_ : last_child_) =
+      child.previous_sibling_;
   child.next_sibling_ = child.previous_sibling_ = nullptr;
   --child_count_;
 }
@@ -110,7 +113,8 @@ void CView::UpdateSelection() {
   if (!track_selection_) return;
   MarkSelected(selected_view_.Get(), false);
   CView* last = GetFocusEntry();
-  while (last != nullptr && last->GetFocusEntry() != nullptr && last->GetFocusEntry() != last) last = last->GetFocusEntry();
+  while (last != nullptr && last->GetFocusEntry() != nullptr && last->GetFocusEntry() != last)
+    last = last->GetFocusEntry();
   selected_view_ = last;
   MarkSelected(last, true);
 }

@@ -13,7 +13,8 @@ bool CView::CallController(Call call) {
 CView* CView::HitTest(gfx::Point point) {
   if (!visible_) return nullptr;
   const bool inside = ContainsPoint(point);
-  for (CView* child = inside || !clip_children_ ? last_child_ : nullptr; child != nullptr; child = child->previous_sibling_) {
+  for (CView* child = inside || !clip_children_ ? last_child_ : nullptr; child != nullptr;
+       child = child->previous_sibling_) {
     CView* hit = child->HitTest(point);
     if (hit != nullptr && hit->pointer_target_) return hit;
   }
@@ -44,7 +45,8 @@ void CView::BroadcastEvent(GUI_EVENT_CODE code) {
   const Ref<CView> alive = this;
   HandleEvent(code);
   std::vector<Weak<CView>> children;
-  for (CView* child = first_child_; child != nullptr; child = child->next_sibling_) children.emplace_back(child);
+  for (CView* child = first_child_; child != nullptr; child = child->next_sibling_)
+    children.emplace_back(child);
   for (const Weak<CView>& child : children) {
     if (child) child->BroadcastEvent(code);
   }
@@ -98,4 +100,3 @@ void CView::OnMiddleButton(const PointerEvent& event) {
 void CView::OnPointerDrag(const PointerEvent& event) {
   CallController([&](CController& controller) { controller.OnPointerDrag(event); });
 }
-

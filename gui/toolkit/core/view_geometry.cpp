@@ -109,7 +109,8 @@ void CView::UpdateAbsolutePosition() {
   absolute_y_ = y_ + (origin != nullptr ? origin->absolute_y_ : 0);
   // It may have come into sight.
   if (changed_ && needs_surface_) CCompositor::GetInstance().RequestRedraw();
-  for (CView* child = first_child_; child != nullptr; child = child->next_sibling_) child->UpdateAbsolutePosition();
+  for (CView* child = first_child_; child != nullptr; child = child->next_sibling_)
+    child->UpdateAbsolutePosition();
 }
 
 void CView::SetPositionReference(CView* reference) {
@@ -132,7 +133,7 @@ void CView::SetVerticalAlignment(Alignment alignment) {
 void CView::Align() {
   if (parent_ == nullptr) return;
   SetPosition(AlignedPosition(horizontal_alignment_, x_, width_, parent_->width_, horizontal_margin_),
-         AlignedPosition(vertical_alignment_, y_, height_, parent_->height_, vertical_margin_));
+              AlignedPosition(vertical_alignment_, y_, height_, parent_->height_, vertical_margin_));
 }
 
 CView& CView::GetClipAncestor() {
@@ -144,7 +145,8 @@ CView& CView::GetClipAncestor() {
 void CView::KeepInsideClipAncestor() {
   const gfx::Rect room = GetClipAncestor().GetBounds();
   const gfx::Rect own = GetBounds();
-  SetPosition(x_ + DistanceToInside(own.X, own.Right(), room.X, room.Right()), y_ + DistanceToInside(own.Y, own.Bottom(), room.Y, room.Bottom()));
+  SetPosition(x_ + DistanceToInside(own.X, own.Right(), room.X, room.Right()),
+              y_ + DistanceToInside(own.Y, own.Bottom(), room.Y, room.Bottom()));
 }
 
 void CView::AutoSize() {
@@ -185,7 +187,8 @@ void CView::Relayout() {
 
 void CView::RunLayout() {
   const ScopedValue guard(laying_out_, true);
-  for (int round = 0; round < kMostLayoutRounds && std::exchange(layout_wanted_, false); ++round) layout_->Layout(*this);
+  for (int round = 0; round < kMostLayoutRounds && std::exchange(layout_wanted_, false); ++round)
+    layout_->Layout(*this);
 }
 
 bool CView::IsLayoutHeld() {

@@ -6,14 +6,18 @@
 gfx::Rect CView::OwnExtent() const {
   const gfx::Rect area = GetBounds().Inset(-shadow_size_);
   if (rotation_ == 0) return area;
-  return gfx::RotatedBounds(area, static_cast<float>(rotation_), {absolute_x_ + pivot_.X, absolute_y_ + pivot_.Y}).Inset(-1);
+  return gfx::RotatedBounds(area, static_cast<float>(rotation_),
+                            {absolute_x_ + pivot_.X, absolute_y_ + pivot_.Y})
+      .Inset(-1);
 }
 
 // Children may stick out of a view that does not clip them, as an open list does.
 gfx::Rect CView::Extent() const {
   if (!visible_) return {};
   gfx::Rect extent = OwnExtent();
-  for (const CView* child = clip_children_ ? nullptr : first_child_; child != nullptr; child = child->next_sibling_) extent = extent.Union(child->Extent());
+  for (const CView* child = clip_children_ ? nullptr : first_child_; child != nullptr;
+       child = child->next_sibling_)
+    extent = extent.Union(child->Extent());
   return extent;
 }
 

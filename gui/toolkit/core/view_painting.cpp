@@ -82,7 +82,8 @@ void CView::PaintSurface() {
   const bool shows_image = draw_image_ && image_;
   if (shows_image) canvas.DrawBitmap(*image_, surface_->Bounds());
   if (controller_) controller_->Draw(canvas);
-  surface_->SetOpaque(AlphaOf(background_) == kOpaque || (shows_image && image_->IsOpaque() && scale_ == 1.0f));
+  surface_->SetOpaque(AlphaOf(background_) == kOpaque ||
+                      (shows_image && image_->IsOpaque() && scale_ == 1.0f));
 }
 
 void CView::SetFrosted(bool on) {
@@ -100,7 +101,9 @@ bool CView::ShowsFrost() const {
 
 // Whether nothing that lies behind this view shows in the area.
 bool CView::Covers(const gfx::Rect& area) const {
-  if (!visible_ || alpha_ != kOpaque || rotation_ != 0 || color_filter_ || frosted_ || !GetBounds().Contains(area)) return false;
+  if (!visible_ || alpha_ != kOpaque || rotation_ != 0 || color_filter_ || frosted_ ||
+      !GetBounds().Contains(area))
+    return false;
   return surface_ ? surface_->IsOpaque() : IsPlainFill() && AlphaOf(background_) == kOpaque;
 }
 
@@ -135,7 +138,8 @@ void CView::Compose(Composition composition) {
     ComposeContent(composition);
   } else if (bounds.Intersects(composition.Area)) {
     if (!group_image_) BuildGroupImage();
-    if (group_image_) canvas.DrawBitmap(*group_image_, gfx::Point{absolute_x_, absolute_y_}, {.Alpha = composition.Alpha});
+    if (group_image_)
+      canvas.DrawBitmap(*group_image_, gfx::Point{absolute_x_, absolute_y_}, {.Alpha = composition.Alpha});
   }
   if (changes_canvas) canvas.Restore();
 }
@@ -147,12 +151,14 @@ void CView::ComposeContent(const Composition& composition) {
 
   if (cover == nullptr && GetBounds().Intersects(composition.Area)) {
     if (surface_) {
-      composition.Canvas.DrawBitmap(*surface_, gfx::Point{absolute_x_, absolute_y_}, {composition.Alpha, color_filter_.get()});
+      composition.Canvas.DrawBitmap(*surface_, gfx::Point{absolute_x_, absolute_y_},
+                                    {composition.Alpha, color_filter_.get()});
     } else if (IsPlainFill() && background_ != 0) {
       composition.Canvas.FillRect(GetBounds(), Faded(background_, composition.Alpha));
     }
   }
-  for (CView* child = cover != nullptr ? cover : first_child_; child != nullptr; child = child->next_sibling_) child->Compose(composition);
+  for (CView* child = cover != nullptr ? cover : first_child_; child != nullptr; child = child->next_sibling_)
+    child->Compose(composition);
 }
 
 void CView::BuildGroupImage() {
