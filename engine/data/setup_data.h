@@ -3,15 +3,9 @@
 
 #include "engine/data/setup_tables.h"
 
-struct BuildTimeControl {
-  STORED_CONTROL_INFO Record;
-  // The defaults behind the record.
-  ByteSpan Values;
-};
-
 struct BuildTimePage {
   STORED_PAGE_INFO Record;
-  std::vector<BuildTimeControl> Controls;
+  std::vector<STORED_CONTROL_INFO> Controls;
 };
 
 struct BuildTimeFormset {
@@ -33,11 +27,14 @@ extern SETUP_TITLE_INFO gSetupTitleInfo;
 // Finds the section and passes it to IndexSetupData.
 EFI_STATUS LoadSetupDataBlob(EFI_HANDLE image);
 
-// Keeps a copy of the blob and starts the tables from it. EFI_VOLUME_CORRUPTED, and nothing changes, when a
+// Reads the records and starts the tables from them. EFI_VOLUME_CORRUPTED, and nothing changes, when a
 // record lies outside it.
 EFI_STATUS IndexSetupData(ByteSpan blob);
 
 // The tables as they are before any forms have been gathered: no page is live or has controls.
 void ResetTablesToSetupData();
+
+// Whether the setup data has pages of that formset.
+bool IsBuildTimeFormset(const EFI_GUID& guid);
 
 void FreeSetupData();

@@ -6,6 +6,7 @@
 // taken out of a control holds only until then, but a copy of the control keeps its opcodes alive.
 #pragma once
 
+#include <array>
 #include <deque>
 #include <map>
 #include <memory>
@@ -103,6 +104,8 @@ struct PAGE_INFO {
   bool Has(uint32_t flag) const { return (Flags & flag) != 0; }
 };
 
+inline constexpr size_t kStoredNameSize = sizeof(STORED_VARIABLE_INFO::Name);
+
 // One variable store. Each question of a name/value store has a record of its own.
 struct VARIABLE_INFO {
   EFI_GUID Guid{};
@@ -116,6 +119,10 @@ struct VARIABLE_INFO {
   size_t Size = 0;
 
   bool Has(uint32_t flag) const { return (Flags & flag) != 0; }
+  // The room for a formset's questions without storage.
+  bool IsPrivate() const { return Has(VARIABLE_FLAG_CACHE_ONLY) && Name.empty(); }
+  // The name as records hold it: cut to fit and terminated.
+  std::array<uint8_t, kStoredNameSize> StoredName() const;
 };
 
 // Indexed by page id, variable index and a page's formset index.
@@ -133,6 +140,7 @@ VARIABLE_INFO* GetVariableInfo(VariableIndex index);
 CONTROL_INFO* GetPageControl(size_t page_id, size_t control_index);
 // The first live page of that form, or of that formset.
 PAGE_INFO* FindPageByFormsetAndForm(const EFI_GUID& formset, EFI_FORM_ID form_id);
+PAGE_INFO* FindPageByHandleAndForm(EFI_HII_HANDLE handle, EFI_FORM_ID form_id);
 PAGE_INFO* FindFirstPageOfFormset(const EFI_GUID& formset);
 // On the page, else on any page of the same package list.
 CONTROL_INFO* FindQuestion(EFI_QUESTION_ID question_id, size_t page_id);
@@ -146,6 +154,12 @@ std::optional<VariableIndex> FindVariable(const EFI_GUID& guid, std::u16string_v
 std::optional<VariableIndex> FindVariableByStoreAndHandle(EFI_VARSTORE_ID store_id, EFI_HII_HANDLE handle);
 // The store kResetNoticeVarStoreId.
 std::optional<VariableIndex> FindVariableByVarStoreId();
+
+// Appends the control to the page, in the record that it had there before if there is one.
+CONTROL_INFO& AppendControlInfo(PAGE_INFO& page, CONTROL_INFO control);
+// The page's form has gone: it is no longer live, and its controls are emptied.
+void RetirePage(PAGE_INFO& page);
+void ClearSetupTables();
 
 // Gives `visit` every control of every live page.
 template <typename Visit>

@@ -1,6 +1,8 @@
 // The places in the variable table that have a fixed role. The setup data must put these variables there.
 #pragma once
 
+#include <span>
+
 #include "platform/uefi/base.h"
 
 using VariableIndex = uint32_t;
@@ -39,3 +41,16 @@ inline constexpr size_t kEngineDataSize = 81;
 // 64 bits: how many of other drivers' formsets are in the tables.
 inline constexpr char16_t kDynamicPageCountName[] = u"DynamicPageCount";
 inline constexpr EFI_GUID kDynamicPageCountGuid = "B63BF800-F267-4F55-9217-E97FB3B69846"_guid;
+
+// Both ends included.
+struct VariableRange {
+  VariableIndex First;
+  VariableIndex Last = First;
+};
+
+constexpr bool IsInRanges(VariableIndex index, std::span<const VariableRange> ranges) {
+  for (const VariableRange& range : ranges) {
+    if (index >= range.First && index <= range.Last) return true;
+  }
+  return false;
+}

@@ -16,11 +16,14 @@ struct FORMSET_INFO {
   bool Parsed = false;
   // It is one of those that "DynamicPageCount" counts.
   bool Counted = false;
+  // The variable for its questions without storage, and each one's offset there by question id and width.
+  // Both outlast a replacement of the forms.
+  std::optional<VariableIndex> PrivateVariable;
+  std::map<std::pair<EFI_QUESTION_ID, size_t>, size_t> PrivateOffsets;
 
   // The opcode at that distance from the start of the package; null when there is none.
   IfrOp OpAt(size_t offset) const;
   IfrOp FormsetOp() const { return OpAt(sizeof(EFI_HII_PACKAGE_HEADER)); }
-  bool HasForm(EFI_FORM_ID form_id) const;
 };
 
 extern std::deque<FORMSET_INFO> gFormsetList;
@@ -48,9 +51,6 @@ struct FormsetTitle {
 };
 
 std::optional<FormsetTitle> GetFormsetTitleByHandle(EFI_HII_HANDLE handle);
-
-// The driver that published the package list, or null.
-EFI_HANDLE GetDriverOfPackageList(EFI_HII_HANDLE handle);
 
 // Whether the driver's device path, as text, is `path`.
 bool PackageListHasDevicePath(EFI_HII_HANDLE handle, std::u16string_view path);

@@ -16,6 +16,9 @@ extern ByteVector gInitialLanguageValue;
 EFI_STATUS BuildDefaultsCaches();
 void FreeDefaultsCaches();
 
+// Gives the working cache and both defaults caches, where they exist, one entry for each variable.
+void FitCachesToVariableTable();
+
 // For a page that arrives at run time: enters its questions' defaults into both caches. Those variables that
 // are in `unreadable` get the standard default as their working value too.
 void ApplyPageControlDefaults(const PAGE_INFO& page, std::span<const VariableIndex> unreadable);

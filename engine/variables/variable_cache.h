@@ -55,6 +55,8 @@ void RefreshVariableCacheEntry(VariableIndex index);
 
 // Writes storage, and refreshes the entry when that worked.
 EFI_STATUS SetVariableByIndex(VariableIndex index, ByteSpan value);
+// The same, unless storage holds that value already or the variable's driver keeps no such store.
+EFI_STATUS StoreChangedVariable(VariableIndex index, ByteSpan value);
 
 // Empty when the variable is not cached.
 ByteVector GetCachedVariableCopy(VariableIndex index);

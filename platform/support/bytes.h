@@ -46,6 +46,20 @@ inline size_t CopyBytes(MutableByteSpan to, ByteSpan from) {
   return count;
 }
 
+// A copy that is cut or padded with zeros to `size`.
+inline ByteVector FitBytes(ByteSpan bytes, size_t size) {
+  ByteVector fitted(size);
+  CopyBytes(fitted, bytes);
+  return fitted;
+}
+
+// As much as there is of the `count` bytes at `offset`.
+template <typename Byte>
+std::span<Byte> SliceBytes(std::span<Byte> bytes, size_t offset, size_t count = SIZE_MAX) {
+  const auto rest = bytes.subspan(std::min(offset, bytes.size()));
+  return rest.first(std::min(count, rest.size()));
+}
+
 inline bool SameBytes(ByteSpan a, ByteSpan b) {
   return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size()) == 0);
 }

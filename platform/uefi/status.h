@@ -9,6 +9,11 @@ constexpr bool EFI_ERROR(EFI_STATUS status) {
   return (status & kStatusErrorBit) != 0;
 }
 
+// For work that goes on after a failure and reports the first.
+constexpr void KeepFirstError(EFI_STATUS& kept, EFI_STATUS status) {
+  if (!EFI_ERROR(kept) && EFI_ERROR(status)) kept = status;
+}
+
 inline constexpr EFI_STATUS EFI_SUCCESS = 0;
 
 inline constexpr EFI_STATUS EFI_WARN_UNKNOWN_GLYPH = 1;

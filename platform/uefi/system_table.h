@@ -175,8 +175,8 @@ struct EFI_RUNTIME_SERVICES {
 
   EFI_STATUS (*GetTime)(EFI_TIME* Time, void* Capabilities);
   EFI_STATUS (*SetTime)(const EFI_TIME* Time);
-  void* GetWakeupTime;
-  void* SetWakeupTime;
+  EFI_STATUS (*GetWakeupTime)(BOOLEAN* Enabled, BOOLEAN* Pending, EFI_TIME* Time);
+  EFI_STATUS (*SetWakeupTime)(BOOLEAN Enable, const EFI_TIME* Time);
 
   void* SetVirtualAddressMap;
   void* ConvertPointer;

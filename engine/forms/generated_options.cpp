@@ -1,0 +1,87 @@
+#include "engine/forms/generated_options.h"
+
+#include "engine/boot_lists.h"
+#include "engine/library/hii_strings.h"
+#include "engine/library/languages.h"
+#include "generated/strings.h"
+#include "platform/protocols/legacy_dev_order.h"
+
+namespace {
+
+// The strings made for the entries of one list. HII strings cannot be freed and the lists are rebuilt
+// whenever a page opens, so each entry keeps its id and only the text follows.
+class NameTokens {
+ public:
+  EFI_STRING_ID Get(EFI_HII_HANDLE handle, size_t entry, const std::u16string& name) {
+    if (handle != handle_) tokens_.clear();
+    handle_ = handle;
+    if (entry >= tokens_.size()) tokens_.resize(entry + 1, kFailedStringId);
+    EFI_STRING_ID& token = tokens_[entry];
+    const auto current = token != kFailedStringId ? GetHiiString(handle, token) : std::nullopt;
+    if (current != name) token = current ? SetStringAllLanguages(handle, token, name) : NewStringAllLanguages(handle, name);
+    return token;
+  }
+
+ private:
+  EFI_HII_HANDLE handle_ = nullptr;
+  std::vector<EFI_STRING_ID> tokens_;
+};
+
+NameTokens gBootOptionTokens;
+NameTokens gDriverOptionTokens;
+NameTokens gLegacyDeviceTokens;
+NameTokens gDisabledToken;
+NameTokens gLanguageQuestionTokens;
+
+QuestionOption MakeDisabledOption(const CONTROL_INFO& control, uint16_t marker) {
+  return {gDisabledToken.Get(control.HiiHandle, 0, GetText(STR_DISABLED)), marker};
+}
+
+void BuildLoadOptionOptions(CONTROL_INFO& control, const std::vector<BOOT_OPTION>& list,
+                            EFI_STRING_ID (*get_token)(EFI_HII_HANDLE, size_t), uint16_t marker) {
+  std::vector<QuestionOption> options;
+  for (size_t n = 0; n < list.size(); ++n) {
+    if (!gSkipHiddenOptions || !list[n].IsHidden()) options.push_back({get_token(control.HiiHandle, n), list[n].Number});
+  }
+  options.push_back(MakeDisabledOption(control, marker));
+  control.GeneratedOptions = std::move(options);
+}
+
+}  // namespace
+
+void BuildLanguageOptions(CONTROL_INFO& control) {
+  std::vector<QuestionOption> options;
+  for (const LANGUAGE_ENTRY& language : gLanguages) options.push_back({language.Token, options.size()});
+  control.GeneratedOptions = std::move(options);
+  control.PromptId = gLanguageQuestionTokens.Get(gHiiHandle, 0, GetText(control.HiiHandle, control.PromptId));
+  control.HelpId = gLanguageQuestionTokens.Get(gHiiHandle, 1, GetText(control.HiiHandle, control.HelpId));
+  control.HiiHandle = gHiiHandle;
+}
+
+void BuildBootOptionOptions(CONTROL_INFO& control) {
+  BuildLoadOptionOptions(control, gBootOptions, GetBootOptionNameToken, gNextFreeBootOptionNumber);
+}
+
+void BuildDriverOptionOptions(CONTROL_INFO& control) {
+  BuildLoadOptionOptions(control, gDriverOptions, GetDriverOptionNameToken, gNextFreeDriverOptionNumber);
+}
+
+void BuildLegacyGroupOptions(CONTROL_INFO& control) {
+  const BOOT_OPTION* group = gCurrentLegacyGroupOption;
+  if (group == nullptr) return;
+  if (control.Type == CONTROL_TYPE_ONE_OF) control.Offset += group->GroupOffset + sizeof(LEGACY_DEV_ORDER_GROUP);
+  std::vector<QuestionOption> options;
+  for (const LEGACY_GROUP_MEMBER& member : group->GroupMembers) {
+    options.push_back({gLegacyDeviceTokens.Get(control.HiiHandle, member.BbsIndex, member.Name), member.BbsIndex});
+  }
+  options.push_back(MakeDisabledOption(control, gNextFreeBootOptionNumber));
+  control.GeneratedOptions = std::move(options);
+}
+
+EFI_STRING_ID GetBootOptionNameToken(EFI_HII_HANDLE handle, size_t n) {
+  return n < gBootOptions.size() ? gBootOptionTokens.Get(handle, n, GetBootOptionName(gBootOptions[n])) : kFailedStringId;
+}
+
+EFI_STRING_ID GetDriverOptionNameToken(EFI_HII_HANDLE handle, size_t n) {
+  return n < gDriverOptions.size() ? gDriverOptionTokens.Get(handle, n, gDriverOptions[n].Description) : kFailedStringId;
+}

@@ -1,0 +1,66 @@
+#include "engine/forms/special_controls.h"
+
+#include "engine/data/setup_data.h"
+
+namespace {
+
+// The comparison of a question with constants that a condition begins with, or null.
+IfrOp GetComparison(IfrOp condition) {
+  if (!condition.Is(EFI_IFR_SUPPRESS_IF_OP) && !condition.Is(EFI_IFR_GRAY_OUT_IF_OP)) return {};
+  IfrOp op = condition.Next();
+  if (op.Is(EFI_IFR_NOT_OP)) op = op.Next();
+  return op.Is(EFI_IFR_EQ_ID_VAL_OP) || op.Is(EFI_IFR_EQ_ID_VAL_LIST_OP) ? op : IfrOp();
+}
+
+uint16_t GetComparedValue(const CONTROL_INFO& control, IfrOp comparison) {
+  if (control.Row && control.Row->Comparison == comparison) return control.Row->Value;
+  // A list has its length where the other has its value.
+  return comparison.Is(EFI_IFR_EQ_ID_VAL_OP) ? comparison.As<EFI_IFR_EQ_ID_VAL>().Value
+                                             : comparison.As<uint16_t>(sizeof(EFI_IFR_EQ_ID_VAL));
+}
+
+const CONTROL_INFO* GetComparedQuestion(const CONTROL_INFO& control, IfrOp comparison) {
+  return comparison ? FindQuestion(comparison.Operand<EFI_QUESTION_ID>(), control.PageId) : nullptr;
+}
+
+}  // namespace
+
+std::optional<SpecialControl> FindSpecialControl(const CONTROL_INFO& control) {
+  for (const IfrOp condition : control.Conditions) {
+    const IfrOp comparison = GetComparison(condition);
+    const CONTROL_INFO* question = GetComparedQuestion(control, comparison);
+    if (question == nullptr) continue;
+    for (const SPECIAL_CONTROL_ENTRY& entry : gSetupData.SpecialControls) {
+      if (entry.Guid != gVariableTable[question->Variable].Guid) continue;
+      return SpecialControl{&entry, question->Variable, GetComparedValue(control, comparison), comparison};
+    }
+  }
+  return std::nullopt;
+}
+
+uint16_t GetConditionCompareValue(const CONTROL_INFO& control) {
+  const auto special = FindSpecialControl(control);
+  return special ? special->Value : kNoCompareValue;
+}
+
+VariableIndex GetConditionVariableIndex(const CONTROL_INFO& control) {
+  if (control.Conditions.empty()) return 0;
+  const CONTROL_INFO* question = GetComparedQuestion(control, GetComparison(control.Conditions.front()));
+  return question != nullptr ? question->Variable : 0;
+}
+
+std::optional<uint16_t> GetSuppressIfValue(const CONTROL_INFO& control) {
+  const std::vector<IfrOp>& conditions = control.Conditions;
+  if (conditions.empty() || !conditions.front().Is(EFI_IFR_SUPPRESS_IF_OP)) return std::nullopt;
+  const auto innermost =
+      std::find_if(conditions.rbegin(), conditions.rend(), [](IfrOp op) { return op.Is(EFI_IFR_SUPPRESS_IF_OP); });
+  const IfrOp comparison = GetComparison(*innermost);
+  if (!comparison.Is(EFI_IFR_EQ_ID_VAL_OP)) return std::nullopt;
+  return GetComparedValue(control, comparison);
+}
+
+CONTROL_INFO MakeRepeatedRow(const CONTROL_INFO& row_template, uint16_t value) {
+  CONTROL_INFO row = row_template;
+  if (const auto special = FindSpecialControl(row)) row.Row = RepeatedRow{special->Comparison, value};
+  return row;
+}

@@ -1,0 +1,117 @@
+#include "engine/variables/config_strings.h"
+
+#include "engine/library/config_hex.h"
+#include "engine/library/hii.h"
+#include "engine/variables/driver_call.h"
+#include "platform/support/device_path.h"
+#include "platform/support/print.h"
+#include "platform/uefi/hii_config_routing.h"
+
+namespace {
+
+// A network driver's store that must never be written back.
+constexpr char16_t kUndiStoreName[] = u"UndiNVData";
+constexpr EFI_GUID kUndiStoreGuid = "A31ABB16-C627-475B-988E-7EE0776740F3"_guid;
+
+// A store's size and a question's offset have 16 bits each.
+constexpr uint64_t kLargestBlockEnd = 0x20000;
+
+// Moves `text` behind the next `key`; false when there is none.
+bool SkipPast(std::u16string_view& text, std::u16string_view key) {
+  const size_t found = text.find(key);
+  if (found == text.npos) return false;
+  text.remove_prefix(found + key.size());
+  return true;
+}
+
+// The number behind the next `key`; nothing when it is missing or too large for any store.
+std::optional<size_t> ReadBlockNumber(std::u16string_view& text, std::u16string_view key) {
+  if (!SkipPast(text, key) || LeadingHexDigits(text).empty()) return std::nullopt;
+  ByteVector digits = HexStringToBuffer(text);
+  while (!digits.empty() && digits.back() == 0) digits.pop_back();
+  const uint64_t number = NumberFromBytes(digits);
+  if (digits.size() > sizeof(number) || number > kLargestBlockEnd) return std::nullopt;
+  return number;
+}
+
+std::optional<ByteVector> ParseResponse(const VARIABLE_INFO& variable, std::u16string_view response, size_t width) {
+  if (!response.starts_with(u"GUID=") || !SkipPast(response, u"&NAME=") || !SkipPast(response, u"&PATH=")) {
+    return std::nullopt;
+  }
+  if (variable.Has(VARIABLE_FLAG_NAME_VALUE)) {
+    if (!SkipPast(response, u"&" + variable.Name + u"=")) return std::nullopt;
+    if (width > sizeof(uint64_t)) return ConfigHexToUnicodeBuffer(response);
+  } else if (!SkipPast(response, u"&OFFSET=") || !SkipPast(response, u"&WIDTH=") || !SkipPast(response, u"&VALUE=")) {
+    return std::nullopt;
+  }
+  return HexStringToBuffer(response);
+}
+
+EFI_STATUS RequestConfig(VariableIndex index, const std::u16string& request, PoolPtr<char16_t>& response) {
+  const VARIABLE_INFO& variable = gVariableTable[index];
+  const DriverCall call(variable.HiiHandle, index);
+  const char16_t* progress = nullptr;
+  if (!variable.Has(VARIABLE_FLAG_NAME_VALUE)) {
+    return gHiiConfigRouting->ExtractConfig(gHiiConfigRouting, request.c_str(), &progress, response.Out());
+  }
+  auto* access = GetConfigAccess(variable.HiiHandle);
+  return access != nullptr ? access->ExtractConfig(access, request.c_str(), &progress, response.Out()) : EFI_NOT_FOUND;
+}
+
+}  // namespace
+
+std::optional<std::u16string> GetConfigHeader(const VARIABLE_INFO& variable) {
+  const EFI_HANDLE driver = GetDriverOfPackageList(variable.HiiHandle);
+  const ByteSpan path = driver != nullptr ? DevicePathOfHandle(driver) : ByteSpan();
+  if (path.empty()) return std::nullopt;
+  return u"GUID=" + BytesToConfigHex(BytesOf(variable.Guid)) + u"&NAME=" + UnicodeToConfigHex(variable.Name) +
+         u"&PATH=" + BytesToConfigHex(path);
+}
+
+std::u16string FormatBlockName(size_t offset, size_t width) {
+  return FormatText(u"OFFSET=%x&WIDTH=%x", offset, width);
+}
+
+std::optional<ByteVector> ExtractVariableConfig(VariableIndex index, size_t offset, size_t width) {
+  const VARIABLE_INFO& variable = gVariableTable[index];
+  const auto header = width != 0 ? GetConfigHeader(variable) : std::nullopt;
+  if (!header) return std::nullopt;
+  const std::u16string request =
+      *header + u"&" + (variable.Has(VARIABLE_FLAG_NAME_VALUE) ? variable.Name : FormatBlockName(offset, width));
+
+  PoolPtr<char16_t> response;
+  if (EFI_ERROR(RequestConfig(index, request, response))) {
+    // A failed call may leave a pointer to something that it has freed.
+    response.Release();
+    return std::nullopt;
+  }
+  const auto value = response ? ParseResponse(variable, response.Get(), width) : std::nullopt;
+  if (!value) return std::nullopt;
+  return FitBytes(*value, width);
+}
+
+EFI_STATUS RouteVariableConfig(VariableIndex index, ByteSpan value) {
+  const VARIABLE_INFO& variable = gVariableTable[index];
+  if (variable.Guid == kUndiStoreGuid && variable.Name == kUndiStoreName) return EFI_SUCCESS;
+  auto configuration = GetConfigHeader(variable);
+  if (!configuration) return EFI_NOT_FOUND;
+  if (variable.Has(VARIABLE_FLAG_NAME_VALUE)) {
+    *configuration += u"&" + variable.Name + u"=" + ValueToConfigHex(value) + u"&";
+  } else {
+    *configuration += u"&" + FormatBlockName(0, value.size()) + u"&VALUE=" + BufferToHexString(value);
+  }
+  const DriverCall call(variable.HiiHandle, index);
+  const char16_t* progress = nullptr;
+  return gHiiConfigRouting->RouteConfig(gHiiConfigRouting, configuration->c_str(), &progress);
+}
+
+EFI_STATUS ApplyConfigToBuffer(ByteVector& buffer, std::u16string_view configuration) {
+  do {
+    const auto offset = ReadBlockNumber(configuration, u"OFFSET=");
+    const auto width = ReadBlockNumber(configuration, u"&WIDTH=");
+    if (!offset || !width || !SkipPast(configuration, u"&VALUE=")) return EFI_INVALID_PARAMETER;
+    buffer.resize(std::max(buffer.size(), *offset + *width));
+    CopyBytes(MutableByteSpan(buffer).subspan(*offset), FitBytes(HexStringToBuffer(configuration), *width));
+  } while (configuration.find(u"&OFFSET=") != configuration.npos);
+  return EFI_SUCCESS;
+}

@@ -1,0 +1,48 @@
+#include "engine/variables/variable_storage.h"
+
+#include "engine/variables/config_strings.h"
+#include "engine/variables/variable_cache.h"
+#include "platform/support/variables.h"
+
+namespace {
+
+// These places hold UEFI variables whatever their flags say.
+constexpr VariableRange kEfiVariables[] = {{kVariableLanguage, kVariableGroupDeviceCount},
+                                           {kVariableDriverOptionCount, kVariableDeleteDriverOption},
+                                           {47, kFixedVariableCount - 1}};
+
+uint32_t& AttributesOf(VARIABLE_INFO& variable) {
+  if (variable.Attributes == 0) variable.Attributes = kVariableStoredRuntime;
+  return variable.Attributes;
+}
+
+std::optional<Buffer> ReadFromStorage(VariableIndex index, VARIABLE_INFO& variable) {
+  if (variable.Has(VARIABLE_FLAG_CACHE_ONLY)) return Buffer::CopyOf(gVariableCache[index]);
+  if (IsEfiVariable(index)) return ReadVariable(variable.Name.c_str(), variable.Guid, &AttributesOf(variable));
+  const auto value = ExtractVariableConfig(index, 0, variable.Size);
+  return value ? Buffer::CopyOf(*value) : std::nullopt;
+}
+
+}  // namespace
+
+bool IsEfiVariable(VariableIndex index) {
+  const VARIABLE_INFO* variable = GetVariableInfo(index);
+  return variable != nullptr && (variable->Has(VARIABLE_FLAG_EFI) || IsInRanges(index, kEfiVariables));
+}
+
+Buffer GetVariableByIndex(VariableIndex index) {
+  VARIABLE_INFO* variable = GetVariableInfo(index);
+  return variable != nullptr ? ReadFromStorage(index, *variable).value_or(Buffer()) : Buffer();
+}
+
+EFI_STATUS WriteVariableToStorage(VariableIndex index, ByteSpan value) {
+  VARIABLE_INFO* variable = GetVariableInfo(index);
+  if (variable == nullptr || value.data() == nullptr) return EFI_INVALID_PARAMETER;
+  if (variable->Has(VARIABLE_FLAG_NEVER_WRITTEN | VARIABLE_FLAG_CACHE_ONLY)) return EFI_SUCCESS;
+  if (!IsEfiVariable(index)) return RouteVariableConfig(index, value);
+  return WriteVariable(variable->Name.c_str(), variable->Guid, AttributesOf(*variable), value);
+}
+
+bool IsMissingStore(VariableIndex index, ByteSpan stored, EFI_STATUS write_status) {
+  return !IsEfiVariable(index) && stored.empty() && (write_status == EFI_NOT_FOUND || write_status == EFI_UNSUPPORTED);
+}
