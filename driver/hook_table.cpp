@@ -1,4 +1,5 @@
 // The board's behaviour: which handlers run at each of the engine's hooks, and in which order.
+#include "engine/browser/setup_services.h"
 #include "engine/hooks.h"
 #include "engine/library/password_encoding.h"
 #include "post/graphics/logo.h"
@@ -44,7 +45,7 @@ const HOOK_ENTRY kHooks[] = {
     {HOOK_POST_SCREEN_REDRAWN, {}},
     {HOOK_RESERVED_24, {}},
     {HOOK_CONSOLE_REINITIALIZED, {}},
-    {HOOK_SETUP_STARTED, {}},
+    {HOOK_SETUP_STARTED, {InstallSetupServices}},
     {HOOK_RESERVED_27, {}},
 };
 

@@ -4,7 +4,6 @@
 #include "engine/forms/formsets.h"
 #include "engine/forms/notices.h"
 #include "engine/front_end.h"
-#include "engine/library/config_hex.h"
 #include "engine/library/hii_strings.h"
 #include "engine/text/post_services.h"
 #include "engine/text/title_strings.h"
@@ -13,6 +12,7 @@
 #include "engine/variables/driver_call.h"
 #include "engine/variables/variable_cache.h"
 #include "generated/strings.h"
+#include "platform/support/config_hex.h"
 #include "platform/support/protocols.h"
 #include "platform/support/scope.h"
 #include "platform/support/strings.h"
@@ -37,8 +37,9 @@ EFI_STATUS RunSetupFor(SendFormRequest request) {
   return RunGraphicalSetup();
 }
 
-EFI_STATUS SendForm(EFI_FORM_BROWSER2_PROTOCOL*, EFI_HII_HANDLE* handles, size_t count, const EFI_GUID* formset,
-                    EFI_FORM_ID, const EFI_SCREEN_DESCRIPTOR*, EFI_BROWSER_ACTION_REQUEST*) {
+EFI_STATUS SendForm(EFI_FORM_BROWSER2_PROTOCOL*, EFI_HII_HANDLE* handles, size_t count,
+                    const EFI_GUID* formset, EFI_FORM_ID, const EFI_SCREEN_DESCRIPTOR*,
+                    EFI_BROWSER_ACTION_REQUEST*) {
   if (gGraphicalSetupActive || GetTextBrowserPageIndex() || DriverCall::Current() != nullptr) {
     ShowNotice(STR_SEND_FORM_UNSUPPORTED, GetText(STR_SEND_FORM_NESTED));
     return EFI_UNSUPPORTED;
@@ -80,7 +81,8 @@ std::optional<VariableIndex> FindStoreOfCall() {
   const VARIABLE_INFO* own = call->Variable() ? GetVariableInfo(*call->Variable()) : nullptr;
   if (own != nullptr && !own->IsPrivate()) return call->Variable();
   for (VariableIndex index = 0; index < gVariableTable.size(); ++index) {
-    if (gVariableTable[index].HiiHandle == call->Handle() && IsBufferStore(gVariableTable[index])) return index;
+    if (gVariableTable[index].HiiHandle == call->Handle() && IsBufferStore(gVariableTable[index]))
+      return index;
   }
   return std::nullopt;
 }

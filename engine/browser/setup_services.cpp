@@ -32,15 +32,18 @@ EFI_STATUS GetVariableCacheInfo(SETUP_VARIABLE_CACHE_INFO* info) {
   const size_t first_record = sizeof(OFFSET_TABLE) + count * sizeof(uint32_t);
   ByteWriter table;
   table.Write(OFFSET_TABLE{static_cast<uint32_t>(count)});
-  for (size_t i = 0; i < count; ++i) table.Write(static_cast<uint32_t>(first_record + i * sizeof(STORED_VARIABLE_INFO)));
+  for (size_t i = 0; i < count; ++i)
+    table.Write(static_cast<uint32_t>(first_record + i * sizeof(STORED_VARIABLE_INFO)));
   for (const VARIABLE_INFO& variable : gVariableTable) table.Write(ToRecord(variable));
   gPublishedVariableTable = table.Take();
-  *info = {reinterpret_cast<SETUP_CACHED_VARIABLE*>(gVariableCache.Entries()), gPublishedVariableTable.data()};
+  *info = {reinterpret_cast<SETUP_CACHED_VARIABLE*>(gVariableCache.Entries()),
+           gPublishedVariableTable.data()};
   return EFI_SUCCESS;
 }
 
 EFI_STATUS SetVariable(uint32_t index, const void* value, size_t size) {
-  return value != nullptr ? SetVariableByIndex(index, {static_cast<const uint8_t*>(value), size}) : EFI_INVALID_PARAMETER;
+  return value != nullptr ? SetVariableByIndex(index, {static_cast<const uint8_t*>(value), size})
+                          : EFI_INVALID_PARAMETER;
 }
 
 void* GetVariable(uint32_t index, size_t* size) {
@@ -56,7 +59,8 @@ uint8_t ShowMessageBoxByStringIds(const SETUP_MESSAGE_TEXT* text, MESSAGE_BOX_TY
   const std::u16string title = LibGetString(text->HiiHandle, text->TitleStringId).value_or(u"");
   const std::u16string message = LibGetString(text->HiiHandle, text->MessageStringId).value_or(u"");
   uint8_t button = kButtonNone;
-  return EFI_ERROR(post->ShowPostMessageBox(title.c_str(), message.c_str(), type, &button)) ? kButtonNone : button;
+  return EFI_ERROR(post->ShowPostMessageBox(title.c_str(), message.c_str(), type, &button)) ? kButtonNone
+                                                                                            : button;
 }
 
 EFI_STATUS FindVariableInCache(const char16_t* name, const EFI_GUID* guid, void** value, size_t* size) {
@@ -76,9 +80,12 @@ size_t ReturnZero() {
   return 0;
 }
 
-EFI_STATUS ShowGraphicalPopup(EFI_HII_HANDLE strings, EFI_STRING_ID title, EFI_STRING_ID message, char16_t* text, size_t size) {
+EFI_STATUS ShowGraphicalPopup(EFI_HII_HANDLE strings, EFI_STRING_ID title, EFI_STRING_ID message,
+                              char16_t* text, size_t size) {
   if (text == nullptr || size < sizeof(char16_t)) return EFI_INVALID_PARAMETER;
-  return gFrontEnd != nullptr ? gFrontEnd->ShowEditBox(strings, title, message, {text, size / sizeof(char16_t)}) : EFI_NOT_READY;
+  return gFrontEnd != nullptr
+             ? gFrontEnd->ShowEditBox(strings, title, message, {text, size / sizeof(char16_t)})
+             : EFI_NOT_READY;
 }
 
 EFI_STATUS RunUserProfileAddOn(USER_PROFILE_TRANSFER transfer) {
@@ -114,7 +121,8 @@ void InstallSetupServices() {
 MutableByteSpan FindCachedVariable(std::u16string_view name, const EFI_GUID& guid) {
   for (VariableIndex index = 0; index < gVariableTable.size(); ++index) {
     const VARIABLE_INFO& variable = gVariableTable[index];
-    if (variable.Guid == guid && variable.Name == name && !gVariableCache[index].empty()) return gVariableCache[index];
+    if (variable.Guid == guid && variable.Name == name && !gVariableCache[index].empty())
+      return gVariableCache[index];
   }
   return {};
 }

@@ -32,7 +32,9 @@ class BlobReader {
     return offsets;
   }
 
-  std::vector<size_t> Table(size_t table, size_t base) { return Offsets(At<OFFSET_TABLE>(table).Count, base); }
+  std::vector<size_t> Table(size_t table, size_t base) {
+    return Offsets(At<OFFSET_TABLE>(table).Count, base);
+  }
 
   template <PlainData Record>
   std::vector<Record> Records(const std::vector<size_t>& offsets) {
@@ -54,7 +56,8 @@ std::vector<BuildTimePage> ReadPages(BlobReader& blob, const SETUP_DATA_HEADER& 
   std::vector<BuildTimePage> pages;
   for (const size_t offset : blob.Table(header.PageTable, 0)) {
     const auto page = blob.At<STORED_PAGE_INFO>(offset);
-    pages.push_back({page, blob.Records<STORED_CONTROL_INFO>(blob.Offsets(page.ControlCount, header.ControlArea))});
+    pages.push_back(
+        {page, blob.Records<STORED_CONTROL_INFO>(blob.Offsets(page.ControlCount, header.ControlArea))});
   }
   return pages;
 }
@@ -85,7 +88,8 @@ PAGE_INFO PageFromRecord(const STORED_PAGE_INFO& record, size_t page_id) {
 
 VARIABLE_INFO VariableFromRecord(const STORED_VARIABLE_INFO& record) {
   return {.Guid = record.Guid,
-          .Name = TextFromBytes(BytesOf(record).subspan(offsetof(STORED_VARIABLE_INFO, Name), sizeof(record.Name))),
+          .Name = TextFromBytes(
+              BytesOf(record).subspan(offsetof(STORED_VARIABLE_INFO, Name), sizeof(record.Name))),
           .Attributes = record.Attributes,
           .VarStoreId = record.VarStoreId,
           .Flags = record.Flags,
@@ -97,7 +101,8 @@ VARIABLE_INFO VariableFromRecord(const STORED_VARIABLE_INFO& record) {
 
 EFI_STATUS LoadSetupDataBlob(EFI_HANDLE image) {
   const auto* loaded = HandleProtocol<EFI_LOADED_IMAGE_PROTOCOL>(image);
-  auto* volume = loaded != nullptr ? HandleProtocol<EFI_FIRMWARE_VOLUME2_PROTOCOL>(loaded->DeviceHandle) : nullptr;
+  auto* volume =
+      loaded != nullptr ? HandleProtocol<EFI_FIRMWARE_VOLUME2_PROTOCOL>(loaded->DeviceHandle) : nullptr;
   if (volume == nullptr) return EFI_UNSUPPORTED;
   const auto nodes = DevicePathNodes(DevicePathBytes(loaded->FilePath));
   const auto file = nodes.empty() ? std::nullopt : nodes.front().As<MEDIA_FW_VOL_FILEPATH_DEVICE_PATH>();
@@ -134,7 +139,8 @@ void ResetTablesToSetupData() {
   for (const BuildTimePage& page : gSetupData.Pages) {
     gPageTable.push_back(PageFromRecord(page.Record, gPageTable.size()));
   }
-  for (const STORED_VARIABLE_INFO& record : gSetupData.Variables) gVariableTable.push_back(VariableFromRecord(record));
+  for (const STORED_VARIABLE_INFO& record : gSetupData.Variables)
+    gVariableTable.push_back(VariableFromRecord(record));
   for (const BuildTimeFormset& formset : gSetupData.Formsets) gFormsetGuidTable.push_back(formset.Identity);
 }
 

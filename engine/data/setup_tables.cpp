@@ -65,11 +65,13 @@ CONTROL_INFO* GetPageControl(size_t page_id, size_t control_index) {
 }
 
 PAGE_INFO* FindPageByFormsetAndForm(const EFI_GUID& formset, EFI_FORM_ID form_id) {
-  return FindLivePage([&](const PAGE_INFO& page) { return page.FormId == form_id && GetFormsetGuid(page) == formset; });
+  return FindLivePage(
+      [&](const PAGE_INFO& page) { return page.FormId == form_id && GetFormsetGuid(page) == formset; });
 }
 
 PAGE_INFO* FindPageByHandleAndForm(EFI_HII_HANDLE handle, EFI_FORM_ID form_id) {
-  return FindLivePage([&](const PAGE_INFO& page) { return page.FormId == form_id && page.HiiHandle == handle; });
+  return FindLivePage(
+      [&](const PAGE_INFO& page) { return page.FormId == form_id && page.HiiHandle == handle; });
 }
 
 PAGE_INFO* FindFirstPageOfFormset(const EFI_GUID& formset) {
@@ -97,7 +99,8 @@ bool IsModalPage(size_t page_id) {
 }
 
 EFI_GUID GetFormsetGuid(const PAGE_INFO& page) {
-  return page.FormsetIndex < gFormsetGuidTable.size() ? gFormsetGuidTable[page.FormsetIndex].Guid : EFI_GUID{};
+  return page.FormsetIndex < gFormsetGuidTable.size() ? gFormsetGuidTable[page.FormsetIndex].Guid
+                                                      : EFI_GUID{};
 }
 
 std::optional<size_t> FindControlIndexByQuestionId(size_t page_id, EFI_QUESTION_ID question_id) {
@@ -108,16 +111,19 @@ std::optional<size_t> FindControlIndexByQuestionId(size_t page_id, EFI_QUESTION_
 }
 
 std::optional<VariableIndex> FindVariable(const EFI_GUID& guid, std::u16string_view name) {
-  return FindVariableIndex([&](const VARIABLE_INFO& variable) { return variable.Guid == guid && variable.Name == name; });
+  return FindVariableIndex(
+      [&](const VARIABLE_INFO& variable) { return variable.Guid == guid && variable.Name == name; });
 }
 
 std::optional<VariableIndex> FindVariableByStoreAndHandle(EFI_VARSTORE_ID store_id, EFI_HII_HANDLE handle) {
-  return FindVariableIndex(
-      [&](const VARIABLE_INFO& variable) { return variable.VarStoreId == store_id && variable.HiiHandle == handle; });
+  return FindVariableIndex([&](const VARIABLE_INFO& variable) {
+    return variable.VarStoreId == store_id && variable.HiiHandle == handle;
+  });
 }
 
 std::optional<VariableIndex> FindVariableByVarStoreId() {
-  return FindVariableIndex([](const VARIABLE_INFO& variable) { return variable.VarStoreId == kResetNoticeVarStoreId; });
+  return FindVariableIndex(
+      [](const VARIABLE_INFO& variable) { return variable.VarStoreId == kResetNoticeVarStoreId; });
 }
 
 CONTROL_INFO& AppendControlInfo(PAGE_INFO& page, CONTROL_INFO control) {

@@ -54,8 +54,9 @@ class Evaluator {
 
  private:
   bool Execute(IfrOp op) {
-    return ExecuteIdComparison(op) || ExecuteLogic(op, stack_) || ExecuteReference(op) || ExecuteConstant(op, stack_) ||
-           ExecuteComparison(op, stack_) || ExecuteArithmetic(op, stack_) || ExecuteStringOperator(op, stack_);
+    return ExecuteIdComparison(op) || ExecuteLogic(op, stack_) || ExecuteReference(op) ||
+           ExecuteConstant(op, stack_) || ExecuteComparison(op, stack_) || ExecuteArithmetic(op, stack_) ||
+           ExecuteStringOperator(op, stack_);
   }
 
   bool ExecuteIdComparison(IfrOp op) {
@@ -67,7 +68,8 @@ class Evaluator {
     } else if (op.Is(EFI_IFR_EQ_ID_VAL_LIST_OP)) {
       stack_.PushBoolean(IsInList(op, static_cast<uint16_t>(value)));
     } else {
-      stack_.PushBoolean(value == (op.Is(EFI_IFR_EQ_ID_ID_OP) ? ValueOf(operands.Value, control_.PageId) : operands.Value));
+      stack_.PushBoolean(
+          value == (op.Is(EFI_IFR_EQ_ID_ID_OP) ? ValueOf(operands.Value, control_.PageId) : operands.Value));
     }
     return true;
   }

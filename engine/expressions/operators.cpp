@@ -34,7 +34,8 @@ bool ExecuteConstant(IfrOp op, ValueStack& stack) {
     case EFI_IFR_UINT32_OP:
     case EFI_IFR_UINT64_OP: {
       const uint8_t type = op.Code() - EFI_IFR_UINT8_OP;
-      stack.PushNumber(NumberFromBytes(SliceBytes(op.Bytes(), sizeof(EFI_IFR_OP_HEADER), GetNumberTypeWidth(type))), type);
+      stack.PushNumber(
+          NumberFromBytes(SliceBytes(op.Bytes(), sizeof(EFI_IFR_OP_HEADER), GetNumberTypeWidth(type))), type);
       return true;
     }
     case EFI_IFR_TRUE_OP:
@@ -97,7 +98,8 @@ bool ExecuteLogic(IfrOp op, ValueStack& stack) {
 }
 
 bool IsBinaryArithmetic(IfrOp op) {
-  return op.Code() >= EFI_IFR_BITWISE_AND_OP && op.Code() <= EFI_IFR_MODULO_OP && !op.Is(EFI_IFR_BITWISE_NOT_OP);
+  return op.Code() >= EFI_IFR_BITWISE_AND_OP && op.Code() <= EFI_IFR_MODULO_OP &&
+         !op.Is(EFI_IFR_BITWISE_NOT_OP);
 }
 
 std::optional<uint64_t> Calculate(IfrOp op, uint64_t left, uint64_t right) {

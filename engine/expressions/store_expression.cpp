@@ -24,7 +24,8 @@ class StoreEvaluator {
   EXPRESSION_VALUE Run(IfrOp first) {
     if (nesting_ > kDeepestNesting) return {};
     const IfrOp end = first.NextSibling();
-    for (IfrOp op = first; op && op != end && stack_.Ok(); op = op.Is(EFI_IFR_MAP_OP) ? op.NextSibling() : op.Next()) {
+    for (IfrOp op = first; op && op != end && stack_.Ok();
+         op = op.Is(EFI_IFR_MAP_OP) ? op.NextSibling() : op.Next()) {
       Execute(op);
     }
     return stack_.Pop();
@@ -47,15 +48,16 @@ class StoreEvaluator {
     const auto access = op.As<IFR_GET>();
     const auto variable = FindVariableByStoreAndHandle(access.VarStoreId, control_.HiiHandle);
     if (!variable) return stack_.Fail(EFI_NOT_FOUND);
-    const size_t width =
-        access.Type <= EFI_IFR_TYPE_BOOLEAN ? GetNumberTypeWidth(access.Type) : std::min(control_.Width, sizeof(uint64_t));
+    const size_t width = access.Type <= EFI_IFR_TYPE_BOOLEAN ? GetNumberTypeWidth(access.Type)
+                                                             : std::min(control_.Width, sizeof(uint64_t));
     if (op.Is(EFI_IFR_GET_OP)) {
       ByteVector bytes(width);
       stack_.Fail(ReadQuestionValue(*variable, access.Offset, bytes));
       return stack_.PushNumber(NumberFromBytes(bytes));
     }
     const EXPRESSION_VALUE value = stack_.Pop();
-    if (!value.IsUndefined()) WriteQuestionValue(*variable, access.Offset, BytesFromNumber(value.Number, width));
+    if (!value.IsUndefined())
+      WriteQuestionValue(*variable, access.Offset, BytesFromNumber(value.Number, width));
     stack_.Push(value);
   }
 
@@ -74,12 +76,15 @@ class StoreEvaluator {
   void Compute(IfrOp op) {
     const EXPRESSION_VALUE right = stack_.Pop();
     const EXPRESSION_VALUE left = stack_.Pop();
-    const auto result = left.IsScalar() && right.IsScalar() ? Calculate(op, left.Number, right.Number) : std::nullopt;
+    const auto result =
+        left.IsScalar() && right.IsScalar() ? Calculate(op, left.Number, right.Number) : std::nullopt;
     if (!result) return stack_.Push({});
     stack_.PushNumber(*result);
   }
 
-  EXPRESSION_VALUE EvaluateNested(IfrOp first) const { return StoreEvaluator(control_, nesting_ + 1).Run(first); }
+  EXPRESSION_VALUE EvaluateNested(IfrOp first) const {
+    return StoreEvaluator(control_, nesting_ + 1).Run(first);
+  }
 
   const CONTROL_INFO& control_;
   size_t nesting_;

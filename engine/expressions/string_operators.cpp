@@ -36,8 +36,9 @@ void ExprToUint(IfrOp, ValueStack& stack) {
   if (!value.IsString()) return stack.Fail(EFI_UNSUPPORTED);
   const std::u16string text = ToUpper(value.Text);
   const size_t prefix = text.find(kHexPrefix);
-  stack.PushNumber(prefix != text.npos ? StringToNumber(text.substr(prefix + kHexPrefix.size()), NumberBase::Hexadecimal)
-                                       : StringToNumber(text, NumberBase::Decimal));
+  stack.PushNumber(prefix != text.npos
+                       ? StringToNumber(text.substr(prefix + kHexPrefix.size()), NumberBase::Hexadecimal)
+                       : StringToNumber(text, NumberBase::Decimal));
 }
 
 void ExprToBoolean(IfrOp, ValueStack& stack) {
@@ -87,7 +88,9 @@ void ExprToken(IfrOp, ValueStack& stack) {
   uint64_t index = stack.PopNumber();
   const std::u16string delimiter = stack.PopText();
   const std::u16string text = stack.PopText();
-  const auto find_delimiter = [&](size_t from) { return delimiter.empty() ? text.npos : text.find(delimiter, from); };
+  const auto find_delimiter = [&](size_t from) {
+    return delimiter.empty() ? text.npos : text.find(delimiter, from);
+  };
   size_t start = 0;
   for (; index != 0; --index) {
     const size_t found = find_delimiter(start);
@@ -121,10 +124,18 @@ struct StringOperator {
 };
 
 constexpr StringOperator kOperators[] = {
-    {EFI_IFR_TO_LOWER_OP, ExprChangeCase}, {EFI_IFR_TO_UPPER_OP, ExprChangeCase},  {EFI_IFR_TO_STRING_OP, ExprToString},
-    {EFI_IFR_TO_UINT_OP, ExprToUint},      {EFI_IFR_TO_BOOLEAN_OP, ExprToBoolean}, {EFI_IFR_LENGTH_OP, ExprLength},
-    {EFI_IFR_CATENATE_OP, ExprCatenate},   {EFI_IFR_MATCH_OP, ExprMatch},          {EFI_IFR_FIND_OP, ExprFind},
-    {EFI_IFR_MID_OP, ExprMid},             {EFI_IFR_TOKEN_OP, ExprToken},          {EFI_IFR_SPAN_OP, ExprSpan},
+    {EFI_IFR_TO_LOWER_OP, ExprChangeCase},
+    {EFI_IFR_TO_UPPER_OP, ExprChangeCase},
+    {EFI_IFR_TO_STRING_OP, ExprToString},
+    {EFI_IFR_TO_UINT_OP, ExprToUint},
+    {EFI_IFR_TO_BOOLEAN_OP, ExprToBoolean},
+    {EFI_IFR_LENGTH_OP, ExprLength},
+    {EFI_IFR_CATENATE_OP, ExprCatenate},
+    {EFI_IFR_MATCH_OP, ExprMatch},
+    {EFI_IFR_FIND_OP, ExprFind},
+    {EFI_IFR_MID_OP, ExprMid},
+    {EFI_IFR_TOKEN_OP, ExprToken},
+    {EFI_IFR_SPAN_OP, ExprSpan},
 };
 
 }  // namespace

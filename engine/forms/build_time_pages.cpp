@@ -19,7 +19,8 @@ std::vector<IfrOp> FindEnclosingConditions(IfrOp outermost, IfrOp op) {
 
 void AssignVariable(FORMSET_INFO& formset, CONTROL_INFO& question, VariableIndex stored_index) {
   VARIABLE_INFO* variable = GetVariableInfo(stored_index);
-  if (variable == nullptr || GetQuestionHeader(question.Opcode).VarStoreId == 0) return GivePrivateStorage(formset, question);
+  if (variable == nullptr || GetQuestionHeader(question.Opcode).VarStoreId == 0)
+    return GivePrivateStorage(formset, question);
   question.Variable = stored_index;
   if (variable->HiiHandle == nullptr) variable->HiiHandle = formset.HiiHandle;
   if (variable->Has(VARIABLE_FLAG_NAME_VALUE)) question.Offset = 0;
@@ -27,10 +28,11 @@ void AssignVariable(FORMSET_INFO& formset, CONTROL_INFO& question, VariableIndex
 
 // The record says what only the build knows; widths, defaults and texts are in the opcode.
 CONTROL_INFO AdoptControl(FORMSET_INFO& formset, const STORED_CONTROL_INFO& stored) {
-  const IfrOp condition = stored.ConditionOffset != 0 ? formset.OpAt(stored.OpcodeOffset + stored.ConditionOffset) : IfrOp();
+  const IfrOp condition =
+      stored.ConditionOffset != 0 ? formset.OpAt(stored.OpcodeOffset + stored.ConditionOffset) : IfrOp();
   const IfrOp op = stored.OpcodeOffset != 0 ? formset.OpAt(stored.OpcodeOffset) : condition;
-  CONTROL_INFO control =
-      ReadQuestionDetails(formset, op, op.Is(EFI_IFR_RULE_OP) ? std::vector<IfrOp>() : FindEnclosingConditions(condition, op));
+  CONTROL_INFO control = ReadQuestionDetails(
+      formset, op, op.Is(EFI_IFR_RULE_OP) ? std::vector<IfrOp>() : FindEnclosingConditions(condition, op));
   control.Flags |= stored.Flags;
   control.Key = stored.Key;
   control.SecondKey = stored.SecondKey;
@@ -41,7 +43,8 @@ CONTROL_INFO AdoptControl(FORMSET_INFO& formset, const STORED_CONTROL_INFO& stor
 
 bool HasForm(const FORMSET_INFO& formset, EFI_FORM_ID form_id) {
   for (const IfrOp op : formset.FormsetOp().Scope()) {
-    if ((op.Is(EFI_IFR_FORM_OP) || op.Is(EFI_IFR_FORM_MAP_OP)) && op.Operand<EFI_FORM_ID>() == form_id) return true;
+    if ((op.Is(EFI_IFR_FORM_OP) || op.Is(EFI_IFR_FORM_MAP_OP)) && op.Operand<EFI_FORM_ID>() == form_id)
+      return true;
   }
   return false;
 }
@@ -74,7 +77,9 @@ void AdoptPage(const BuildTimePage& stored, PAGE_INFO& page) {
 // The stored ones lead to the formsets' top pages. They are not valid: the tabs take their place.
 void AdoptRootControls(const BuildTimePage& stored) {
   for (const STORED_CONTROL_INFO& record : stored.Controls) {
-    CONTROL_INFO control{.Type = record.Type, .Flags = record.Flags & ~CONTROL_FLAG_VALID, .TargetPageId = record.TargetPageId};
+    CONTROL_INFO control{.Type = record.Type,
+                         .Flags = record.Flags & ~CONTROL_FLAG_VALID,
+                         .TargetPageId = record.TargetPageId};
     const PAGE_INFO* target = GetPageInfo(control.TargetPageId);
     if (const auto title = target != nullptr ? GetFormsetTitleByHandle(target->HiiHandle) : std::nullopt) {
       control.HiiHandle = target->HiiHandle;

@@ -74,8 +74,9 @@ void CallbackValue::StoreText() {
   if (!text || (!typed_password_ && *text == TextFromBytes(cached_))) {
     WriteControlValue(question_, cached_);
   } else {
-    ByteVector stored = IsPassword() && PasswordNeedsEncoding(question_) ? EncodePasswordCopy(*text, question_.Width)
-                                                                         : TextToQuestionValue(*text, question_.Width);
+    ByteVector stored = IsPassword() && PasswordNeedsEncoding(question_)
+                            ? EncodePasswordCopy(*text, question_.Width)
+                            : TextToQuestionValue(*text, question_.Width);
     WriteControlValue(question_, stored);
     WipeBytes(stored);
   }

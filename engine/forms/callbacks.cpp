@@ -55,7 +55,8 @@ struct Answer {
   EFI_BROWSER_ACTION_REQUEST Request = EFI_BROWSER_ACTION_REQUEST_NONE;
 
   bool AsksToDiscard() const {
-    return Request == EFI_BROWSER_ACTION_REQUEST_FORM_DISCARD || Request == EFI_BROWSER_ACTION_REQUEST_FORM_DISCARD_EXIT;
+    return Request == EFI_BROWSER_ACTION_REQUEST_FORM_DISCARD ||
+           Request == EFI_BROWSER_ACTION_REQUEST_FORM_DISCARD_EXIT;
   }
 };
 
@@ -83,8 +84,8 @@ Answer CallDriver(const Notification& notification, EFI_BROWSER_ACTION action) {
   if (access == nullptr) return {};
   const DriverCall call(notification.HiiHandle, notification.Variable);
   Answer answer;
-  answer.Status =
-      access->Callback(access, action, notification.QuestionId, notification.Type, notification.Value, &answer.Request);
+  answer.Status = access->Callback(access, action, notification.QuestionId, notification.Type,
+                                   notification.Value, &answer.Request);
   return EFI_ERROR(answer.Status) ? Answer{answer.Status} : answer;
 }
 
@@ -131,8 +132,8 @@ Notification NotificationFor(const CONTROL_INFO& question, uint8_t type, EFI_IFR
   return {question.HiiHandle, question.Variable, question.QuestionId, type, value};
 }
 
-EFI_STATUS SendValue(const CONTROL_INFO& question, EFI_BROWSER_ACTION action, std::optional<ByteVector> old_value,
-                     std::optional<ByteVector> new_value) {
+EFI_STATUS SendValue(const CONTROL_INFO& question, EFI_BROWSER_ACTION action,
+                     std::optional<ByteVector> old_value, std::optional<ByteVector> new_value) {
   CallbackValue value(question, std::move(new_value));
   // The driver is to see the old value in its storage and the new one in its argument.
   if (old_value) {
@@ -159,7 +160,8 @@ EFI_STATUS SendValue(const CONTROL_INFO& question, EFI_BROWSER_ACTION action, st
 
 void SaveCallbackOldValue(const CONTROL_INFO* control) {
   gCallbackOldValue.Drop();
-  if (control != nullptr && control->IsInteractive()) gCallbackOldValue.Keep(*control, ReadControlValue(*control));
+  if (control != nullptr && control->IsInteractive())
+    gCallbackOldValue.Keep(*control, ReadControlValue(*control));
 }
 
 void SaveCallbackNewValue(const CONTROL_INFO& control, ByteSpan value) {
@@ -177,13 +179,15 @@ EFI_STATUS CallQuestionCallback(const CONTROL_INFO& control, QUESTION_CALLBACK_R
     EFI_IFR_TYPE_VALUE nothing{};
     return FollowAnswer(CallDriver(NotificationFor(question, EFI_IFR_TYPE_UNDEFINED, &nothing), *action));
   }
-  return SendValue(question, *action, gCallbackOldValue.TakeFor(question), gCallbackNewValue.TakeFor(question));
+  return SendValue(question, *action, gCallbackOldValue.TakeFor(question),
+                   gCallbackNewValue.TakeFor(question));
 }
 
 EFI_STATUS CallActionQuestionCallback(const CONTROL_INFO& control) {
   EFI_IFR_TYPE_VALUE value{};
   value.String = GetQuestionPrompt(control.Opcode);
-  return FollowAnswer(CallDriver(NotificationFor(control, EFI_IFR_TYPE_OTHER, &value), EFI_BROWSER_ACTION_CHANGING));
+  return FollowAnswer(
+      CallDriver(NotificationFor(control, EFI_IFR_TYPE_OTHER, &value), EFI_BROWSER_ACTION_CHANGING));
 }
 
 void BroadcastBrowserAction(QUESTION_CALLBACK_REASON reason) {
@@ -204,14 +208,17 @@ EFI_STATUS SendQuestionChanged(EFI_HII_HANDLE handle, EFI_QUESTION_ID question_i
   if (GetConfigAccess(handle) == nullptr) return EFI_UNSUPPORTED;
   EFI_IFR_TYPE_VALUE value{};
   value.U64 = number;
-  CallDriver({handle, std::nullopt, question_id, EFI_IFR_TYPE_NUM_SIZE_64, &value}, EFI_BROWSER_ACTION_CHANGED);
+  CallDriver({handle, std::nullopt, question_id, EFI_IFR_TYPE_NUM_SIZE_64, &value},
+             EFI_BROWSER_ACTION_CHANGED);
   return CommitTableChanges();
 }
 
 EFI_STATUS RouteActionConfigString(const CONTROL_INFO& control) {
   if (!control.Opcode) return EFI_UNSUPPORTED;
-  const EFI_STRING_ID id = control.Opcode.Is(EFI_IFR_ACTION_OP) ? control.Opcode.As<EFI_IFR_ACTION>().QuestionConfig : 0;
-  const std::u16string configuration = id != 0 && id != kFailedStringId ? GetText(control.HiiHandle, id) : u"";
+  const EFI_STRING_ID id =
+      control.Opcode.Is(EFI_IFR_ACTION_OP) ? control.Opcode.As<EFI_IFR_ACTION>().QuestionConfig : 0;
+  const std::u16string configuration =
+      id != 0 && id != kFailedStringId ? GetText(control.HiiHandle, id) : u"";
   if (configuration.empty()) return EFI_SUCCESS;
   const DriverCall call(control.HiiHandle, control.Variable);
   const char16_t* progress = nullptr;

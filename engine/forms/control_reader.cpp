@@ -57,7 +57,8 @@ ByteSpan GetDefaultBytes(IfrOp op) {
 ByteVector ConvertIfrValue(const CONTROL_INFO& control, uint8_t type, ByteSpan bytes) {
   if (control.Type == CONTROL_TYPE_REF) return FitBytes(bytes, sizeof(EFI_HII_REF));
   if (type != EFI_IFR_TYPE_STRING) return FitBytes(bytes, control.Width);
-  return TextToQuestionValue(GetText(control.HiiHandle, static_cast<EFI_STRING_ID>(NumberFromBytes(bytes))), control.Width);
+  return TextToQuestionValue(GetText(control.HiiHandle, static_cast<EFI_STRING_ID>(NumberFromBytes(bytes))),
+                             control.Width);
 }
 
 void ReadDefault(CONTROL_INFO& control, IfrOp op) {
@@ -120,7 +121,8 @@ void ReadQuestionOpcode(CONTROL_INFO& control, IfrOp op) {
   if (control.Type == CONTROL_TYPE_CHECKBOX) {
     const uint8_t flags = op.As<EFI_IFR_CHECKBOX>().Flags;
     control.StandardDefault = BytesFromNumber((flags & EFI_IFR_CHECKBOX_DEFAULT) != 0, control.Width);
-    control.ManufacturingDefault = BytesFromNumber((flags & EFI_IFR_CHECKBOX_DEFAULT_MFG) != 0, control.Width);
+    control.ManufacturingDefault =
+        BytesFromNumber((flags & EFI_IFR_CHECKBOX_DEFAULT_MFG) != 0, control.Width);
   }
   if (control.Type == CONTROL_TYPE_REF) control.TargetQuestionId = op.As<EFI_IFR_REF>().QuestionId;
   if (GetDateTimeStorage(op) == EFI_QF_STORAGE_TIME) SetRefreshInterval(control, kRefreshTicksPerSecond);

@@ -46,10 +46,12 @@ EFI_STATUS WriteToCache(const CONTROL_INFO& control, const EFI_TIME& time) {
   EFI_TIME stored{};
   ReadFromCache(control, stored);
   if (control.Type == CONTROL_TYPE_DATE) {
-    const EFI_HII_DATE date{time.Year, ChooseField(time.Month, stored.Month, kMonths), ChooseField(time.Day, stored.Day, kDays)};
+    const EFI_HII_DATE date{time.Year, ChooseField(time.Month, stored.Month, kMonths),
+                            ChooseField(time.Day, stored.Day, kDays)};
     return WriteControlValue(control, BytesOf(date));
   }
-  const EFI_HII_TIME clock{ChooseField(time.Hour, stored.Hour, kHours), ChooseField(time.Minute, stored.Minute, kSixtieths),
+  const EFI_HII_TIME clock{ChooseField(time.Hour, stored.Hour, kHours),
+                           ChooseField(time.Minute, stored.Minute, kSixtieths),
                            ChooseField(time.Second, stored.Second, kSixtieths)};
   return WriteControlValue(control, BytesOf(clock));
 }

@@ -34,8 +34,8 @@ std::vector<PackageNote> gPackageNotifyQueue;
 std::optional<LostForm> gLostForm;
 bool gApplyingNotifications = false;
 
-EFI_STATUS OnFormsPackageNotify(uint8_t, const EFI_GUID*, const EFI_HII_PACKAGE_HEADER*, EFI_HII_HANDLE handle,
-                                EFI_HII_DATABASE_NOTIFY_TYPE type) {
+EFI_STATUS OnFormsPackageNotify(uint8_t, const EFI_GUID*, const EFI_HII_PACKAGE_HEADER*,
+                                EFI_HII_HANDLE handle, EFI_HII_DATABASE_NOTIFY_TYPE type) {
   const TplGuard guard(TPL_NOTIFY);
   auto note = std::ranges::find(gPackageNotifyQueue, handle, &PackageNote::HiiHandle);
   if (note == gPackageNotifyQueue.end()) note = gPackageNotifyQueue.insert(note, {handle, false});
@@ -80,7 +80,8 @@ void GrowVariableCaches(EFI_HII_HANDLE handle, VariableIndex first_new) {
   for (VariableIndex index = first_new; index < gVariableTable.size(); ++index) {
     const Buffer value = GetVariableByIndex(index);
     if (value.empty()) unreadable.push_back(index);
-    for (VariableCache* cache : {&gVariableCache, &gStdDefaultsCache, &gMfgDefaultsCache}) cache->Replace(index, value);
+    for (VariableCache* cache : {&gVariableCache, &gStdDefaultsCache, &gMfgDefaultsCache})
+      cache->Replace(index, value);
   }
   for (const PAGE_INFO& page : gPageTable) {
     if (page.HiiHandle == handle) ApplyPageControlDefaults(page, unreadable);
@@ -132,11 +133,11 @@ void ApplyNote(const PackageNote& note) {
 }  // namespace
 
 EFI_STATUS RegisterPackageNotifications() {
-  for (const auto type :
-       {EFI_HII_DATABASE_NOTIFY_NEW_PACK, EFI_HII_DATABASE_NOTIFY_REMOVE_PACK, EFI_HII_DATABASE_NOTIFY_ADD_PACK}) {
+  for (const auto type : {EFI_HII_DATABASE_NOTIFY_NEW_PACK, EFI_HII_DATABASE_NOTIFY_REMOVE_PACK,
+                          EFI_HII_DATABASE_NOTIFY_ADD_PACK}) {
     EFI_HANDLE registration = nullptr;
-    const EFI_STATUS status = gHiiDatabase->RegisterPackageNotify(gHiiDatabase, EFI_HII_PACKAGE_FORMS, nullptr,
-                                                                  OnFormsPackageNotify, type, &registration);
+    const EFI_STATUS status = gHiiDatabase->RegisterPackageNotify(
+        gHiiDatabase, EFI_HII_PACKAGE_FORMS, nullptr, OnFormsPackageNotify, type, &registration);
     if (EFI_ERROR(status)) return status;
     gRegistrations.push_back(registration);
   }

@@ -16,7 +16,8 @@ std::map<VariableIndex, Questions> CollectQuestions(size_t first_page) {
   for (size_t visited = 0; visited < pages.size(); ++visited) {
     for (size_t i = 0; const CONTROL_INFO* control = GetPageControl(pages[visited], i); ++i) {
       if (control->Width != 0) questions[control->Variable].push_back(control);
-      if (control->Type == CONTROL_TYPE_REF && std::ranges::find(pages, control->TargetPageId) == pages.end()) {
+      if (control->Type == CONTROL_TYPE_REF &&
+          std::ranges::find(pages, control->TargetPageId) == pages.end()) {
         pages.push_back(control->TargetPageId);
       }
     }
@@ -57,7 +58,8 @@ EFI_STATUS DiscardVariable(VariableIndex index, const Questions& questions) {
 
 EFI_STATUS ForEachVariableOfForm(size_t page_id, EFI_STATUS (*action)(VariableIndex, const Questions&)) {
   EFI_STATUS status = EFI_SUCCESS;
-  for (const auto& [index, questions] : CollectQuestions(page_id)) KeepFirstError(status, action(index, questions));
+  for (const auto& [index, questions] : CollectQuestions(page_id))
+    KeepFirstError(status, action(index, questions));
   return status;
 }
 

@@ -51,10 +51,11 @@ PAGE_INFO* FindPageByDevicePath(std::u16string_view path, EFI_FORM_ID form_id) {
 }
 
 void ResolveByValueOrDevice(CONTROL_INFO& ref, const EFI_HII_REF& wanted) {
-  const PAGE_INFO* target = wanted.DevicePath != 0
-                                ? FindPageByDevicePath(GetText(ref.HiiHandle, wanted.DevicePath), wanted.FormId)
-                                : FindPageByFormsetAndForm(wanted.FormSetGuid, wanted.FormId);
-  const bool has_question = target != nullptr && FindControlIndexByQuestionId(target->PageId, wanted.QuestionId);
+  const PAGE_INFO* target =
+      wanted.DevicePath != 0 ? FindPageByDevicePath(GetText(ref.HiiHandle, wanted.DevicePath), wanted.FormId)
+                             : FindPageByFormsetAndForm(wanted.FormSetGuid, wanted.FormId);
+  const bool has_question =
+      target != nullptr && FindControlIndexByQuestionId(target->PageId, wanted.QuestionId);
   ref.TargetPageId = target != nullptr ? target->PageId : ref.PageId;
   ref.TargetQuestionId = has_question ? wanted.QuestionId : 0;
 }

@@ -68,7 +68,8 @@ std::vector<Form> CollectForms(IfrOp formset, VarStoreMap& stores) {
 }
 
 bool IsMapWithoutMethod(const Form& form) {
-  return form.Opcode.Is(EFI_IFR_FORM_MAP_OP) && form.Opcode.From(kFormMapMethodsOffset).size() < sizeof(FORM_MAP_METHOD);
+  return form.Opcode.Is(EFI_IFR_FORM_MAP_OP) &&
+         form.Opcode.From(kFormMapMethodsOffset).size() < sizeof(FORM_MAP_METHOD);
 }
 
 void ChooseMapMethod(PAGE_INFO& page, IfrOp map) {
@@ -85,11 +86,13 @@ void ChooseMapMethod(PAGE_INFO& page, IfrOp map) {
 
 PAGE_INFO& FindOrAddPage(const EFI_GUID& formset, EFI_FORM_ID form_id) {
   for (PAGE_INFO& page : gPageTable) {
-    if (page.PageId != kRootPageId && !page.IsLive() && page.FormId == form_id && GetFormsetGuid(page) == formset) {
+    if (page.PageId != kRootPageId && !page.IsLive() && page.FormId == form_id &&
+        GetFormsetGuid(page) == formset) {
       return page;
     }
   }
-  return gPageTable.emplace_back(PAGE_INFO{.FormId = form_id, .PageId = static_cast<uint16_t>(gPageTable.size())});
+  return gPageTable.emplace_back(
+      PAGE_INFO{.FormId = form_id, .PageId = static_cast<uint16_t>(gPageTable.size())});
 }
 
 PAGE_INFO& StartPage(const FORMSET_INFO& formset, IfrOp form) {
@@ -126,11 +129,13 @@ void BuildFormControls(const FORMSET_INFO& formset, const Form& form, VarStoreMa
     if (MakesControl(op, control_depth.has_value())) {
       if (op.Is(EFI_IFR_MODAL_TAG_OP)) page.Flags |= PAGE_FLAG_MODAL;
       if (op.Is(EFI_IFR_LOCKED_OP)) form_flags |= CONTROL_FLAG_READ_ONLY;
-      CONTROL_INFO control = ReadQuestionDetails(formset, op, control_depth ? std::vector<IfrOp>() : scopes.Conditions());
+      CONTROL_INFO control =
+          ReadQuestionDetails(formset, op, control_depth ? std::vector<IfrOp>() : scopes.Conditions());
       control.Key = key;
       control.Flags |= form_flags;
       if (IsQuestion(op)) stores.MapVarStoreId(control);
-      if (page.Has(PAGE_FLAG_STANDARD_MAP) && HasStoreExpressions(op)) control.Flags |= CONTROL_FLAG_STORE_EXPRESSIONS;
+      if (page.Has(PAGE_FLAG_STANDARD_MAP) && HasStoreExpressions(op))
+        control.Flags |= CONTROL_FLAG_STORE_EXPRESSIONS;
       CreateRefreshEvent(AppendControlInfo(page, std::move(control)));
       if (!control_depth && !op.Is(EFI_IFR_SUBTITLE_OP)) control_depth = scopes.Depth();
     }
@@ -159,7 +164,8 @@ void MarkTopPage(const FORMSET_INFO& formset, PAGE_INFO& page) {
 EFI_STATUS ParseFormset(FORMSET_INFO& formset) {
   formset.Parsed = true;
   const EFI_GUID class_guid = GetFirstClassGuid(formset.FormsetOp());
-  if (class_guid != EFI_HII_PLATFORM_SETUP_FORMSET_GUID && class_guid != kDriverHealthFormsetGuid) return EFI_ABORTED;
+  if (class_guid != EFI_HII_PLATFORM_SETUP_FORMSET_GUID && class_guid != kDriverHealthFormsetGuid)
+    return EFI_ABORTED;
 
   AddSetupVariable(formset.Identity.Guid);
   VarStoreMap stores(formset);

@@ -27,7 +27,8 @@ struct [[gnu::packed]] IFR_GUID_CLASS {
 std::optional<Buffer> ExportPackageList(EFI_HII_HANDLE handle) {
   EFI_HII_PACKAGE_LIST_HEADER probe{};
   size_t size = 0;
-  if (gHiiDatabase->ExportPackageLists(gHiiDatabase, handle, &size, &probe) != EFI_BUFFER_TOO_SMALL) return std::nullopt;
+  if (gHiiDatabase->ExportPackageLists(gHiiDatabase, handle, &size, &probe) != EFI_BUFFER_TOO_SMALL)
+    return std::nullopt;
   auto list = Buffer::Allocate(size);
   if (!list) return std::nullopt;
   auto* header = reinterpret_cast<EFI_HII_PACKAGE_LIST_HEADER*>(list->data());
@@ -68,10 +69,12 @@ FORMSET_GUID_ENTRY ReadFormsetClass(IfrOp formset) {
 // Only the lists with forms: exporting the others would copy all their strings and fonts for nothing.
 EFI_STATUS ListFormsetHandles(std::vector<EFI_HII_HANDLE>& handles) {
   size_t size = 0;
-  EFI_STATUS status = gHiiDatabase->ListPackageLists(gHiiDatabase, EFI_HII_PACKAGE_FORMS, nullptr, &size, nullptr);
+  EFI_STATUS status =
+      gHiiDatabase->ListPackageLists(gHiiDatabase, EFI_HII_PACKAGE_FORMS, nullptr, &size, nullptr);
   if (status == EFI_BUFFER_TOO_SMALL) {
     handles.resize(size / sizeof(EFI_HII_HANDLE));
-    status = gHiiDatabase->ListPackageLists(gHiiDatabase, EFI_HII_PACKAGE_FORMS, nullptr, &size, handles.data());
+    status =
+        gHiiDatabase->ListPackageLists(gHiiDatabase, EFI_HII_PACKAGE_FORMS, nullptr, &size, handles.data());
   }
   return status == EFI_NOT_FOUND ? EFI_SUCCESS : status;
 }

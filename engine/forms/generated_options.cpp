@@ -18,7 +18,8 @@ class NameTokens {
     if (entry >= tokens_.size()) tokens_.resize(entry + 1, kFailedStringId);
     EFI_STRING_ID& token = tokens_[entry];
     const auto current = token != kFailedStringId ? GetHiiString(handle, token) : std::nullopt;
-    if (current != name) token = current ? SetStringAllLanguages(handle, token, name) : NewStringAllLanguages(handle, name);
+    if (current != name)
+      token = current ? SetStringAllLanguages(handle, token, name) : NewStringAllLanguages(handle, name);
     return token;
   }
 
@@ -41,7 +42,8 @@ void BuildLoadOptionOptions(CONTROL_INFO& control, const std::vector<BOOT_OPTION
                             EFI_STRING_ID (*get_token)(EFI_HII_HANDLE, size_t), uint16_t marker) {
   std::vector<QuestionOption> options;
   for (size_t n = 0; n < list.size(); ++n) {
-    if (!gSkipHiddenOptions || !list[n].IsHidden()) options.push_back({get_token(control.HiiHandle, n), list[n].Number});
+    if (!gSkipHiddenOptions || !list[n].IsHidden())
+      options.push_back({get_token(control.HiiHandle, n), list[n].Number});
   }
   options.push_back(MakeDisabledOption(control, marker));
   control.GeneratedOptions = std::move(options);
@@ -69,19 +71,23 @@ void BuildDriverOptionOptions(CONTROL_INFO& control) {
 void BuildLegacyGroupOptions(CONTROL_INFO& control) {
   const BOOT_OPTION* group = gCurrentLegacyGroupOption;
   if (group == nullptr) return;
-  if (control.Type == CONTROL_TYPE_ONE_OF) control.Offset += group->GroupOffset + sizeof(LEGACY_DEV_ORDER_GROUP);
+  if (control.Type == CONTROL_TYPE_ONE_OF)
+    control.Offset += group->GroupOffset + sizeof(LEGACY_DEV_ORDER_GROUP);
   std::vector<QuestionOption> options;
   for (const LEGACY_GROUP_MEMBER& member : group->GroupMembers) {
-    options.push_back({gLegacyDeviceTokens.Get(control.HiiHandle, member.BbsIndex, member.Name), member.BbsIndex});
+    options.push_back(
+        {gLegacyDeviceTokens.Get(control.HiiHandle, member.BbsIndex, member.Name), member.BbsIndex});
   }
   options.push_back(MakeDisabledOption(control, gNextFreeBootOptionNumber));
   control.GeneratedOptions = std::move(options);
 }
 
 EFI_STRING_ID GetBootOptionNameToken(EFI_HII_HANDLE handle, size_t n) {
-  return n < gBootOptions.size() ? gBootOptionTokens.Get(handle, n, GetBootOptionName(gBootOptions[n])) : kFailedStringId;
+  return n < gBootOptions.size() ? gBootOptionTokens.Get(handle, n, GetBootOptionName(gBootOptions[n]))
+                                 : kFailedStringId;
 }
 
 EFI_STRING_ID GetDriverOptionNameToken(EFI_HII_HANDLE handle, size_t n) {
-  return n < gDriverOptions.size() ? gDriverOptionTokens.Get(handle, n, gDriverOptions[n].Description) : kFailedStringId;
+  return n < gDriverOptions.size() ? gDriverOptionTokens.Get(handle, n, gDriverOptions[n].Description)
+                                   : kFailedStringId;
 }

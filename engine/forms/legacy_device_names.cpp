@@ -1,9 +1,9 @@
 #include "engine/forms/legacy_device_names.h"
 
 #include "engine/ifr/ifr_op.h"
-#include "engine/library/config_hex.h"
 #include "engine/library/hii_strings.h"
 #include "generated/strings.h"
+#include "platform/support/config_hex.h"
 #include "platform/support/device_path.h"
 #include "platform/support/print.h"
 #include "platform/support/strings.h"
@@ -52,7 +52,8 @@ bool IsSerialAta(size_t drive_number, std::span<const HDD_INFO> channels) {
   constexpr uint16_t kSerialSpeeds = 0x0006;
   const size_t drive = drive_number - 1;
   if (drive / kDrivesPerChannel >= channels.size()) return false;
-  const uint16_t word = channels[drive / kDrivesPerChannel].IdentifyDrive[drive % kDrivesPerChannel][kSerialCapabilitiesWord];
+  const uint16_t word =
+      channels[drive / kDrivesPerChannel].IdentifyDrive[drive % kDrivesPerChannel][kSerialCapabilitiesWord];
   return word != UINT16_MAX && (word & kSerialSpeeds) != 0;
 }
 
@@ -83,7 +84,8 @@ std::optional<std::u16string> DescribeNode(const DevicePathNode& node, bool is_s
     return DescribeUsbClass(usb->DeviceClass);
   }
   if (node.SubType == MSG_MAC_ADDR_DP) {
-    return FormatText(GetText(STR_PLACE_MAC), ToUpper(BytesToConfigHex(SliceBytes(node.Data(), 0, kEthernetAddressSize))));
+    return FormatText(GetText(STR_PLACE_MAC),
+                      ToUpper(BytesToConfigHex(SliceBytes(node.Data(), 0, kEthernetAddressSize))));
   }
   const auto text = std::ranges::find(kNodeTexts, node.SubType, &NodeText::SubType);
   if (text == std::end(kNodeTexts)) return std::nullopt;
@@ -97,7 +99,8 @@ std::optional<std::u16string> GetLegacyDevicePathDescription(EFI_HANDLE device, 
   std::optional<std::u16string> description;
   for (const DevicePathNode& node : DevicePathNodes(DevicePathOfHandle(device))) {
     if (node.Type != MESSAGING_DEVICE_PATH) continue;
-    if (const auto text = DescribeNode(node, IsSerialAta(drive_number, drives))) description = text->substr(0, kLongestDescription);
+    if (const auto text = DescribeNode(node, IsSerialAta(drive_number, drives)))
+      description = text->substr(0, kLongestDescription);
   }
   return description;
 }
@@ -105,6 +108,7 @@ std::optional<std::u16string> GetLegacyDevicePathDescription(EFI_HANDLE device, 
 bool IsUsbDevicePath(EFI_HANDLE device) {
   return std::ranges::any_of(DevicePathNodes(DevicePathOfHandle(device)), [](const DevicePathNode& node) {
     return node.Type == MESSAGING_DEVICE_PATH &&
-           (node.SubType == MSG_USB_DP || node.SubType == MSG_USB_CLASS_DP || node.SubType == MSG_USB_WWID_DP);
+           (node.SubType == MSG_USB_DP || node.SubType == MSG_USB_CLASS_DP ||
+            node.SubType == MSG_USB_WWID_DP);
   });
 }

@@ -17,7 +17,8 @@ std::vector<QuestionOption> CollectOneOfOptions(const CONTROL_INFO& control) {
   std::vector<QuestionOption> options;
   const IfrOp end = control.Opcode.NextSibling();
   for (IfrOp op = control.Opcode.Next(); op && op != end;) {
-    if (op.Is(EFI_IFR_ONE_OF_OPTION_OP)) options.push_back({op.As<EFI_IFR_ONE_OF_OPTION>().Option, GetOptionValue(op)});
+    if (op.Is(EFI_IFR_ONE_OF_OPTION_OP))
+      options.push_back({op.As<EFI_IFR_ONE_OF_OPTION>().Option, GetOptionValue(op)});
     const bool is_suppressed = op.Is(EFI_IFR_SUPPRESS_IF_OP) && EvaluateControlConditionFor(control, op);
     op = is_suppressed ? op.NextSibling() : op.Next();
   }
@@ -31,7 +32,8 @@ std::optional<ByteVector> ReadStoredValue(const CONTROL_INFO& control) {
   if (variable->Has(VARIABLE_FLAG_CACHE_ONLY)) return ReadControlValue(control);
   const size_t end = control.Offset + control.Width;
   if (!IsEfiVariable(control.Variable)) {
-    return end <= variable->Size ? ExtractVariableConfig(control.Variable, control.Offset, control.Width) : std::nullopt;
+    return end <= variable->Size ? ExtractVariableConfig(control.Variable, control.Offset, control.Width)
+                                 : std::nullopt;
   }
   const Buffer stored = GetVariableByIndex(control.Variable);
   if (end > stored.size()) return std::nullopt;
@@ -53,11 +55,14 @@ ByteVector EvaluateDefaultExpression(const CONTROL_INFO& control) {
 EFI_STATUS ApplyControlDefault(const CONTROL_INFO& control, EFI_DEFAULT_ID default_id) {
   EFI_STATUS status = EFI_SUCCESS;
   for (const QuestionDefault& entry : control.Defaults) {
-    if (entry.DefaultId == default_id && !entry.Value.empty()) status = WriteControlValue(control, entry.Value);
+    if (entry.DefaultId == default_id && !entry.Value.empty())
+      status = WriteControlValue(control, entry.Value);
   }
-  const ByteVector computed = control.Has(CONTROL_FLAG_DEFAULT_EXPRESSION) ? EvaluateDefaultExpression(control) : ByteVector();
+  const ByteVector computed =
+      control.Has(CONTROL_FLAG_DEFAULT_EXPRESSION) ? EvaluateDefaultExpression(control) : ByteVector();
   if (computed.empty()) return status;
-  if (default_id == EFI_HII_DEFAULT_CLASS_MANUFACTURING) gStdDefaultsCache.Write(control.Variable, control.Offset, computed);
+  if (default_id == EFI_HII_DEFAULT_CLASS_MANUFACTURING)
+    gStdDefaultsCache.Write(control.Variable, control.Offset, computed);
   return WriteControlValue(control, computed);
 }
 
@@ -71,7 +76,8 @@ ByteVector ReadControlValue(const CONTROL_INFO& control, bool use_defaults) {
 
 uint64_t ReadControlNumber(const CONTROL_INFO& control, bool use_defaults) {
   uint64_t number = 0;
-  ReadQuestionValue(control.Variable, control.Offset, SliceBytes(MutableBytesOf(number), 0, control.Width), use_defaults);
+  ReadQuestionValue(control.Variable, control.Offset, SliceBytes(MutableBytesOf(number), 0, control.Width),
+                    use_defaults);
   return number;
 }
 
@@ -85,7 +91,8 @@ EFI_STATUS WriteControlNumber(const CONTROL_INFO& control, uint64_t value) {
 
 QuestionOptions GetQuestionOptions(const CONTROL_INFO& control) {
   if (control.Opcode.Is(EFI_IFR_CHECKBOX_OP)) return {gHiiHandle, {{STR_DISABLED, 0}, {STR_ENABLED, 1}}};
-  return {control.HiiHandle, control.GeneratedOptions ? *control.GeneratedOptions : CollectOneOfOptions(control)};
+  return {control.HiiHandle,
+          control.GeneratedOptions ? *control.GeneratedOptions : CollectOneOfOptions(control)};
 }
 
 EFI_STATUS RefreshControlValue(const CONTROL_INFO& control) {

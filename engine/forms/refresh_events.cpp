@@ -24,11 +24,13 @@ void OnRefreshEvent(EFI_EVENT, void* context) {
 }  // namespace
 
 void CreateRefreshEvent(const CONTROL_INFO& control) {
-  const IfrOp group = control.Has(CONTROL_FLAG_REFRESH_ID) ? control.Opcode.FindInScope(EFI_IFR_REFRESH_ID_OP) : IfrOp();
+  const IfrOp group =
+      control.Has(CONTROL_FLAG_REFRESH_ID) ? control.Opcode.FindInScope(EFI_IFR_REFRESH_ID_OP) : IfrOp();
   if (!group) return;
   // Without its event the question still works; it just does not follow by itself.
   Event event;
-  if (!EFI_ERROR(CreateGroupEvent(event, group.Operand<EFI_GUID>(), OnRefreshEvent, const_cast<CONTROL_INFO*>(&control)))) {
+  if (!EFI_ERROR(CreateGroupEvent(event, group.Operand<EFI_GUID>(), OnRefreshEvent,
+                                  const_cast<CONTROL_INFO*>(&control)))) {
     gRefreshEvents.push_back({std::move(event), control.HiiHandle});
   }
 }

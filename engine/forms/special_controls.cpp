@@ -52,8 +52,8 @@ VariableIndex GetConditionVariableIndex(const CONTROL_INFO& control) {
 std::optional<uint16_t> GetSuppressIfValue(const CONTROL_INFO& control) {
   const std::vector<IfrOp>& conditions = control.Conditions;
   if (conditions.empty() || !conditions.front().Is(EFI_IFR_SUPPRESS_IF_OP)) return std::nullopt;
-  const auto innermost =
-      std::find_if(conditions.rbegin(), conditions.rend(), [](IfrOp op) { return op.Is(EFI_IFR_SUPPRESS_IF_OP); });
+  const auto innermost = std::find_if(conditions.rbegin(), conditions.rend(),
+                                      [](IfrOp op) { return op.Is(EFI_IFR_SUPPRESS_IF_OP); });
   const IfrOp comparison = GetComparison(*innermost);
   if (!comparison.Is(EFI_IFR_EQ_ID_VAL_OP)) return std::nullopt;
   return GetComparedValue(control, comparison);

@@ -30,7 +30,8 @@ constexpr ROOT_PAGE_ENTRY kMainPages[] = {
 void ReserveFixedPlaces() {
   if (gPageTable.empty()) gPageTable.emplace_back();
   if (gVariableTable.size() < kFixedVariableCount) {
-    gVariableTable.resize(kFixedVariableCount, {.Flags = VARIABLE_FLAG_CACHE_ONLY | VARIABLE_FLAG_NEVER_WRITTEN});
+    gVariableTable.resize(kFixedVariableCount,
+                          {.Flags = VARIABLE_FLAG_CACHE_ONLY | VARIABLE_FLAG_NEVER_WRITTEN});
   }
 }
 
@@ -48,7 +49,8 @@ EFI_STATUS CompleteEngineData() {
 const std::span<const ROOT_PAGE_ENTRY> gRootPageTable = kMainPages;
 
 bool ROOT_PAGE_ENTRY::Matches(const PAGE_INFO& page) const {
-  return page.FormId == FormId && GetFormsetGuid(page) == FormsetGuid && (HiiHandle == nullptr || HiiHandle == page.HiiHandle);
+  return page.FormId == FormId && GetFormsetGuid(page) == FormsetGuid &&
+         (HiiHandle == nullptr || HiiHandle == page.HiiHandle);
 }
 
 EFI_STATUS BuildSetupTables() {

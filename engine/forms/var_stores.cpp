@@ -18,8 +18,10 @@ std::u16string NameBehind(IfrOp op, size_t offset) {
 std::optional<VARIABLE_INFO> ReadVarStore(IfrOp op) {
   if (op.Is(EFI_IFR_VARSTORE_OP)) {
     const auto store = op.As<EFI_IFR_VARSTORE>();
-    return VARIABLE_INFO{
-        .Guid = store.Guid, .Name = NameBehind(op, sizeof(store)), .VarStoreId = store.VarStoreId, .Size = store.Size};
+    return VARIABLE_INFO{.Guid = store.Guid,
+                         .Name = NameBehind(op, sizeof(store)),
+                         .VarStoreId = store.VarStoreId,
+                         .Size = store.Size};
   }
   if (op.Is(EFI_IFR_VARSTORE_EFI_OP)) {
     const auto store = op.As<EFI_IFR_VARSTORE_EFI>();
@@ -32,7 +34,8 @@ std::optional<VARIABLE_INFO> ReadVarStore(IfrOp op) {
   }
   if (op.Is(EFI_IFR_VARSTORE_NAME_VALUE_OP)) {
     const auto store = op.As<EFI_IFR_VARSTORE_NAME_VALUE>();
-    return VARIABLE_INFO{.Guid = store.Guid, .VarStoreId = store.VarStoreId, .Flags = VARIABLE_FLAG_NAME_VALUE};
+    return VARIABLE_INFO{
+        .Guid = store.Guid, .VarStoreId = store.VarStoreId, .Flags = VARIABLE_FLAG_NAME_VALUE};
   }
   return std::nullopt;
 }
@@ -73,8 +76,9 @@ void VarStoreMap::AddVarStore(IfrOp op) {
 
 void VarStoreMap::MapVarStoreId(CONTROL_INFO& question) {
   const EFI_IFR_QUESTION_HEADER header = GetQuestionHeader(question.Opcode);
-  const auto store = std::ranges::find_if(
-      stores_, [&header](const Store& candidate) { return candidate.Declared.VarStoreId == header.VarStoreId; });
+  const auto store = std::ranges::find_if(stores_, [&header](const Store& candidate) {
+    return candidate.Declared.VarStoreId == header.VarStoreId;
+  });
   if (header.VarStoreId == 0 || store == stores_.end()) return GivePrivateStorage(formset_, question);
   if (store->Index) {
     question.Variable = *store->Index;
@@ -91,9 +95,10 @@ void VarStoreMap::MapVarStoreId(CONTROL_INFO& question) {
 
 void GivePrivateStorage(FORMSET_INFO& formset, CONTROL_INFO& question) {
   if (!formset.PrivateVariable) {
-    formset.PrivateVariable = AppendVariableInfo({.Guid = formset.Identity.Guid,
-                                                  .Flags = VARIABLE_FLAG_CACHE_ONLY | VARIABLE_FLAG_NEVER_WRITTEN,
-                                                  .HiiHandle = formset.HiiHandle});
+    formset.PrivateVariable =
+        AppendVariableInfo({.Guid = formset.Identity.Guid,
+                            .Flags = VARIABLE_FLAG_CACHE_ONLY | VARIABLE_FLAG_NEVER_WRITTEN,
+                            .HiiHandle = formset.HiiHandle});
   }
   question.Variable = *formset.PrivateVariable;
   if (question.Width == 0) return;

@@ -11,7 +11,8 @@ size_t GetNumberWidth(IfrOp op) {
 uint64_t GetLimit(IfrOp op, Limit limit) {
   if (op.Is(EFI_IFR_NUMERIC_OP)) {
     const size_t width = GetNumberWidth(op);
-    return NumberFromBytes(SliceBytes(op.From(sizeof(EFI_IFR_NUMERIC)), static_cast<size_t>(limit) * width, width));
+    return NumberFromBytes(
+        SliceBytes(op.From(sizeof(EFI_IFR_NUMERIC)), static_cast<size_t>(limit) * width, width));
   }
   if (limit == Limit::Step) return 0;
   if (op.Is(EFI_IFR_PASSWORD_OP)) {
@@ -93,7 +94,8 @@ uint64_t GetQuestionStep(IfrOp op) {
 }
 
 uint8_t GetNumberDisplay(IfrOp op) {
-  return op.Is(EFI_IFR_NUMERIC_OP) ? op.As<EFI_IFR_NUMERIC>().Flags & EFI_IFR_DISPLAY : EFI_IFR_DISPLAY_UINT_DEC;
+  return op.Is(EFI_IFR_NUMERIC_OP) ? op.As<EFI_IFR_NUMERIC>().Flags & EFI_IFR_DISPLAY
+                                   : EFI_IFR_DISPLAY_UINT_DEC;
 }
 
 uint8_t GetDateTimeStorage(IfrOp op) {

@@ -30,7 +30,8 @@ bool IsDisabled(const BOOT_OPTION* option) {
 
 Order OrderFromBytes(ByteSpan bytes) {
   Order order;
-  for (ByteReader reader(bytes); reader.Remaining() >= sizeof(uint16_t);) order.push_back(reader.Read<uint16_t>());
+  for (ByteReader reader(bytes); reader.Remaining() >= sizeof(uint16_t);)
+    order.push_back(reader.Read<uint16_t>());
   return order;
 }
 
@@ -77,7 +78,8 @@ void MarkDisabledEntries(VariableIndex index, MutableByteSpan value) {
   if (index == kVariableLegacyDevOrder) return MarkDisabledDevices(value);
   const OptionSet set = OptionsOf(index);
   Order order = OrderFromBytes(value);
-  std::ranges::replace_if(order, [&set](uint16_t number) { return IsDisabled(set.Find(number)); }, set.Marker);
+  std::ranges::replace_if(
+      order, [&set](uint16_t number) { return IsDisabled(set.Find(number)); }, set.Marker);
   CopyBytes(value, BytesOfElements(order));
 }
 
@@ -118,7 +120,8 @@ ByteVector FitDefaultOrder(VariableIndex index, ByteSpan default_order) {
   order.resize(set.Options.size(), set.Marker);
 
   Order skipped;
-  std::ranges::copy_if(order, std::back_inserter(skipped), [&set](uint16_t number) { return set.IsSkipped(number); });
+  std::ranges::copy_if(order, std::back_inserter(skipped),
+                       [&set](uint16_t number) { return set.IsSkipped(number); });
   std::erase_if(order, [&set](uint16_t number) { return set.IsSkipped(number); });
   order.insert(order.end(), skipped.begin(), skipped.end());
   return ToVector(BytesOfElements(order));

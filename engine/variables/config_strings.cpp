@@ -1,8 +1,8 @@
 #include "engine/variables/config_strings.h"
 
-#include "engine/library/config_hex.h"
 #include "engine/library/hii.h"
 #include "engine/variables/driver_call.h"
+#include "platform/support/config_hex.h"
 #include "platform/support/device_path.h"
 #include "platform/support/print.h"
 #include "platform/uefi/hii_config_routing.h"
@@ -34,14 +34,16 @@ std::optional<size_t> ReadBlockNumber(std::u16string_view& text, std::u16string_
   return number;
 }
 
-std::optional<ByteVector> ParseResponse(const VARIABLE_INFO& variable, std::u16string_view response, size_t width) {
+std::optional<ByteVector> ParseResponse(const VARIABLE_INFO& variable, std::u16string_view response,
+                                        size_t width) {
   if (!response.starts_with(u"GUID=") || !SkipPast(response, u"&NAME=") || !SkipPast(response, u"&PATH=")) {
     return std::nullopt;
   }
   if (variable.Has(VARIABLE_FLAG_NAME_VALUE)) {
     if (!SkipPast(response, u"&" + variable.Name + u"=")) return std::nullopt;
     if (width > sizeof(uint64_t)) return ConfigHexToUnicodeBuffer(response);
-  } else if (!SkipPast(response, u"&OFFSET=") || !SkipPast(response, u"&WIDTH=") || !SkipPast(response, u"&VALUE=")) {
+  } else if (!SkipPast(response, u"&OFFSET=") || !SkipPast(response, u"&WIDTH=") ||
+             !SkipPast(response, u"&VALUE=")) {
     return std::nullopt;
   }
   return HexStringToBuffer(response);
@@ -55,7 +57,8 @@ EFI_STATUS RequestConfig(VariableIndex index, const std::u16string& request, Poo
     return gHiiConfigRouting->ExtractConfig(gHiiConfigRouting, request.c_str(), &progress, response.Out());
   }
   auto* access = GetConfigAccess(variable.HiiHandle);
-  return access != nullptr ? access->ExtractConfig(access, request.c_str(), &progress, response.Out()) : EFI_NOT_FOUND;
+  return access != nullptr ? access->ExtractConfig(access, request.c_str(), &progress, response.Out())
+                           : EFI_NOT_FOUND;
 }
 
 }  // namespace
@@ -77,7 +80,8 @@ std::optional<ByteVector> ExtractVariableConfig(VariableIndex index, size_t offs
   const auto header = width != 0 ? GetConfigHeader(variable) : std::nullopt;
   if (!header) return std::nullopt;
   const std::u16string request =
-      *header + u"&" + (variable.Has(VARIABLE_FLAG_NAME_VALUE) ? variable.Name : FormatBlockName(offset, width));
+      *header + u"&" +
+      (variable.Has(VARIABLE_FLAG_NAME_VALUE) ? variable.Name : FormatBlockName(offset, width));
 
   PoolPtr<char16_t> response;
   if (EFI_ERROR(RequestConfig(index, request, response))) {

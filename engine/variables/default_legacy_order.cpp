@@ -13,7 +13,8 @@ std::optional<std::span<const BBS_TABLE>> GetBbsDevices() {
   uint16_t count = 0;
   HDD_INFO* drives = nullptr;
   BBS_TABLE* devices = nullptr;
-  if (bios == nullptr || EFI_ERROR(bios->GetBbsInfo(bios, &drive_count, &drives, &count, &devices))) return std::nullopt;
+  if (bios == nullptr || EFI_ERROR(bios->GetBbsInfo(bios, &drive_count, &drives, &count, &devices)))
+    return std::nullopt;
   return std::span(devices, count);
 }
 
@@ -39,8 +40,9 @@ ByteVector ConvertDefaultLegacyDevOrder(ByteSpan default_order) {
 
   ByteWriter fitted;
   for (const LegacyGroup& group : ReadLegacyGroups(*current).Groups) {
-    const auto match = std::ranges::find_if(
-        defaults.Groups, [&](const LegacyGroup& candidate) { return IsSameGroup(group, candidate, *devices); });
+    const auto match = std::ranges::find_if(defaults.Groups, [&](const LegacyGroup& candidate) {
+      return IsSameGroup(group, candidate, *devices);
+    });
     // The options know their groups by offset and length.
     if (match != defaults.Groups.end() && match->Size() == group.Size()) fitted.Bytes(match->Bytes());
   }

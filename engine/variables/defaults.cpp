@@ -46,7 +46,8 @@ EFI_STATUS LoadNvarDefaults() {
   for (VariableIndex index = 0; index < gVariableTable.size(); ++index) {
     gStdDefaultsCache.Entries()[index] = GetVariableByIndex(index);
   }
-  if (const EFI_STATUS status = gMfgDefaultsCache.CopyFrom(gStdDefaultsCache); EFI_ERROR(status)) return status;
+  if (const EFI_STATUS status = gMfgDefaultsCache.CopyFrom(gStdDefaultsCache); EFI_ERROR(status))
+    return status;
   ForEachControl(EnterDefaults);
   ApplyDefaultsImage(kStdDefaultsName, gStdDefaultsCache);
   ApplyDefaultsImage(kMfgDefaultsName, gMfgDefaultsCache);
@@ -59,7 +60,9 @@ void SetDefaultOrder(VariableIndex index, ByteSpan order) {
 }
 
 void LoadDefaultOrders() {
-  const auto read = [](const char16_t* name, const EFI_GUID& guid) { return ReadVariable(name, guid).value_or(Buffer()); };
+  const auto read = [](const char16_t* name, const EFI_GUID& guid) {
+    return ReadVariable(name, guid).value_or(Buffer());
+  };
   SetDefaultOrder(kVariableBootOrder, read(kDefaultBootOrderName, kDefaultBootOrderGuid));
   SetDefaultOrder(kVariableDriverOrder, read(kDefaultDriverOrderName, kDefaultDriverOrderGuid));
   SetDefaultOrder(kVariableLegacyDevOrder,
@@ -100,7 +103,8 @@ EFI_STATUS BuildIfrDefaultsCache(VariableCache& cache, DefaultsKind kind) {
   if (const EFI_STATUS status = CreateVariableCache(cache); EFI_ERROR(status)) return status;
   ForEachControl([&](const CONTROL_INFO& control) {
     if (IsEfiVariable(control.Variable)) return;
-    EnterDefault(cache, control, kind == DefaultsKind::Standard ? control.StandardDefault : control.ManufacturingDefault);
+    EnterDefault(cache, control,
+                 kind == DefaultsKind::Standard ? control.StandardDefault : control.ManufacturingDefault);
   });
   return EFI_SUCCESS;
 }

@@ -27,7 +27,8 @@ struct NvarVariable {
 std::optional<NVAR_RECORD> ReadHeader(ByteSpan image, size_t offset) {
   const ByteSpan rest = SliceBytes(image, offset);
   const auto header = ByteReader(rest).Read<NVAR_RECORD>();
-  if (header.Size == kNvarNoSize || header.Size <= sizeof(header) || header.Size > rest.size()) return std::nullopt;
+  if (header.Size == kNvarNoSize || header.Size <= sizeof(header) || header.Size > rest.size())
+    return std::nullopt;
   return header;
 }
 
@@ -40,7 +41,8 @@ bool PassesChecksum(const NVAR_RECORD& header, ByteSpan behind_header) {
 
 std::optional<NvarRecord> ReadValidRecord(ByteSpan image, size_t offset) {
   const auto header = ReadHeader(image, offset);
-  if (!header || header->Signature != kNvarSignature || header->Attributes == NVAR_ATTRIBUTE_ERASED) return std::nullopt;
+  if (!header || header->Signature != kNvarSignature || header->Attributes == NVAR_ATTRIBUTE_ERASED)
+    return std::nullopt;
   const size_t next = header->Next;
   if (next != kNvarNoNext && (next < header->Size || next >= image.size() - offset)) return std::nullopt;
 
@@ -49,8 +51,8 @@ std::optional<NvarRecord> ReadValidRecord(ByteSpan image, size_t offset) {
   if (record.Body.size() < kSmallestExtendedHeader) return std::nullopt;
   const size_t extended_size = ByteReader(record.Body.last(sizeof(uint16_t))).Read<uint16_t>();
   if (extended_size < kSmallestExtendedHeader || extended_size > record.Body.size()) return std::nullopt;
-  const bool checked =
-      record.Has(NVAR_ATTRIBUTE_VALID) && (record.Body.last(extended_size).front() & NVAR_EXTENDED_CHECKSUM) != 0;
+  const bool checked = record.Has(NVAR_ATTRIBUTE_VALID) &&
+                       (record.Body.last(extended_size).front() & NVAR_EXTENDED_CHECKSUM) != 0;
   if (checked && !PassesChecksum(*header, record.Body)) return std::nullopt;
   record.Body = record.Body.first(record.Body.size() - extended_size);
   return record;
@@ -66,7 +68,8 @@ std::optional<NvarVariable> ReadNamedRecord(ByteSpan image, const NvarRecord& re
     if (from_end > image.size()) return std::nullopt;
     variable.Guid = ByteReader(image.last(from_end)).Read<EFI_GUID>();
   }
-  variable.Name = record.Has(NVAR_ATTRIBUTE_ASCII_NAME) ? AsciiToUnicodeString(reader.AsciiString()) : reader.Utf16String();
+  variable.Name = record.Has(NVAR_ATTRIBUTE_ASCII_NAME) ? AsciiToUnicodeString(reader.AsciiString())
+                                                        : reader.Utf16String();
   variable.Data = reader.Rest();
   if (!reader.Ok()) return std::nullopt;
   return variable;

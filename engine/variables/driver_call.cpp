@@ -27,7 +27,8 @@ const DriverCall* DriverCall::Current() {
 
 EFI_HANDLE GetDriverOfPackageList(EFI_HII_HANDLE handle) {
   EFI_HANDLE driver = nullptr;
-  if (handle == nullptr || EFI_ERROR(gHiiDatabase->GetPackageListHandle(gHiiDatabase, handle, &driver))) return nullptr;
+  if (handle == nullptr || EFI_ERROR(gHiiDatabase->GetPackageListHandle(gHiiDatabase, handle, &driver)))
+    return nullptr;
   return driver;
 }
 

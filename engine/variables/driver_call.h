@@ -27,7 +27,8 @@ class DriverCall {
   std::optional<VariableIndex> variable_;
 };
 
-// Drivers may reach the working cache outside a call too, while defaults are loaded or an action is broadcast.
+// Drivers may reach the working cache outside a call too, while defaults are loaded or an action is
+// broadcast.
 extern bool gBrowserBusy;
 
 // The driver that published the package list, and its Config Access; null when there is none.

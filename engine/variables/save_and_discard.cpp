@@ -55,13 +55,15 @@ void PublishGroupDeviceCount() {
 }
 
 bool TakesDefault(const CONTROL_INFO& control) {
-  const bool is_login_password = control.Variable == kVariableEngineData && control.Offset < kEngineDataPasswordsSize;
+  const bool is_login_password =
+      control.Variable == kVariableEngineData && control.Offset < kEngineDataPasswordsSize;
   return control.Width != 0 && !is_login_password && !control.Has(CONTROL_FLAG_DEFAULT_EXPRESSION) &&
          !IsInRanges(control.Variable, kWithoutDefaults);
 }
 
 void LoadControlDefault(const CONTROL_INFO& control, const VariableCache& defaults) {
-  if (control.IsInteractive() && CallQuestionCallback(control, REASON_DEFAULT_STANDARD) != EFI_UNSUPPORTED) return;
+  if (control.IsInteractive() && CallQuestionCallback(control, REASON_DEFAULT_STANDARD) != EFI_UNSUPPORTED)
+    return;
   const ByteSpan value = SliceBytes(defaults[control.Variable], control.Offset, control.Width);
   if (!TakesDefault(control) || value.size() != control.Width) return;
   if (IsOrderVariable(control.Variable)) {
@@ -79,7 +81,8 @@ EFI_STATUS WriteCachedVariables() {
     WriteQuestionValue(*notice, 0, BytesOf(uint16_t{1}));
   }
   EFI_STATUS status = EFI_SUCCESS;
-  for (VariableIndex index = 0; index < gVariableTable.size(); ++index) KeepFirstError(status, WriteCachedVariable(index));
+  for (VariableIndex index = 0; index < gVariableTable.size(); ++index)
+    KeepFirstError(status, WriteCachedVariable(index));
   gInitialLanguageValue = ToVector(GetVariableByIndex(kVariableLanguage));
   CallHook(HOOK_SETTINGS_SAVED);
   SignalProtocolEvent(SETUP_SAVED_GROUP);

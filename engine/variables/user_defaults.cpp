@@ -28,7 +28,8 @@ bool IsItemOf(const USER_DEFAULTS_ITEM& item, const VARIABLE_INFO& variable) {
 std::optional<VariableIndex> FindVariableOf(const USER_DEFAULTS_ITEM& item) {
   const VariableIndex recorded = item.Index;
   const VARIABLE_INFO* variable = GetVariableInfo(recorded);
-  if (variable != nullptr && gVariableCache[recorded].size() == item.Size && IsItemOf(item, *variable)) return recorded;
+  if (variable != nullptr && gVariableCache[recorded].size() == item.Size && IsItemOf(item, *variable))
+    return recorded;
   for (VariableIndex index = 0; index < gVariableTable.size(); ++index) {
     if (gVariableTable[index].Size == item.Size && IsItemOf(item, gVariableTable[index])) return index;
   }
@@ -45,7 +46,8 @@ EFI_STATUS SaveUserDefaults() {
     const ByteSpan value = gVariableCache[index];
     if (IsInRanges(index, kLeftOut) || value.size() > UINT16_MAX) continue;
     const VARIABLE_INFO& variable = gVariableTable[index];
-    snapshot.Write(USER_DEFAULTS_ITEM{index, static_cast<uint16_t>(value.size()), variable.Guid, variable.StoredName()});
+    snapshot.Write(
+        USER_DEFAULTS_ITEM{index, static_cast<uint16_t>(value.size()), variable.Guid, variable.StoredName()});
     snapshot.Bytes(value);
     ++count;
   }

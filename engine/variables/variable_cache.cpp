@@ -29,7 +29,8 @@ EFI_STATUS TakeSnapshot() {
   VariableCache snapshot;
   snapshot.Resize(gVariableTable.size());
   for (VariableIndex index = 0; index < snapshot.Count(); ++index) {
-    if (!gVariableTable[index].Has(VARIABLE_FLAG_CACHE_ONLY)) snapshot.Entries()[index] = GetVariableByIndex(index);
+    if (!gVariableTable[index].Has(VARIABLE_FLAG_CACHE_ONLY))
+      snapshot.Entries()[index] = GetVariableByIndex(index);
   }
   gInitialVariableValues = std::move(snapshot);
   return gInitialVariableValues.Exists() ? EFI_SUCCESS : EFI_NOT_READY;
@@ -42,13 +43,16 @@ ByteSpan GetFallbackValue(VariableIndex index, const VariableCache* source) {
 }
 
 void ConvertLanguageToIndex(MutableByteSpan value) {
-  const auto language = std::ranges::find(gLanguages, AsciiFromBytes(gVariableCache[kVariableLanguage]), &LANGUAGE_ENTRY::Code);
-  if (language != gLanguages.end()) CopyBytes(value, BytesFromNumber(language - gLanguages.begin(), value.size()));
+  const auto language =
+      std::ranges::find(gLanguages, AsciiFromBytes(gVariableCache[kVariableLanguage]), &LANGUAGE_ENTRY::Code);
+  if (language != gLanguages.end())
+    CopyBytes(value, BytesFromNumber(language - gLanguages.begin(), value.size()));
 }
 
 EFI_STATUS WriteLanguage(size_t language) {
   if (language >= gLanguages.size()) return EFI_INVALID_PARAMETER;
-  return gVariableCache.Replace(kVariableLanguage, ByteWriter().AsciiString(gLanguages[language].Code).View());
+  return gVariableCache.Replace(kVariableLanguage,
+                                ByteWriter().AsciiString(gLanguages[language].Code).View());
 }
 
 }  // namespace
@@ -56,7 +60,8 @@ EFI_STATUS WriteLanguage(size_t language) {
 EFI_STATUS VariableCache::CopyFrom(const VariableCache& other) {
   Resize(other.Count());
   EFI_STATUS status = EFI_SUCCESS;
-  for (VariableIndex index = 0; index < Count(); ++index) KeepFirstError(status, Replace(index, other[index]));
+  for (VariableIndex index = 0; index < Count(); ++index)
+    KeepFirstError(status, Replace(index, other[index]));
   return status;
 }
 

@@ -18,7 +18,8 @@ uint32_t& AttributesOf(VARIABLE_INFO& variable) {
 
 std::optional<Buffer> ReadFromStorage(VariableIndex index, VARIABLE_INFO& variable) {
   if (variable.Has(VARIABLE_FLAG_CACHE_ONLY)) return Buffer::CopyOf(gVariableCache[index]);
-  if (IsEfiVariable(index)) return ReadVariable(variable.Name.c_str(), variable.Guid, &AttributesOf(variable));
+  if (IsEfiVariable(index))
+    return ReadVariable(variable.Name.c_str(), variable.Guid, &AttributesOf(variable));
   const auto value = ExtractVariableConfig(index, 0, variable.Size);
   return value ? Buffer::CopyOf(*value) : std::nullopt;
 }
@@ -44,5 +45,6 @@ EFI_STATUS WriteVariableToStorage(VariableIndex index, ByteSpan value) {
 }
 
 bool IsMissingStore(VariableIndex index, ByteSpan stored, EFI_STATUS write_status) {
-  return !IsEfiVariable(index) && stored.empty() && (write_status == EFI_NOT_FOUND || write_status == EFI_UNSUPPORTED);
+  return !IsEfiVariable(index) && stored.empty() &&
+         (write_status == EFI_NOT_FOUND || write_status == EFI_UNSUPPORTED);
 }
