@@ -8,7 +8,13 @@
 // Nothing without the text browser.
 std::optional<size_t> GetTextBrowserPageIndex();
 
+// Whether a control of the page shown is being edited.
+bool IsControlEditActive();
+
 void RequestTextBrowserRedraw();
+
+// All values have been replaced: also drops an edit that is in progress.
+void RefreshTextBrowser();
 
 // The setup tables have changed: the pages are built anew once no handler of theirs is running.
 void RebuildTextBrowserPages();
