@@ -71,7 +71,8 @@ EFI_STATUS BROWSER_APPLICATION::HandleAction(INPUT_ACTION& action) {
 
 void BROWSER_APPLICATION::BuildPages() {
   pages_.clear();
-  for (const PAGE_INFO& page : gPageTable) pages_.push_back(page.IsLive() ? std::make_unique<BROWSER_PAGE>(page) : nullptr);
+  for (const PAGE_INFO& page : gPageTable)
+    pages_.push_back(page.IsLive() ? std::make_unique<BROWSER_PAGE>(page) : nullptr);
 }
 
 void BROWSER_APPLICATION::RebuildStalePages() {
@@ -83,7 +84,8 @@ void BROWSER_APPLICATION::RebuildStalePages() {
 
   // The user's form may have been withdrawn.
   for (uint16_t page_id = 0; CurrentPage() == nullptr && page_id < pages_.size(); ++page_id) {
-    if (gPageTable[page_id].ParentPageId == kRootPageId && !gPageTable[page_id].Has(PAGE_FLAG_UNLISTED)) OpenTab(page_id);
+    if (gPageTable[page_id].ParentPageId == kRootPageId && !gPageTable[page_id].Has(PAGE_FLAG_UNLISTED))
+      OpenTab(page_id);
   }
 }
 

@@ -1,7 +1,7 @@
 // The text browser: a page for each form, the way between them, and setup's hot keys and click areas.
 //
-// The product does not start it. Whoever does puts one into gBrowserApplication and, until ExitRequest is set,
-// offers each action to HandlePageAction and then to HandleAction, draws, and flushes the screen.
+// The product does not start it. Whoever does puts one into gBrowserApplication and, until ExitRequest is
+// set, offers each action to HandlePageAction and then to HandleAction, draws, and flushes the screen.
 #pragma once
 
 #include "engine/text_browser/page.h"
@@ -43,7 +43,9 @@ class BROWSER_APPLICATION : public BROWSER_OBJECT {
   EFI_STATUS HandleAction(INPUT_ACTION& action) override;
 
  private:
-  BROWSER_PAGE* FindPage(size_t page_id) const { return page_id < pages_.size() ? pages_[page_id].get() : nullptr; }
+  BROWSER_PAGE* FindPage(size_t page_id) const {
+    return page_id < pages_.size() ? pages_[page_id].get() : nullptr;
+  }
   void BuildPages();
   void RebuildStalePages();
 

@@ -26,7 +26,9 @@ struct CLICK_AREA_ENTRY {
   uint32_t Bottom;
   void (*Callback)(BROWSER_APPLICATION& application, const INPUT_ACTION& action, size_t line);
 
-  bool Contains(const MOUSE_REPORT& mouse) const { return mouse.Column >= Left && mouse.Column <= Right && mouse.Row >= Top && mouse.Row <= Bottom; }
+  bool Contains(const MOUSE_REPORT& mouse) const {
+    return mouse.Column >= Left && mouse.Column <= Right && mouse.Row >= Top && mouse.Row <= Bottom;
+  }
 };
 
 void OnMainAreaClick(BROWSER_APPLICATION& application, const INPUT_ACTION& action, size_t) {
@@ -43,7 +45,8 @@ void OnNavigationHelpClick(BROWSER_APPLICATION& application, const INPUT_ACTION&
       DiscardChanges(true);
       break;
     case kOptimizedDefaultsLine:
-      CallHookWithTwoArgs(HOOK_LOAD_OPTIMAL_DEFAULTS, gBootManagerServices.LoadDefaultsHook, gStdDefaultsCache, &gMessageTexts[MSG_LOAD_OPTIMIZED_DEFAULTS]);
+      CallHookWithTwoArgs(HOOK_LOAD_OPTIMAL_DEFAULTS, gBootManagerServices.LoadDefaultsHook,
+                          gStdDefaultsCache, &gMessageTexts[MSG_LOAD_OPTIMIZED_DEFAULTS]);
       break;
     case kSaveAndExitLine:
       application.ExitRequest = SaveChanges(&gMessageTexts[MSG_SAVE_AND_EXIT]);
@@ -78,7 +81,8 @@ std::span<const CLICK_AREA_ENTRY> AreasOfScreen() {
 }  // namespace
 
 EFI_STATUS HandleClickAreaAction(BROWSER_APPLICATION& application, INPUT_ACTION& action) {
-  if (application.CurrentPage() == nullptr || IsModalPage(application.CurrentPageId())) return EFI_UNSUPPORTED;
+  if (application.CurrentPage() == nullptr || IsModalPage(application.CurrentPageId()))
+    return EFI_UNSUPPORTED;
   for (const CLICK_AREA_ENTRY& area : AreasOfScreen()) {
     if (!area.Contains(action.Mouse)) continue;
     if (area.Callback != nullptr) area.Callback(application, action, action.Mouse.Row - area.Top);

@@ -24,7 +24,8 @@ void OnPageTabSelected(CONTROL&, const CONTROL_CALLBACK_DATA& data) {
 
 void OnSubmenuSelected(CONTROL& control, const CONTROL_CALLBACK_DATA& data) {
   const auto* chosen = std::get_if<PageChosen>(&data);
-  if (chosen != nullptr && gBrowserApplication) gBrowserApplication->OpenSubmenu(chosen->PageId, control.Info().TargetQuestionId);
+  if (chosen != nullptr && gBrowserApplication)
+    gBrowserApplication->OpenSubmenu(chosen->PageId, control.Info().TargetQuestionId);
 }
 
 void NoteResetRequirement(const CONTROL_INFO& info) {

@@ -5,19 +5,22 @@
 
 COLOR_SCHEME BROWSER_FRAME::ControlColors() const {
   COLOR_SCHEME colors = GetColorScheme();
-  for (uint8_t* background : {&colors.PageBackground, &colors.SelectedTabBackground, &colors.FocusBackground, &colors.Background, &colors.PromptBackground, &colors.PopupBackground}) {
+  for (uint8_t* background : {&colors.PageBackground, &colors.SelectedTabBackground, &colors.FocusBackground,
+                              &colors.Background, &colors.PromptBackground, &colors.PopupBackground}) {
     *background = layout_.Background;
   }
   return colors;
 }
 
-TextFrame::TextFrame(const FRAME_LAYOUT& layout) : BROWSER_FRAME(layout), text_(MakeBuiltInControl(CONTROL_TYPE_SUBTITLE), ControlColors()) {
+TextFrame::TextFrame(const FRAME_LAYOUT& layout)
+    : BROWSER_FRAME(layout), text_(MakeBuiltInControl(CONTROL_TYPE_SUBTITLE), ControlColors()) {
   const bool is_help = layout.Kind == FRAME_KIND::Help;
   text_.SetPosition(layout.Left, layout.Top);
   text_.SetDimensions(layout.Width - (is_help ? 1 : 0), layout.Height);
   text_.SetAttributes(layout.Foreground, layout.Background);
   if (is_help) text_.MakeScrollable();
-  if (layout.Kind == FRAME_KIND::Title || layout.Kind == FRAME_KIND::Status) text_.SetAlignment(TextAlignment::Centre);
+  if (layout.Kind == FRAME_KIND::Title || layout.Kind == FRAME_KIND::Status)
+    text_.SetAlignment(TextAlignment::Centre);
 }
 
 TabFrame::TabFrame(const FRAME_LAYOUT& layout, uint16_t page_id) : BROWSER_FRAME(layout) {

@@ -24,7 +24,8 @@ constexpr size_t kScrollArrows = 2;
 MainFrame::MainFrame(const FRAME_LAYOUT& layout, const PAGE_INFO& page) : BROWSER_FRAME(layout), page_(page) {
   const COLOR_SCHEME colors = ControlColors();
   if (page.PageId == kRootPageId) {
-    for (const auto item : kExitItems) AddFrameControl(MakeBuiltInControl(CONTROL_TYPE_LABEL, item.Prompt, item.Help), colors);
+    for (const auto item : kExitItems)
+      AddFrameControl(MakeBuiltInControl(CONTROL_TYPE_LABEL, item.Prompt, item.Help), colors);
   } else {
     for (const CONTROL_INFO* control : page.Controls) AddFrameControl(*control, colors);
   }
@@ -39,7 +40,8 @@ void MainFrame::AddFrameControl(const CONTROL_INFO& info, const COLOR_SCHEME& co
 }
 
 void MainFrame::FocusQuestion(EFI_QUESTION_ID question_id) {
-  const auto found = std::ranges::find(controls_, question_id, [](const auto& control) { return control->Info().QuestionId; });
+  const auto found = std::ranges::find(controls_, question_id,
+                                       [](const auto& control) { return control->Info().QuestionId; });
   if (found != controls_.end()) FocusFrameControl(found - controls_.begin());
 }
 
@@ -49,10 +51,12 @@ void MainFrame::Rewind() {
 }
 
 EFI_STATUS MainFrame::Draw() {
-  if (CONTROL* focused = FocusedControl(); focused != nullptr && focused->EditActive()) return focused->Draw();
+  if (CONTROL* focused = FocusedControl(); focused != nullptr && focused->EditActive())
+    return focused->Draw();
 
   // One column more, for the scroll bar.
-  FillScreenArea(layout_.Left, layout_.Top, layout_.Width + 1u, Rows(), layout_.Foreground | layout_.Background);
+  FillScreenArea(layout_.Left, layout_.Top, layout_.Width + 1u, Rows(),
+                 layout_.Foreground | layout_.Background);
   AddDirtyRows(layout_.Top, layout_.Top + Rows());
   if (controls_.empty()) return EFI_UNSUPPORTED;
 
@@ -75,11 +79,13 @@ EFI_STATUS MainFrame::Draw() {
 EFI_STATUS MainFrame::HandleAction(INPUT_ACTION& action) {
   if (action.IsTimer()) return HandleTick(action);
   if (!action.IsKey() || controls_.empty()) return EFI_UNSUPPORTED;
-  if (CONTROL* focused = FocusedControl(); focused != nullptr && !EFI_ERROR(focused->HandleAction(action))) return EFI_SUCCESS;
+  if (CONTROL* focused = FocusedControl(); focused != nullptr && !EFI_ERROR(focused->HandleAction(action)))
+    return EFI_SUCCESS;
 
   // On an inconsistent page the user may move about, to put things right, but no key gets any further.
   const ENGINE_ACTION code = action.Code();
-  if ((code != ACTION_NONE || IsSetupHotKey(action.Key)) && CheckInconsistentConditions(page_)) action.ClearInputAction();
+  if ((code != ACTION_NONE || IsSetupHotKey(action.Key)) && CheckInconsistentConditions(page_))
+    action.ClearInputAction();
   switch (code) {
     case ACTION_UP:
     case ACTION_DOWN:
@@ -121,14 +127,16 @@ size_t MainFrame::RowsBefore(size_t index) const {
 
 void MainFrame::LayoutFrame() {
   for (const auto& control : controls_) {
-    control->SetDimensions(control->Width(), control->IsShown() ? std::min(control->GetControlHeight(), Rows()) : 0);
+    control->SetDimensions(control->Width(),
+                           control->IsShown() ? std::min(control->GetControlHeight(), Rows()) : 0);
   }
 }
 
 void MainFrame::ShowFrom(size_t first) {
   first_visible_ = last_visible_ = first;
   size_t rows = controls_[first]->Height();
-  while (last_visible_ + 1 < controls_.size() && (rows += controls_[last_visible_ + 1]->Height()) <= Rows()) ++last_visible_;
+  while (last_visible_ + 1 < controls_.size() && (rows += controls_[last_visible_ + 1]->Height()) <= Rows())
+    ++last_visible_;
 }
 
 void MainFrame::ShowUpTo(size_t last) {
@@ -203,12 +211,15 @@ void MainFrame::DrawScrollBar() const {
   const size_t total = RowsBefore(controls_.size());
   const size_t track = Rows() - kScrollArrows;
   const size_t thumb = std::clamp<size_t>(Rows() * (Rows() - 1) / total, 1, track - 1);
-  const size_t thumb_start = last_visible_ + 1 == controls_.size() ? track - thumb : std::min(Rows() * RowsBefore(first_visible_) / total, track - thumb);
+  const size_t thumb_start = last_visible_ + 1 == controls_.size()
+                                 ? track - thumb
+                                 : std::min(Rows() * RowsBefore(first_visible_) / total, track - thumb);
 
   std::u16string bar(track, BLOCKELEMENT_LIGHT_SHADE);
   std::fill_n(bar.begin() + thumb_start, thumb, BLOCKELEMENT_FULL_BLOCK);
   bar = GEOMETRICSHAPE_UP_TRIANGLE + bar + GEOMETRICSHAPE_DOWN_TRIANGLE;
   for (size_t row = 0; row < bar.size(); ++row) {
-    DrawCharacter(layout_.Left + layout_.Width, layout_.Top + row, bar[row], EFI_BLUE | EFI_BACKGROUND_LIGHTGRAY);
+    DrawCharacter(layout_.Left + layout_.Width, layout_.Top + row, bar[row],
+                  EFI_BLUE | EFI_BACKGROUND_LIGHTGRAY);
   }
 }

@@ -28,5 +28,6 @@ class BROWSER_PAGE : public BROWSER_OBJECT {
   TextFrame navigation_help_;
   TabFrame tabs_;
   TextFrame status_;
-  const std::array<BROWSER_FRAME*, 6> frames_ = {&main_, &title_, &help_, &navigation_help_, &tabs_, &status_};
+  const std::array<BROWSER_FRAME*, 6> frames_ = {&main_, &title_, &help_, &navigation_help_,
+                                                 &tabs_, &status_};
 };

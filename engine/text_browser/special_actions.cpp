@@ -30,12 +30,16 @@ bool HandOverScreen(BROWSER_APPLICATION& application, Launch launch) {
 
 // The firmware file, else the first of the paths that starts.
 bool LaunchApplication(const SPECIAL_CONTROL_ENTRY& entry) {
-  if ((entry.Flags & SPECIAL_FLAG_LAUNCH_FIRMWARE_FILE) != 0 && !EFI_ERROR(gBootManagerServices.LaunchFvFile(entry.Guid))) return true;
+  if ((entry.Flags & SPECIAL_FLAG_LAUNCH_FIRMWARE_FILE) != 0 &&
+      !EFI_ERROR(gBootManagerServices.LaunchFvFile(entry.Guid)))
+    return true;
   if ((entry.Flags & SPECIAL_FLAG_LAUNCH_PATHS) == 0) return false;
-  const std::u16string paths = TextFromBytes(BytesOf(entry).subspan(offsetof(SPECIAL_CONTROL_ENTRY, Paths), sizeof(entry.Paths)));
+  const std::u16string paths =
+      TextFromBytes(BytesOf(entry).subspan(offsetof(SPECIAL_CONTROL_ENTRY, Paths), sizeof(entry.Paths)));
   for (size_t start = 0, end = 0; start < paths.size(); start = end + 1) {
     end = std::min(paths.find(u'|', start), paths.size());
-    if (!EFI_ERROR(gBootManagerServices.LaunchFileOnAnyFileSystem(paths.substr(start, end - start)))) return true;
+    if (!EFI_ERROR(gBootManagerServices.LaunchFileOnAnyFileSystem(paths.substr(start, end - start))))
+      return true;
   }
   return false;
 }
@@ -54,10 +58,12 @@ void ShowDriveSecurity(uint16_t drive) {
   WriteQuestionValue(kVariableDriveSecurity, 0, status);
 }
 
-void RunKind(BROWSER_APPLICATION& application, CONTROL_INFO& control, SPECIAL_CONTROL_KIND kind, uint16_t value) {
+void RunKind(BROWSER_APPLICATION& application, CONTROL_INFO& control, SPECIAL_CONTROL_KIND kind,
+             uint16_t value) {
   switch (kind) {
     case SPECIAL_KIND_BOOT_OPTION:
-      HandOverScreen(application, [value] { return !EFI_ERROR(gBootManagerServices.LaunchBootListEntry(value)); });
+      HandOverScreen(application,
+                     [value] { return !EFI_ERROR(gBootManagerServices.LaunchBootListEntry(value)); });
       break;
     case SPECIAL_KIND_BOARD_ACTION:
       RunBoardAction(static_cast<uint8_t>(value));
@@ -88,7 +94,8 @@ void RunSpecialControlAction(CONTROL_INFO& control) {
   const auto special = FindSpecialControl(control);
   if (!special || !gBrowserApplication) return;
   const SPECIAL_CONTROL_ENTRY& entry = *special->Entry;
-  if ((entry.Flags & SPECIAL_FLAG_RUN_KIND) != 0) return RunKind(*gBrowserApplication, control, entry.Kind, special->Value);
+  if ((entry.Flags & SPECIAL_FLAG_RUN_KIND) != 0)
+    return RunKind(*gBrowserApplication, control, entry.Kind, special->Value);
   if ((entry.Flags & (SPECIAL_FLAG_LAUNCH_FIRMWARE_FILE | SPECIAL_FLAG_LAUNCH_PATHS)) == 0) return;
 
   auto screen = SaveScreen();

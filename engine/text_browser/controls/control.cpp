@@ -14,7 +14,8 @@ bool Shows(CONTROL_CONDITION condition) {
 
 }  // namespace
 
-CONTROL::CONTROL(const CONTROL_INFO& info, const COLOR_SCHEME& colors) : info_(info), colors_(colors), refresh_countdown_(info.RefreshInterval()) {
+CONTROL::CONTROL(const CONTROL_INFO& info, const COLOR_SCHEME& colors)
+    : info_(info), colors_(colors), refresh_countdown_(info.RefreshInterval()) {
   SetAttributes(colors.Foreground, colors.Background);
 }
 
@@ -50,7 +51,8 @@ uint8_t CONTROL::PromptColors() const {
 }
 
 uint8_t CONTROL::ValueColors(bool highlighted) const {
-  return highlighted ? Colors(colors_.FocusForeground, colors_.FocusBackground) : Colors(foreground_, background_);
+  return highlighted ? Colors(colors_.FocusForeground, colors_.FocusBackground)
+                     : Colors(foreground_, background_);
 }
 
 std::u16string CONTROL::Prompt() const {

@@ -7,7 +7,8 @@
 
 namespace {
 
-constexpr EFI_STRING_ID kWeekdayNames[] = {STR_SUNDAY, STR_MONDAY, STR_TUESDAY, STR_WEDNESDAY, STR_THURSDAY, STR_FRIDAY, STR_SATURDAY};
+constexpr EFI_STRING_ID kWeekdayNames[] = {STR_SUNDAY,   STR_MONDAY, STR_TUESDAY, STR_WEDNESDAY,
+                                           STR_THURSDAY, STR_FRIDAY, STR_SATURDAY};
 
 constexpr uint32_t kLastMonth = 12;
 constexpr uint32_t kLastDay = 31;
@@ -18,7 +19,10 @@ constexpr uint8_t kDaysOfEveryMonth = 28;
 
 CONTROL_METHODS<DATE_CONTROL> DATE_CONTROL::gMethods = {
     .Draw = [](DATE_CONTROL& control) { return control.CONTROL::Draw(); },
-    .HandleAction = [](DATE_CONTROL& control, INPUT_ACTION& action) { return control.HandleFieldAction(action, control.CodeOf(action), TypedDigits::Commit); },
+    .HandleAction =
+        [](DATE_CONTROL& control, INPUT_ACTION& action) {
+          return control.HandleFieldAction(action, control.CodeOf(action), TypedDigits::Commit);
+        },
 };
 
 void DATE_CONTROL::Paint() {
@@ -48,7 +52,8 @@ void DATE_CONTROL::SetField(EFI_TIME& time, uint32_t value) const {
 
 void DATE_CONTROL::StepField(EFI_TIME& time, bool increase) {
   const uint32_t value = GetField(time, field_);
-  SetField(time, field_ == kYear ? StepAround(value, increase, 0, kLastYear) : StepAround(value, increase, 1, field_ == kMonth ? kLastMonth : kLastDay));
+  SetField(time, field_ == kYear ? StepAround(value, increase, 0, kLastYear)
+                                 : StepAround(value, increase, 1, field_ == kMonth ? kLastMonth : kLastDay));
   if (increase) {
     WriteIncrementedDate(time);
   } else {

@@ -17,7 +17,8 @@ bool DATE_TIME_CONTROL::SetFocus(bool focus) {
   return true;
 }
 
-EFI_STATUS DATE_TIME_CONTROL::HandleFieldAction(const INPUT_ACTION& action, ENGINE_ACTION code, TypedDigits typed) {
+EFI_STATUS DATE_TIME_CONTROL::HandleFieldAction(const INPUT_ACTION& action, ENGINE_ACTION code,
+                                                TypedDigits typed) {
   if (action.IsTimer()) return RefreshValueOnTick();
   if (!has_focus_ || !IsEditable()) return EFI_UNSUPPORTED;
   if (code == ACTION_ESCAPE) return std::exchange(edit_active_, false) ? EFI_SUCCESS : EFI_UNSUPPORTED;
@@ -83,7 +84,8 @@ void DATE_TIME_CONTROL::CommitFieldInput() {
   SetField(time, static_cast<uint32_t>(StringToNumber(input_, NumberBase::Decimal)));
   SaveCallbackOldValue(&info_);
   WriteValue(time);
-  if (info_.IsInteractive() && GetDateTimeStorage(info_.Opcode) == EFI_QF_STORAGE_NORMAL) CallQuestionCallback(info_, REASON_CHANGING);
+  if (info_.IsInteractive() && GetDateTimeStorage(info_.Opcode) == EFI_QF_STORAGE_NORMAL)
+    CallQuestionCallback(info_, REASON_CHANGING);
 }
 
 uint32_t StepAround(uint32_t value, bool increase, uint32_t lowest, uint32_t highest) {

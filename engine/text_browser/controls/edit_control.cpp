@@ -12,7 +12,8 @@ constexpr size_t kFewestChars = 4;
 
 }  // namespace
 
-EDIT_CONTROL::EDIT_CONTROL(const CONTROL_INFO& info, const COLOR_SCHEME& colors) : CONTROL(info, colors), max_chars_(std::max(info.Width * kCharsPerByte, kFewestChars)) {}
+EDIT_CONTROL::EDIT_CONTROL(const CONTROL_INFO& info, const COLOR_SCHEME& colors)
+    : CONTROL(info, colors), max_chars_(std::max(info.Width * kCharsPerByte, kFewestChars)) {}
 
 bool EDIT_CONTROL::SetFocus(bool focus) {
   if (!focus) EndEdit();
@@ -26,7 +27,8 @@ void EDIT_CONTROL::EndEdit() {
 
 void EDIT_CONTROL::Paint() {
   const uint8_t focus_foreground = edit_active_ ? colors_.FieldEditForeground : colors_.FocusForeground;
-  const uint8_t attribute = has_focus_ ? Colors(focus_foreground, colors_.FieldFocusBackground) : ValueColors(false);
+  const uint8_t attribute =
+      has_focus_ ? Colors(focus_foreground, colors_.FieldFocusBackground) : ValueColors(false);
   std::u16string field = text_;
   field.resize(std::min(max_chars_, ValueWidth()), u' ');
   DrawPrompt(PromptColors());

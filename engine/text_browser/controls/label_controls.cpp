@@ -49,7 +49,8 @@ EFI_STATUS SUBMENU_CONTROL::HandleAction(INPUT_ACTION& action) {
 
   SaveCallbackOldValue(nullptr);
   Report(PageChosen{info_.TargetPageId});
-  const EFI_STATUS answer = info_.IsInteractive() ? CallQuestionCallback(info_, REASON_CHANGING) : EFI_SUCCESS;
+  const EFI_STATUS answer =
+      info_.IsInteractive() ? CallQuestionCallback(info_, REASON_CHANGING) : EFI_SUCCESS;
   if (answer != EFI_SUCCESS && answer != EFI_UNSUPPORTED) {
     Report(PageChosen{info_.PageId});
     return EFI_SUCCESS;
@@ -62,7 +63,8 @@ EFI_STATUS SUBMENU_CONTROL::HandleAction(INPUT_ACTION& action) {
 }
 
 void SUBMENU_CONTROL::Paint() {
-  const uint8_t attribute = has_focus_ ? Colors(colors_.PromptFocusForeground, colors_.FocusBackground) : PromptColors();
+  const uint8_t attribute =
+      has_focus_ ? Colors(colors_.PromptFocusForeground, colors_.FocusBackground) : PromptColors();
   DrawCharacter(Remaining(left_, gControlIndent), top_, GEOMETRICSHAPE_RIGHT_TRIANGLE, attribute);
   DrawBlock(left_, width_, height_ > 1 ? Prompt() : Abbreviate(Prompt(), width_), attribute);
 }

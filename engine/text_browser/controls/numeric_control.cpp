@@ -5,10 +5,14 @@
 
 CONTROL_METHODS<NUMERIC_CONTROL> NUMERIC_CONTROL::gMethods = {
     .Draw = [](NUMERIC_CONTROL& control) { return control.CONTROL::Draw(); },
-    .HandleAction = [](NUMERIC_CONTROL& control, INPUT_ACTION& action) { return action.IsTimer() ? control.RefreshValueOnTick() : control.HandleKey(action); },
+    .HandleAction =
+        [](NUMERIC_CONTROL& control, INPUT_ACTION& action) {
+          return action.IsTimer() ? control.RefreshValueOnTick() : control.HandleKey(action);
+        },
 };
 
-NUMERIC_CONTROL::NUMERIC_CONTROL(const CONTROL_INFO& info, const COLOR_SCHEME& colors) : EDIT_CONTROL(info, colors), range_(info) {
+NUMERIC_CONTROL::NUMERIC_CONTROL(const CONTROL_INFO& info, const COLOR_SCHEME& colors)
+    : EDIT_CONTROL(info, colors), range_(info) {
   text_ = range_.FormatNumericValue(Value());
 }
 
@@ -19,7 +23,8 @@ void NUMERIC_CONTROL::Paint() {
 
 EFI_STATUS NUMERIC_CONTROL::HandleKey(const INPUT_ACTION& action) {
   const ENGINE_ACTION code = CodeOf(action);
-  if (!IsEditable() || (action.IsMouse() && code != ACTION_SELECT && Contains(action.Mouse))) return EFI_UNSUPPORTED;
+  if (!IsEditable() || (action.IsMouse() && code != ACTION_SELECT && Contains(action.Mouse)))
+    return EFI_UNSUPPORTED;
   const char16_t character = action.Key.UnicodeChar;
   switch (code) {
     case ACTION_SELECT:
@@ -48,7 +53,8 @@ uint64_t NUMERIC_CONTROL::Value() const {
 
 EFI_STATUS NUMERIC_CONTROL::Step(bool increase) {
   if (!range_.CanStep()) return EFI_UNSUPPORTED;
-  if (const auto value = range_.StepNumericValue(Value(), increase)) CommitValue(BytesFromNumber(*value, info_.Width));
+  if (const auto value = range_.StepNumericValue(Value(), increase))
+    CommitValue(BytesFromNumber(*value, info_.Width));
   return Draw();
 }
 

@@ -15,8 +15,11 @@ namespace {
 std::optional<uint16_t> FindAdjacentOption(VariableIndex variable, size_t offset, bool up) {
   const bool boot = variable == kVariableBootOrder;
   const uint16_t empty_place = boot ? gNextFreeBootOptionNumber : gNextFreeDriverOptionNumber;
-  const size_t count = std::min((boot ? gBootOptions : gDriverOptions).size(), gVariableCache[variable].size() / sizeof(uint16_t));
-  const auto option_at = [variable](size_t place) { return ReadQuestionValueAs<uint16_t>(variable, place * sizeof(uint16_t)); };
+  const size_t count = std::min((boot ? gBootOptions : gDriverOptions).size(),
+                                gVariableCache[variable].size() / sizeof(uint16_t));
+  const auto option_at = [variable](size_t place) {
+    return ReadQuestionValueAs<uint16_t>(variable, place * sizeof(uint16_t));
+  };
 
   const size_t place = offset / sizeof(uint16_t);
   if (place >= count || option_at(place) == empty_place) return std::nullopt;
@@ -136,11 +139,14 @@ void OPTION_CONTROL::OnOptionChosen(size_t index) {
 }
 
 bool OPTION_CONTROL::IsOrderEntry() const {
-  return info_.Variable == kVariableBootOrder || info_.Variable == kVariableLegacyDevOrder || info_.Variable == kVariableDriverOrder;
+  return info_.Variable == kVariableBootOrder || info_.Variable == kVariableLegacyDevOrder ||
+         info_.Variable == kVariableDriverOrder;
 }
 
 // Choosing an option for a place makes the cache rearrange the order.
 void OPTION_CONTROL::MoveOrderEntry(bool up) {
-  const auto option = info_.Variable == kVariableLegacyDevOrder ? GetAdjacentLegacyGroupEntry(info_.Offset, up) : FindAdjacentOption(info_.Variable, info_.Offset, up);
+  const auto option = info_.Variable == kVariableLegacyDevOrder
+                          ? GetAdjacentLegacyGroupEntry(info_.Offset, up)
+                          : FindAdjacentOption(info_.Variable, info_.Offset, up);
   if (option) Report(ValueChanged{BytesOf(*option)});
 }

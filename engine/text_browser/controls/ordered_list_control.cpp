@@ -26,7 +26,8 @@ void ORDERED_LIST_CONTROL::SyncWithValue() {
 
   auto unplaced = entries.begin();
   for (ByteReader reader(value); !reader.AtEnd();) {
-    const auto entry = std::ranges::find(unplaced, entries.end(), NumberFromBytes(reader.Bytes(entry_width)), &QuestionOption::Value);
+    const auto entry = std::ranges::find(unplaced, entries.end(), NumberFromBytes(reader.Bytes(entry_width)),
+                                         &QuestionOption::Value);
     if (entry != entries.end()) std::iter_swap(unplaced++, entry);
   }
 }
@@ -67,7 +68,8 @@ void ORDERED_LIST_CONTROL::OnOrderChanged() {
   const bool boot_order = info_.Variable == kVariableBootOrder || info_.Variable == kVariableLegacyDevOrder;
   const size_t entry_width = boot_order ? sizeof(uint16_t) : GetOptionValueSize(info_.Opcode);
   ByteWriter entries;
-  for (const QuestionOption& entry : options_.Options) entries.Bytes(BytesFromNumber(entry.Value, entry_width));
+  for (const QuestionOption& entry : options_.Options)
+    entries.Bytes(BytesFromNumber(entry.Value, entry_width));
 
   ByteVector value = entries.Take();
   const size_t room = info_.Opcode.As<EFI_IFR_ORDERED_LIST>().MaxContainers * entry_width;

@@ -12,7 +12,8 @@ namespace {
 constexpr size_t kEndCells = 2;
 
 bool CanBeTab(const PAGE_INFO& page) {
-  return page.IsLive() && page.PageId != kRootPageId && page.ParentPageId == kRootPageId && !page.Has(PAGE_FLAG_UNLISTED);
+  return page.IsLive() && page.PageId != kRootPageId && page.ParentPageId == kRootPageId &&
+         !page.Has(PAGE_FLAG_UNLISTED);
 }
 
 // In the board's order. Without any of the board's pages, as for another driver's forms, in the table's.
@@ -23,7 +24,8 @@ std::vector<uint16_t> ListTabPages() {
       if (CanBeTab(page) && wanted(page)) tabs.push_back(page.PageId);
     }
   };
-  for (const ROOT_PAGE_ENTRY& root : gRootPageTable) add_tabs([&root](const PAGE_INFO& page) { return root.Matches(page); });
+  for (const ROOT_PAGE_ENTRY& root : gRootPageTable)
+    add_tabs([&root](const PAGE_INFO& page) { return root.Matches(page); });
   if (tabs.empty()) add_tabs([](const PAGE_INFO&) { return true; });
   return tabs;
 }
@@ -40,7 +42,8 @@ uint16_t FindTopPage(uint16_t page_id) {
 
 }  // namespace
 
-PAGE_TAB_CONTROL::PAGE_TAB_CONTROL(const CONTROL_INFO& info, const COLOR_SCHEME& colors) : CONTROL(info, colors), tab_pages_(ListTabPages()) {
+PAGE_TAB_CONTROL::PAGE_TAB_CONTROL(const CONTROL_INFO& info, const COLOR_SCHEME& colors)
+    : CONTROL(info, colors), tab_pages_(ListTabPages()) {
   SetAttributes(colors.PopupForeground, colors.PopupBackground);
   const uint16_t top_page = FindTopPage(info.PageId);
   on_sub_page_ = top_page != info.PageId;
@@ -72,7 +75,8 @@ void PAGE_TAB_CONTROL::Paint() {
   }
   if (on_sub_page_) return;
   if (group.First != 0) DrawCharacter(left_, top_, GEOMETRICSHAPE_LEFT_TRIANGLE, Attribute());
-  if (group.End != tab_pages_.size()) DrawCharacter(left_ + width_ - 1, top_, GEOMETRICSHAPE_RIGHT_TRIANGLE, Attribute());
+  if (group.End != tab_pages_.size())
+    DrawCharacter(left_ + width_ - 1, top_, GEOMETRICSHAPE_RIGHT_TRIANGLE, Attribute());
 }
 
 std::u16string PAGE_TAB_CONTROL::Caption(size_t tab) const {

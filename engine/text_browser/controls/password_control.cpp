@@ -65,12 +65,14 @@ bool PASSWORD_CONTROL::PromptPassword(EFI_STRING_ID title, TypedPassword& typed)
 
 bool PASSWORD_CONTROL::ProveCurrentPassword() const {
   const BootManagerServices& services = gBootManagerServices;
-  const bool guards_drive = IsDrivePassword() && !EFI_ERROR(services.CheckHddPasswordControl(info_, u"", false));
+  const bool guards_drive =
+      IsDrivePassword() && !EFI_ERROR(services.CheckHddPasswordControl(info_, u"", false));
   if (!guards_drive && !services.IsPasswordControlSet(info_)) return true;
 
   TypedPassword typed(info_);
   if (!PromptPassword(STR_ENTER_CURRENT_PASSWORD, typed)) return false;
-  const bool right = guards_drive ? !EFI_ERROR(services.CheckHddPasswordControl(info_, typed.Text(), true)) : CheckCurrentPassword(typed);
+  const bool right = guards_drive ? !EFI_ERROR(services.CheckHddPasswordControl(info_, typed.Text(), true))
+                                  : CheckCurrentPassword(typed);
   return right || Refuse(MSG_INVALID_PASSWORD);
 }
 
@@ -80,7 +82,8 @@ bool PASSWORD_CONTROL::ChooseNewPassword(TypedPassword& chosen) const {
     if (length != 0 && length < GetQuestionMinimum(info_.Opcode)) return Refuse(MSG_INVALID_INPUT_RANGE);
     if (length != 0 || IsDrivePassword()) return ConfirmNewPassword(chosen);
     if (!gBootManagerServices.IsPasswordControlSet(info_)) return Refuse(MSG_INVALID_PASSWORD);
-    if (ShowTextMessageBox(gMessageTexts[MSG_CLEAR_OLD_PASSWORD], MESSAGE_BOX_YES_NO) == kButtonOkOrYes) return true;
+    if (ShowTextMessageBox(gMessageTexts[MSG_CLEAR_OLD_PASSWORD], MESSAGE_BOX_YES_NO) == kButtonOkOrYes)
+      return true;
   }
   return false;
 }
@@ -93,7 +96,8 @@ bool PASSWORD_CONTROL::ConfirmNewPassword(const TypedPassword& chosen) const {
 
 bool PASSWORD_CONTROL::CheckCurrentPassword(const TypedPassword& typed) const {
   ByteVector stored = ReadControlValue(info_);
-  ByteVector offered = PasswordNeedsEncoding(info_) ? EncodePasswordCopy(typed.Text(), info_.Width) : ToVector(typed.Bytes());
+  ByteVector offered =
+      PasswordNeedsEncoding(info_) ? EncodePasswordCopy(typed.Text(), info_.Width) : ToVector(typed.Bytes());
   const ScopeExit wipe([&] {
     WipeBytes(stored);
     WipeBytes(offered);

@@ -30,7 +30,8 @@ void STRING_CONTROL::Paint() {
   const std::u16string value = Value();
   // An empty value cannot show the focus.
   DrawPrompt(has_focus_ && value.empty() ? ValueColors(true) : PromptColors());
-  DrawBlock(ValueColumn(), ValueWidth(), height_ > 1 ? value : Abbreviate(value, ValueWidth()), ValueColors(has_focus_));
+  DrawBlock(ValueColumn(), ValueWidth(), height_ > 1 ? value : Abbreviate(value, ValueWidth()),
+            ValueColors(has_focus_));
 }
 
 std::u16string STRING_CONTROL::Value() const {

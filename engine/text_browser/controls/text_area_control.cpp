@@ -2,7 +2,8 @@
 
 #include <algorithm>
 
-TEXT_AREA_CONTROL::TEXT_AREA_CONTROL(const CONTROL_INFO& info, const COLOR_SCHEME& colors) : CONTROL(info, colors) {
+TEXT_AREA_CONTROL::TEXT_AREA_CONTROL(const CONTROL_INFO& info, const COLOR_SCHEME& colors)
+    : CONTROL(info, colors) {
   foreground_ = EFI_BLACK;
   background_ = colors.PageBackground;
 }

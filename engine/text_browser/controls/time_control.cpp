@@ -5,7 +5,7 @@
 namespace {
 
 struct TimeField {
-  uint8_t EFI_TIME::*Member;
+  uint8_t EFI_TIME::* Member;
   uint8_t Highest;
 };
 
@@ -15,7 +15,10 @@ constexpr TimeField kFields[] = {{&EFI_TIME::Hour, 23}, {&EFI_TIME::Minute, 59},
 
 CONTROL_METHODS<TIME_CONTROL> TIME_CONTROL::gMethods = {
     .Draw = [](TIME_CONTROL& control) { return control.CONTROL::Draw(); },
-    .HandleAction = [](TIME_CONTROL& control, INPUT_ACTION& action) { return control.HandleFieldAction(action, control.CodeOf(action), TypedDigits::Commit); },
+    .HandleAction =
+        [](TIME_CONTROL& control, INPUT_ACTION& action) {
+          return control.HandleFieldAction(action, control.CodeOf(action), TypedDigits::Commit);
+        },
 };
 
 void TIME_CONTROL::Paint() {

@@ -1,0 +1,87 @@
+#include "driver/entry.h"
+
+#include "engine/browser/form_browser.h"
+#include "engine/clean_up.h"
+#include "engine/data/setup_data.h"
+#include "engine/hooks.h"
+#include "engine/library/hii.h"
+#include "engine/text/screen_buffer.h"
+#include "engine/variables/variable_cache.h"
+#include "generated/strings.h"
+#include "platform/protocols/post_key_status.h"
+#include "platform/support/protocols.h"
+#include "platform/uefi/hii_database.h"
+#include "platform/uefi/hii_package_list.h"
+#include "post/flow/post_start.h"
+#include "post/post_manager.h"
+#include "post/post_state.h"
+#include "post/screen/console_watch.h"
+
+namespace {
+
+EFI_HANDLE gPostManagerHandle;
+BrowserInstance gPlatformBrowser;
+
+// The driver can run without its strings, so a failure here is none of the entry's.
+void RegisterOwnStrings() {
+  const auto* packages =
+      HandleProtocol<EFI_HII_PACKAGE_LIST_HEADER>(gImageHandle, EFI_HII_PACKAGE_LIST_PROTOCOL_GUID);
+  if (packages != nullptr) gHiiDatabase->NewPackageList(gHiiDatabase, packages, nullptr, &gHiiHandle);
+}
+
+EFI_STATUS InstallDriverProtocols() {
+  const EFI_STATUS status = InstallProtocol(gPostManagerHandle, gPostManager);
+  if (EFI_ERROR(status)) return status;
+  gPlatformBrowser = RemoveFormBrowser2Instance();
+  InstallProtocol(gPostManagerHandle, gFormBrowser2);
+  InstallProtocol(gPostManagerHandle, gBootLogoInvalidate);
+  return EFI_SUCCESS;
+}
+
+EFI_STATUS StartEngine() {
+  RegisterOwnStrings();
+  AllocateScreenBuffers();
+  EFI_STATUS status = LoadSetupDataBlob(gImageHandle);
+  if (EFI_ERROR(status)) return status;
+  gSetupTitleInfo.TitleId = STR_SETUP_TITLE;
+  gSetupTitleInfo.SubtitleId = STR_VERSION_LINE;
+
+  status = LoadVariableCache();
+  if (EFI_ERROR(status)) return status;
+  CallHook(HOOK_DRIVER_ENTRY, InitPostHook);
+  gPostState = POST_STATE_STARTED;
+
+  status = InstallDriverProtocols();
+  return EFI_ERROR(status) ? status : RegisterConsoleProtocolNotifies();
+}
+
+// Nothing may be left that points into an image which the platform is about to unload.
+void UndoStart() {
+  if (gPostManagerHandle != nullptr) {
+    UninstallProtocol(gPostManagerHandle, gBootLogoInvalidate);
+    UninstallProtocol(gPostManagerHandle, gFormBrowser2);
+    UninstallProtocol(gPostManagerHandle, gPostManager);
+  }
+  if (auto& [handle, browser] = gPlatformBrowser; browser != nullptr) {
+    // The browser may have been all that its handle carried.
+    if (EFI_ERROR(InstallProtocol(handle, *browser))) InstallProtocolOnNewHandle(*browser);
+  }
+  for (const EFI_HANDLE handle : LocateHandles<POST_KEY_STATUS_PROTOCOL>()) {
+    UninstallProtocol(handle, *HandleProtocol<POST_KEY_STATUS_PROTOCOL>(handle));
+  }
+  CleanUpSetupEngine();
+  FreeSetupData();
+  if (gHiiHandle != nullptr)
+    gHiiDatabase->RemovePackageList(gHiiDatabase, std::exchange(gHiiHandle, nullptr));
+}
+
+}  // namespace
+
+EFI_STATUS SetupEngineEntry(EFI_HANDLE image, EFI_SYSTEM_TABLE* system_table) {
+  KeepServiceTables(image, system_table);
+  EFI_STATUS status = LocateHiiProtocols();
+  if (EFI_ERROR(status)) return status;
+  status = StartEngine();
+  if (EFI_ERROR(status)) UndoStart();
+  return status;
+}
