@@ -7,6 +7,8 @@
 #include "board/graphics/image_package.h"
 #include "board/setup/formset.h"
 #include "board/setup/settings.h"
+#include "board/mouse/mouse_device.h"
+#include "board/mouse/usb_pointer.h"
 #include "platform/uefi/status.h"
 
 namespace board {
@@ -21,6 +23,8 @@ constexpr void (*kInstallers[])() = {
     InstallFormset,
     InstallKeycodeInput,
     InstallImagePackages,
+    InstallMouseDevice,
+    InstallUsbPointerDriver,
     InstallBootManager,
 };
 // clang-format on

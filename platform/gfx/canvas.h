@@ -66,6 +66,7 @@ class Canvas {
   Target ClippedTarget();
   void ClipPath(const Path& path);
   void FillPath(const Path& path, Color color);
+  void FillBlurredPath(const Path& path, Blur blur, Color color);
 
   Bitmap& bitmap_;
   State state_;

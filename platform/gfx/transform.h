@@ -1,7 +1,9 @@
 // The affine transformation from a canvas's coordinates to the pixels of its bitmap.
 #pragma once
 
+#include <array>
 #include <optional>
+#include <span>
 
 #include "platform/gfx/geometry.h"
 
@@ -11,6 +13,13 @@ struct PointF {
   float X = 0;
   float Y = 0;
 };
+
+constexpr PointF ToPointF(Point point) {
+  return {static_cast<float>(point.X), static_cast<float>(point.Y)};
+}
+
+// Clockwise from the top left.
+std::array<PointF, 4> CornersOf(const Rect& rect);
 
 // x' = Xx * x + Xy * y + Dx and y' = Yx * x + Yy * y + Dy.
 struct Transform {
@@ -28,8 +37,11 @@ struct Transform {
   PointF Map(PointF point) const {
     return {Xx * point.X + Xy * point.Y + Dx, Yx * point.X + Yy * point.Y + Dy};
   }
-  // The whole pixels around the mapped rectangle.
+  // The whole pixels around the mapped shape.
   Rect MapBounds(const Rect& rect) const;
+  Rect MapBounds(std::span<const PointF> points) const;
+
+  bool IsUpright() const { return Xy == 0 && Yx == 0; }
 
   // The offset, when this only moves by whole pixels: the case that all fast paths are for.
   std::optional<Point> AsOffset() const;

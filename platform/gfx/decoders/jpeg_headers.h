@@ -1,0 +1,52 @@
+// The segments in front of the scan of a baseline colour JPEG file (ITU-T T.81, annex B).
+#pragma once
+
+#include <array>
+#include <optional>
+
+#include "platform/support/bytes.h"
+
+namespace gfx {
+
+inline constexpr size_t kJpegBlockSide = 8;
+inline constexpr size_t kJpegBlockSize = kJpegBlockSide * kJpegBlockSide;
+inline constexpr size_t kJpegLongestCode = 16;
+
+inline constexpr uint8_t kJpegMarkerPrefix = 0xFF;
+
+constexpr bool IsJpegRestartMarker(uint8_t marker) {
+  return marker >= 0xD0 && marker <= 0xD7;
+}
+
+// The codes are canonical: those of one length count up, in the order of their symbols.
+struct JpegHuffmanTable {
+  ByteSpan Counts;   // of the codes of each length from 1 to 16
+  ByteSpan Symbols;  // as many as there are codes
+};
+
+struct JpegTables {
+  ByteSpan Quantization;  // 64 factors in zigzag order
+  JpegHuffmanTable Dc;
+  JpegHuffmanTable Ac;
+};
+
+// The spans point into the file.
+struct JpegHeaders {
+  uint16_t Width = 0;
+  uint16_t Height = 0;
+  // The luminance blocks along each side of a unit that has one block of each colour difference: 1 or 2.
+  uint8_t Subsampling = 0;
+  bool IsJfif = false;
+  std::optional<uint16_t> RestartInterval;
+  // The components' selectors are not read: luminance uses the first set, both colour differences the second.
+  std::array<JpegTables, 2> Tables;
+  ByteSpan Scan;
+
+  // The units that it takes to cover so many pixels.
+  size_t UnitsFor(size_t pixels) const { return (pixels - 1) / (Subsampling * kJpegBlockSide) + 1; }
+};
+
+// Nothing for a file that is damaged or that JpegDecodeScan cannot decode.
+std::optional<JpegHeaders> JpegParseHeaders(ByteSpan file);
+
+}  // namespace gfx
