@@ -5,10 +5,10 @@
 #include "board/console/keycode_input.h"
 #include "board/console/status_log.h"
 #include "board/graphics/image_package.h"
-#include "board/setup/formset.h"
-#include "board/setup/settings.h"
 #include "board/mouse/mouse_device.h"
 #include "board/mouse/usb_pointer.h"
+#include "board/setup/formset.h"
+#include "board/setup/settings.h"
 #include "platform/uefi/status.h"
 
 namespace board {

@@ -54,20 +54,38 @@ class DescriptorParser {
     CopyBytes(MutableBytesOf(value), data);
     const uint32_t usage = data.size() == sizeof(value) ? value : page_ << 16 | value;
     switch (tag) {
-      case kUsagePage: page_ = value; break;
-      case kLogicalMinimum: field_.Minimum = SignExtend(value, data.size() * 8); break;
-      case kLogicalMaximum: field_.Maximum = static_cast<int32_t>(value); break;
-      case kReportSize: field_.Bits = value; break;
-      case kReportId: field_.ReportId = static_cast<uint8_t>(value); break;
-      case kReportCount: count_ = value; break;
+      case kUsagePage:
+        page_ = value;
+        break;
+      case kLogicalMinimum:
+        field_.Minimum = SignExtend(value, data.size() * 8);
+        break;
+      case kLogicalMaximum:
+        field_.Maximum = static_cast<int32_t>(value);
+        break;
+      case kReportSize:
+        field_.Bits = value;
+        break;
+      case kReportId:
+        field_.ReportId = static_cast<uint8_t>(value);
+        break;
+      case kReportCount:
+        count_ = value;
+        break;
       case kUsage:
-      case kUsageMinimum: usages_.push_back(usage); break;
-      case kUsageMaximum: ExtendUsages(usage); break;
+      case kUsageMinimum:
+        usages_.push_back(usage);
+        break;
+      case kUsageMaximum:
+        ExtendUsages(usage);
+        break;
       case kInput:
       case kOutput:
       case kFeature:
       case kCollection:
-      case kEndCollection: TakeMainItem(tag, value); break;
+      case kEndCollection:
+        TakeMainItem(tag, value);
+        break;
     }
   }
 
@@ -87,7 +105,8 @@ class DescriptorParser {
 
   void AddInputs(uint32_t flags) {
     uint32_t& next_bit = report_bits_[field_.ReportId];
-    const bool usable = in_pointer_ && (flags & (kConstant | kVariable)) == kVariable && field_.Bits <= kWidestField;
+    const bool usable =
+        in_pointer_ && (flags & (kConstant | kVariable)) == kVariable && field_.Bits <= kWidestField;
     for (uint32_t i = 0; usable && i < count_ && i < usages_.size(); ++i) {
       HidField* field = FieldOf(usages_[i]);
       if (field == nullptr || field->Bits != 0) continue;
@@ -100,13 +119,20 @@ class DescriptorParser {
 
   HidField* FieldOf(uint32_t usage) {
     switch (usage) {
-      case kAxisX: return &layout_.X;
-      case kAxisY: return &layout_.Y;
-      case kWheel: return &layout_.Wheel;
-      case kLeftButton: return &layout_.Left;
-      case kRightButton: return &layout_.Right;
-      case kMiddleButton: return &layout_.Middle;
-      default: return nullptr;
+      case kAxisX:
+        return &layout_.X;
+      case kAxisY:
+        return &layout_.Y;
+      case kWheel:
+        return &layout_.Wheel;
+      case kLeftButton:
+        return &layout_.Left;
+      case kRightButton:
+        return &layout_.Right;
+      case kMiddleButton:
+        return &layout_.Middle;
+      default:
+        return nullptr;
     }
   }
 
@@ -122,7 +148,8 @@ class DescriptorParser {
 // Nothing when the report does not hold the field.
 std::optional<int32_t> ReadField(const HidField& field, ByteSpan report) {
   ByteReader reader(report);
-  if (field.Bits == 0 || (field.ReportId != 0 && reader.Read<uint8_t>() != field.ReportId)) return std::nullopt;
+  if (field.Bits == 0 || (field.ReportId != 0 && reader.Read<uint8_t>() != field.ReportId))
+    return std::nullopt;
   const uint32_t shift = field.FirstBit % 8;
   reader.Skip(field.FirstBit / 8);
   uint64_t bits = 0;
@@ -135,7 +162,8 @@ std::optional<int32_t> ReadField(const HidField& field, ByteSpan report) {
 int32_t AxisValue(const HidField& field, int64_t value) {
   if (field.IsRelative) return static_cast<int32_t>(value);
   const int64_t range = std::max<int64_t>(int64_t{field.Maximum} - field.Minimum, 1);
-  return static_cast<int32_t>(std::clamp<int64_t>(value - field.Minimum, 0, range) * PointerReport::kFullRange / range);
+  return static_cast<int32_t>(std::clamp<int64_t>(value - field.Minimum, 0, range) *
+                              PointerReport::kFullRange / range);
 }
 
 }  // namespace

@@ -17,7 +17,8 @@ struct Axis {
   uint32_t Middle() const { return First + Count / 2; }
 
   uint32_t Move(uint32_t position, int64_t value, bool is_absolute) const {
-    const int64_t moved = is_absolute ? First + value * Count / (PointerReport::kFullRange + 1) : position + value;
+    const int64_t moved =
+        is_absolute ? First + value * Count / (PointerReport::kFullRange + 1) : position + value;
     return static_cast<uint32_t>(std::clamp<int64_t>(moved, First, int64_t{First} + Count - 1));
   }
 };
@@ -76,7 +77,8 @@ EFI_STATUS Update(MOUSE_DEVICE_PROTOCOL*) {
   return EFI_SUCCESS;
 }
 
-EFI_STATUS SetScreenRange(MOUSE_DEVICE_PROTOCOL*, uint32_t left, uint32_t top, uint32_t width, uint32_t height) {
+EFI_STATUS SetScreenRange(MOUSE_DEVICE_PROTOCOL*, uint32_t left, uint32_t top, uint32_t width,
+                          uint32_t height) {
   if (width == 0 || height == 0) return EFI_INVALID_PARAMETER;
   const TplGuard guard(TPL_NOTIFY);
   gHorizontal = {left, width};
@@ -135,7 +137,8 @@ void ReportPointer(const PointerReport& report) {
                     gVertical.Move(Latest().Y, report.Y, report.IsAbsolute), ButtonsOf(report)};
   Enqueue(state);
   // The client sees only changes, so each step of the wheel is a press and a release.
-  for (int32_t steps = std::abs(std::clamp(report.Wheel, -kMostWheelSteps, kMostWheelSteps)); steps > 0; --steps) {
+  for (int32_t steps = std::abs(std::clamp(report.Wheel, -kMostWheelSteps, kMostWheelSteps)); steps > 0;
+       --steps) {
     Enqueue({state.X, state.Y, report.Wheel > 0 ? MOUSE_WHEEL_UP : MOUSE_WHEEL_DOWN});
     Enqueue(state);
   }

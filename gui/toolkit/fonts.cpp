@@ -15,7 +15,8 @@ std::vector<FONT_ENTRY> gFontTable;
 std::unique_ptr<gfx::Typeface> gBuiltinTypeface;
 
 const gfx::Typeface& BuiltinTypeface() {
-  if (!gBuiltinTypeface) gBuiltinTypeface = gfx::Typeface::Create(FileStreamOpenForRead(kBuiltinFontName)->Data);
+  if (!gBuiltinTypeface)
+    gBuiltinTypeface = gfx::Typeface::Create(FileStreamOpenForRead(kBuiltinFontName)->Data);
   if (!gBuiltinTypeface) StopWithMessage(u"out of memory");
   return *gBuiltinTypeface;
 }

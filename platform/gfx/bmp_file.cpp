@@ -1,7 +1,8 @@
 #include "platform/gfx/bmp_file.h"
 
 std::optional<Buffer> EncodeBmpFile(const BltImage& image, size_t least_size) {
-  BMP_HEADER header{.Width = static_cast<uint32_t>(image.Width), .Height = static_cast<uint32_t>(image.Height)};
+  BMP_HEADER header{.Width = static_cast<uint32_t>(image.Width),
+                    .Height = static_cast<uint32_t>(image.Height)};
   const size_t file_size = sizeof(header) + header.RowSize() * image.Height;
   header.FileSize = static_cast<uint32_t>(file_size);
   header.ImageSize = static_cast<uint32_t>(file_size - sizeof(header));

@@ -24,7 +24,8 @@ Pixel GradientAt(const RadialGradient& gradient, Point pixel) {
   const float dy = offset.Y + 0.5f;
   const float part = std::min(std::sqrt(dx * dx + dy * dy) / static_cast<float>(gradient.Radius), 1.0f);
   const auto outer = static_cast<uint8_t>(part * kFullAlpha + 0.5f);
-  return ScalePixel(Premultiply(gradient.Inner), kFullAlpha - outer) + ScalePixel(Premultiply(gradient.Outer), outer);
+  return ScalePixel(Premultiply(gradient.Inner), kFullAlpha - outer) +
+         ScalePixel(Premultiply(gradient.Outer), outer);
 }
 
 Path TextPath(std::u16string_view text, Point baseline, GlyphCache& glyphs, int32_t size) {
@@ -92,7 +93,8 @@ void Canvas::FillPath(const Path& path, Color color) {
 
 void Canvas::FillBlurredPath(const Path& path, Blur blur, Color color) {
   blur.Radius = std::clamp(blur.Radius, 0, kLargestBlur);
-  const Rect area = path.Bounds(state_.Matrix).Inset(-blur.Radius).Intersection(state_.Clip.Inset(-blur.Radius));
+  const Rect area =
+      path.Bounds(state_.Matrix).Inset(-blur.Radius).Intersection(state_.Clip.Inset(-blur.Radius));
   Mask mask(path, state_.Matrix, area);
   mask.ApplyBlur(blur);
   ClippedTarget().FillMask(mask, {}, Premultiply(color));
@@ -110,7 +112,8 @@ void Canvas::FillRect(const Rect& rect, const RadialGradient& gradient) {
   std::optional<Bitmap> shades = Bitmap::Create(rect.Width, rect.Height);
   if (!shades) return;
   for (int32_t y = 0; y < rect.Height; ++y) {
-    for (int32_t x = 0; x < rect.Width; ++x) shades->Row(y)[x] = GradientAt(gradient, {rect.X + x, rect.Y + y});
+    for (int32_t x = 0; x < rect.Width; ++x)
+      shades->Row(y)[x] = GradientAt(gradient, {rect.X + x, rect.Y + y});
   }
   DrawBitmap(*shades, rect);
 }
@@ -156,7 +159,8 @@ void Canvas::DrawBitmap(const Bitmap& bitmap, const Rect& destination, const Pai
   DrawBitmap(bitmap, bitmap.Bounds(), destination, paint);
 }
 
-void Canvas::DrawBitmap(const Bitmap& bitmap, const Rect& source, const Rect& destination, const Paint& paint) {
+void Canvas::DrawBitmap(const Bitmap& bitmap, const Rect& source, const Rect& destination,
+                        const Paint& paint) {
   const Rect part = source.Intersection(bitmap.Bounds());
   if (part.IsEmpty() || destination.IsEmpty() || paint.Alpha == 0) return;
   const PointF from = ToPointF({source.X, source.Y});
@@ -172,8 +176,8 @@ void Canvas::DrawBitmap(const Bitmap& bitmap, const Rect& source, const Rect& de
   }
 }
 
-void Canvas::DrawText(std::u16string_view text, Point baseline, const Typeface& face, int32_t size, Color color,
-                      Blur blur) {
+void Canvas::DrawText(std::u16string_view text, Point baseline, const Typeface& face, int32_t size,
+                      Color color, Blur blur) {
   GlyphCache& glyphs = face.Glyphs();
   if (blur.Radius > 0) return FillBlurredPath(TextPath(text, baseline, glyphs, size), blur, color);
   const std::optional<Point> offset = state_.Matrix.AsOffset();

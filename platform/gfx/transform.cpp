@@ -67,8 +67,8 @@ std::optional<Point> Transform::AsOffset() const {
 }
 
 std::array<PointF, 4> CornersOf(const Rect& rect) {
-  return {ToPointF({rect.X, rect.Y}), ToPointF({rect.Right(), rect.Y}), ToPointF({rect.Right(), rect.Bottom()}),
-          ToPointF({rect.X, rect.Bottom()})};
+  return {ToPointF({rect.X, rect.Y}), ToPointF({rect.Right(), rect.Y}),
+          ToPointF({rect.Right(), rect.Bottom()}), ToPointF({rect.X, rect.Bottom()})};
 }
 
 Rect RotatedBounds(const Rect& rect, float degrees, Point pivot) {

@@ -9,14 +9,17 @@ char32_t TakeCodePoint(std::u16string_view& text) {
   constexpr char16_t kLowSurrogates = 0xDC00;
   constexpr int kSurrogateBits = 10;
   constexpr char32_t kFirstPair = 0x10000;
-  const auto is_in = [](char16_t unit, char16_t range) { return unit >> kSurrogateBits == range >> kSurrogateBits; };
+  const auto is_in = [](char16_t unit, char16_t range) {
+    return unit >> kSurrogateBits == range >> kSurrogateBits;
+  };
 
   const char16_t first = text.front();
   text.remove_prefix(1);
   if (!is_in(first, kHighSurrogates) || text.empty() || !is_in(text.front(), kLowSurrogates)) return first;
   const char16_t second = text.front();
   text.remove_prefix(1);
-  return kFirstPair + static_cast<char32_t>((first - kHighSurrogates) << kSurrogateBits | (second - kLowSurrogates));
+  return kFirstPair +
+         static_cast<char32_t>((first - kHighSurrogates) << kSurrogateBits | (second - kLowSurrogates));
 }
 
 std::unique_ptr<Typeface> Typeface::Create(std::span<const uint8_t> data) {
@@ -35,8 +38,11 @@ Typeface::~Typeface() = default;
 
 FontMetrics Typeface::Metrics(int32_t size) const {
   const FT_FaceRec& face = glyphs_->Face();
-  const auto pixels = [&](int units) { return static_cast<float>(std::max(units, 0)) * glyphs_->ScaleOf(size); };
-  return {pixels(face.ascender), pixels(-face.descender), pixels(face.height - face.ascender + face.descender)};
+  const auto pixels = [&](int units) {
+    return static_cast<float>(std::max(units, 0)) * glyphs_->ScaleOf(size);
+  };
+  return {pixels(face.ascender), pixels(-face.descender),
+          pixels(face.height - face.ascender + face.descender)};
 }
 
 bool Typeface::HasGlyph(char32_t code_point) const {

@@ -8,15 +8,19 @@ namespace {
 // An underscore stands for a blank, which a path cannot hold.
 bool LabelBeginsWith(EFI_HANDLE volume, std::string_view device) {
   const std::string label = UnicodeToAsciiString(File::OpenVolume(volume).VolumeLabel());
-  const auto matches = [](char wanted, char found) { return wanted == found || (wanted == '_' && found == ' '); };
+  const auto matches = [](char wanted, char found) {
+    return wanted == found || (wanted == '_' && found == ' ');
+  };
   return std::ranges::mismatch(device, label, matches).in1 == device.end();
 }
 
 // The number comes first, so that no drive can capture another's paths through its label.
 EFI_HANDLE FindVolume(std::string_view device) {
   const std::vector<EFI_HANDLE> volumes = RefreshFileDevices();
-  if (const auto number = ParseVolumeNumber(device)) return *number < volumes.size() ? volumes[*number] : nullptr;
-  const auto named = std::ranges::find_if(volumes, [&](EFI_HANDLE volume) { return LabelBeginsWith(volume, device); });
+  if (const auto number = ParseVolumeNumber(device))
+    return *number < volumes.size() ? volumes[*number] : nullptr;
+  const auto named =
+      std::ranges::find_if(volumes, [&](EFI_HANDLE volume) { return LabelBeginsWith(volume, device); });
   return named != volumes.end() ? *named : nullptr;
 }
 
@@ -62,7 +66,9 @@ EFI_STATUS EfiFileRead(EFI_FILE_CONTEXT& file, MutableByteSpan buffer) {
 
 EFI_STATUS EfiFileSetPosition(EFI_FILE_CONTEXT& file, uint64_t offset, SeekOrigin origin) {
   if (origin == SeekOrigin::End && offset != 0) return EFI_UNSUPPORTED;
-  const uint64_t base = origin == SeekOrigin::Start ? 0 : origin == SeekOrigin::Current ? file.Position : file.Size;
+  const uint64_t base = origin == SeekOrigin::Start     ? 0
+                        : origin == SeekOrigin::Current ? file.Position
+                                                        : file.Size;
   if (offset > file.Size - base) return EFI_NOT_FOUND;
   const EFI_STATUS status = file.Handle.Get()->SetPosition(file.Handle.Get(), base + offset);
   if (!EFI_ERROR(status)) file.Position = base + offset;

@@ -25,7 +25,8 @@ std::vector<std::string> PlacesOf(std::string_view path) {
   if (IsVolumePath(path)) places.emplace_back(path);
   for (size_t number = 0; number < volumes.size(); ++number) {
     const bool is_own = image != nullptr && image->DeviceHandle == volumes[number];
-    places.insert(is_own ? places.begin() : places.end(), UnicodeToAsciiString(FormatText(u"fs%d:\\%a", number, path)));
+    places.insert(is_own ? places.begin() : places.end(),
+                  UnicodeToAsciiString(FormatText(u"fs%d:\\%a", number, path)));
   }
   return places;
 }

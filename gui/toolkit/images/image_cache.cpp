@@ -77,7 +77,8 @@ SharedImage LoadImageByPath(std::string_view path) {
 SharedImage LoadImageByGuidAndId(const EFI_GUID& source, uint16_t id) {
   // The placeholder is settled by the first load, not by the first failure.
   GetPlaceholderImage();
-  if (id == 0) return gImageCacheByGuid.FindOrDecode(BytesOf(source), [&] { return DecodeFirmwareVolumeImage(source); });
+  if (id == 0)
+    return gImageCacheByGuid.FindOrDecode(BytesOf(source), [&] { return DecodeFirmwareVolumeImage(source); });
   return gImageCacheById.FindOrDecode(BytesOf(id), [&] { return DecodeImagePackageImage(source, id); });
 }
 

@@ -14,8 +14,8 @@ constexpr uint16_t kFramesInStrip = 30;
 constexpr uint32_t kStripKind = 28;
 
 ByteSpan FetchImage(GUI_IMAGE_PACKAGE_PROTOCOL& packages, const EFI_GUID& package, uint16_t id) {
-  const auto strip =
-      std::ranges::find_if(kFirstFrameIds, [id](uint16_t first) { return id >= first && id < first + kFramesInStrip; });
+  const auto strip = std::ranges::find_if(
+      kFirstFrameIds, [id](uint16_t first) { return id >= first && id < first + kFramesInStrip; });
   const uint8_t* data = nullptr;
   size_t size = 0;
   const EFI_STATUS status = strip != std::end(kFirstFrameIds)

@@ -19,7 +19,8 @@ EFI_STATUS ConvertJpegToBltBuffer(ByteSpan file, BltImage& image) {
   BltImage decoded;
   const EFI_STATUS status = decoded.Allocate(headers->Width, headers->Height);
   if (EFI_ERROR(status)) return status;
-  if (!gfx::JpegDecodeScan(*headers, reinterpret_cast<gfx::Pixel*>(decoded.Row(0)), 0)) return EFI_UNSUPPORTED;
+  if (!gfx::JpegDecodeScan(*headers, reinterpret_cast<gfx::Pixel*>(decoded.Row(0)), 0))
+    return EFI_UNSUPPORTED;
   image = std::move(decoded);
   return EFI_SUCCESS;
 }

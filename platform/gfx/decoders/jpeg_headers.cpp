@@ -34,8 +34,8 @@ bool ReadFrame(ByteReader& segment, JpegHeaders& headers) {
   const auto count = segment.Read<uint8_t>();
   const auto [luminance, blue, red] = segment.Read<std::array<FrameComponent, kComponents>>();
   headers.Subsampling = luminance.Sampling == kTwoByTwo ? 2 : 1;
-  return bits == kSampleBits && count == kComponents && blue.Sampling == kOneByOne && red.Sampling == kOneByOne &&
-         (luminance.Sampling == kOneByOne || luminance.Sampling == kTwoByTwo);
+  return bits == kSampleBits && count == kComponents && blue.Sampling == kOneByOne &&
+         red.Sampling == kOneByOne && (luminance.Sampling == kOneByOne || luminance.Sampling == kTwoByTwo);
 }
 
 bool ReadQuantizationTables(ByteReader& segment, JpegHeaders& headers) {
@@ -54,7 +54,8 @@ bool ReadHuffmanTables(ByteReader& segment, JpegHeaders& headers) {
     const auto selector = segment.Read<uint8_t>();
     const size_t number = selector & ~kAcClass;
     if (number >= headers.Tables.size()) return false;
-    JpegHuffmanTable& table = (selector & kAcClass) != 0 ? headers.Tables[number].Ac : headers.Tables[number].Dc;
+    JpegHuffmanTable& table =
+        (selector & kAcClass) != 0 ? headers.Tables[number].Ac : headers.Tables[number].Dc;
     if (!table.Counts.empty()) return false;
     table.Counts = segment.Bytes(kJpegLongestCode);
     table.Symbols = segment.Bytes(std::accumulate(table.Counts.begin(), table.Counts.end(), size_t{0}));
@@ -88,7 +89,8 @@ bool IsComplete(const JpegHeaders& headers) {
   const auto is_loaded = [](const JpegTables& tables) {
     return !tables.Quantization.empty() && !tables.Dc.Counts.empty() && !tables.Ac.Counts.empty();
   };
-  if (headers.Width == 0 || headers.Height == 0 || !std::ranges::all_of(headers.Tables, is_loaded)) return false;
+  if (headers.Width == 0 || headers.Height == 0 || !std::ranges::all_of(headers.Tables, is_loaded))
+    return false;
   // Each block takes at least two codes, so a forged size shows before any memory is spent on it.
   constexpr size_t kLeastUnitBits = 2 * kComponents;
   return headers.UnitsFor(headers.Width) * headers.UnitsFor(headers.Height) * kLeastUnitBits <=
@@ -99,7 +101,8 @@ bool IsComplete(const JpegHeaders& headers) {
 
 std::optional<JpegHeaders> JpegParseHeaders(ByteSpan file) {
   ByteReader reader(file);
-  if (reader.Read<uint8_t>() != kJpegMarkerPrefix || reader.Read<uint8_t>() != kStartOfImage) return std::nullopt;
+  if (reader.Read<uint8_t>() != kJpegMarkerPrefix || reader.Read<uint8_t>() != kStartOfImage)
+    return std::nullopt;
   JpegHeaders headers;
   for (uint8_t marker = kStartOfImage; marker != kStartOfScan;) {
     if (reader.Read<uint8_t>() != kJpegMarkerPrefix) return std::nullopt;

@@ -24,8 +24,8 @@ constexpr int64_t Times(int64_t value, int64_t factor) {
 template <size_t kStride>
 void JpegInverseDct(int16_t* values) {
   constexpr int64_t kHalfRoot2 = 11585;
-  constexpr int64_t kRoot2Cos3 = 8867;   // sqrt(2) cos(3 pi / 8)
-  constexpr int64_t kRoot2Cos1 = 21407;  // sqrt(2) cos(pi / 8)
+  constexpr int64_t kRoot2Cos3 = 8867;                         // sqrt(2) cos(3 pi / 8)
+  constexpr int64_t kRoot2Cos1 = 21407;                        // sqrt(2) cos(pi / 8)
   constexpr int64_t kHalfSecant1 = 8352, kHalfSecant3 = 9852;  // 1 / (2 cos(k pi / 16))
   constexpr int64_t kHalfSecant5 = 14745, kHalfSecant7 = 41990;
   const auto x = [values](size_t i) -> int64_t { return values[i * kStride]; };
@@ -35,7 +35,8 @@ void JpegInverseDct(int16_t* values) {
   const int64_t even_mix = Times(x(2) + x(6), kHalfRoot2);
   const int64_t even_outer = Times(x(2) + even_mix, kRoot2Cos3);
   const int64_t even_inner = Times(x(2) - even_mix, kRoot2Cos1);
-  const int64_t even[] = {sum + even_outer, difference + even_inner, difference - even_inner, sum - even_outer};
+  const int64_t even[] = {sum + even_outer, difference + even_inner, difference - even_inner,
+                          sum - even_outer};
 
   const int64_t odd_mix = Times(x(1) + x(3) + x(5) + x(7), kHalfRoot2);
   const int64_t odd_outer = Times(x(1) + x(3) + odd_mix, kRoot2Cos3);
@@ -57,7 +58,8 @@ Pixel JpegYCbCrToRgb(int64_t y, int64_t cb, int64_t cr, uint8_t alpha) {
   constexpr int64_t kMiddleGrey = 128;
   constexpr int64_t kRedOfCr = 23400, kGreenOfCb = 5638, kGreenOfCr = 11700, kBlueOfCb = 28190;
   const auto channel = [y](int64_t difference) {
-    return static_cast<uint32_t>(std::clamp<int64_t>(y + kMiddleGrey + (difference >> kFactorBits), 0, UINT8_MAX));
+    return static_cast<uint32_t>(
+        std::clamp<int64_t>(y + kMiddleGrey + (difference >> kFactorBits), 0, UINT8_MAX));
   };
   return MakePixel(channel(kRedOfCr * cr), channel(-kGreenOfCb * cb - kGreenOfCr * cr),
                    channel((kGreenOfCb * cb >> 3) + kBlueOfCb * cb), alpha);
@@ -164,7 +166,8 @@ void JpegDecodeMcu(BitReader& bits, const JpegHeaders& headers, Predictors& pred
   JpegDecodeBlock(bits, color_tables, predictors.Red, unit.Red);
 }
 
-void StoreUnit(const Unit& unit, const JpegHeaders& headers, size_t left, size_t top, Pixel* pixels, uint8_t alpha) {
+void StoreUnit(const Unit& unit, const JpegHeaders& headers, size_t left, size_t top, Pixel* pixels,
+               uint8_t alpha) {
   const size_t side = headers.Subsampling * kJpegBlockSide;
   const size_t width = std::min(side, headers.Width - left);
   const size_t height = std::min(side, headers.Height - top);
@@ -174,8 +177,8 @@ void StoreUnit(const Unit& unit, const JpegHeaders& headers, size_t left, size_t
     for (size_t x = 0; x < width; ++x) {
       const Block& block = unit.Luminance[y / kJpegBlockSide * 2 + x / kJpegBlockSide];
       const size_t color = (y >> color_shift) * kJpegBlockSide + (x >> color_shift);
-      row[x] = JpegYCbCrToRgb(block[y % kJpegBlockSide * kJpegBlockSide + x % kJpegBlockSide], unit.Blue[color],
-                              unit.Red[color], alpha);
+      row[x] = JpegYCbCrToRgb(block[y % kJpegBlockSide * kJpegBlockSide + x % kJpegBlockSide],
+                              unit.Blue[color], unit.Red[color], alpha);
     }
   }
 }

@@ -6,7 +6,8 @@
 
 namespace gfx {
 
-// Fills Width x Height pixels, with `alpha` in the fourth byte of each. False when the scan is damaged or cut.
+// Fills Width x Height pixels, with `alpha` in the fourth byte of each. False when the scan is damaged or
+// cut.
 bool JpegDecodeScan(const JpegHeaders& headers, Pixel* pixels, uint8_t alpha);
 
 }  // namespace gfx

@@ -35,7 +35,8 @@ inline __m128i ScaleWide(__m128i wide, __m128i factors) {
 }
 
 inline __m128i Scale(__m128i packed, const Factors& factors) {
-  return _mm_packus_epi16(ScaleWide(WidenLow(packed), factors.Low), ScaleWide(WidenHigh(packed), factors.High));
+  return _mm_packus_epi16(ScaleWide(WidenLow(packed), factors.Low),
+                          ScaleWide(WidenHigh(packed), factors.High));
 }
 
 inline __m128i Over(__m128i source, __m128i below) {
@@ -110,8 +111,8 @@ void BlendCoverage(Pixel* row, int32_t count, Pixel color, const uint8_t* covera
 }
 
 void BlendPixels(Pixel* row, int32_t count, const Pixel* source, uint8_t alpha) {
-  int32_t x =
-      alpha == kFullAlpha ? BlendGroups(row, count, source) : BlendFadedGroups(row, count, source, Uniform(alpha));
+  int32_t x = alpha == kFullAlpha ? BlendGroups(row, count, source)
+                                  : BlendFadedGroups(row, count, source, Uniform(alpha));
   for (; x < count; ++x) {
     if (source[x] != 0) row[x] = First(Over(LoadOne(ScalePixel(source[x], alpha)), LoadOne(row[x])));
   }

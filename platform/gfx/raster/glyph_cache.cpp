@@ -64,7 +64,9 @@ float GlyphCache::FitToRows(float height, float scale) const {
   if (height <= 0 || x_height_ <= 0 || capital_height_ <= x_height_) return height * scale;
   // Rounding up more often than down keeps small text open.
   constexpr float kRounding = 0.625f;
-  const auto rounded = [&](float units) { return static_cast<float>(static_cast<int>(units * scale + kRounding)); };
+  const auto rounded = [&](float units) {
+    return static_cast<float>(static_cast<int>(units * scale + kRounding));
+  };
   const float small = rounded(x_height_);
   const float capital = rounded(capital_height_);
   if (height <= x_height_) return height * small / x_height_;

@@ -100,7 +100,8 @@ Path& Path::AddStroke(std::span<const PointF> points, int32_t width) {
   // The export appends.
   outline.n_points = outline.n_contours = 0;
   FT_Stroker_Export(stroker, &outline);
-  AddOutline(outline, [](PointF units) { return PointF{units.X / kUnitsPerPixel, units.Y / kUnitsPerPixel}; });
+  AddOutline(outline,
+             [](PointF units) { return PointF{units.X / kUnitsPerPixel, units.Y / kUnitsPerPixel}; });
   FT_Outline_Done(library, &outline);
   return *this;
 }

@@ -73,7 +73,8 @@ void Target::Draw(const Bitmap& picture, const Rect& source, Point position, con
   }
 }
 
-void Target::Draw(const Bitmap& picture, const Rect& source, const Transform& matrix, const Paint& paint) const {
+void Target::Draw(const Bitmap& picture, const Rect& source, const Transform& matrix,
+                  const Paint& paint) const {
   const std::optional<Transform> inverse = matrix.Inverse();
   const Rect area = matrix.MapBounds(source).Intersection(clip_);
   if (!inverse || area.IsEmpty()) return;
