@@ -1,0 +1,97 @@
+#include "engine/forms/dynamic_formsets.h"
+
+#include "tests/engine/engine_test.h"
+#include "tests/host/memory.h"
+
+using namespace ifr;
+
+class DynamicFormsets : public EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    gDriverFormsParentPage = 1;
+    StartSetup();
+  }
+
+  void Publish(const List& forms) {
+    driver.Publish(forms);
+    ProcessPackageNotifications();
+  }
+};
+
+TEST_F(DynamicFormsets, ArePublishedReplacedAndWithdrawn) {
+  Publish({Form(1, {Ref(2)}), Form(2, {Numeric({1}), Text(), Ref(3)}), Form(3, {})});
+  EXPECT_EQ(DynamicPageCount(), 1);
+  EXPECT_TRUE(driver.Page(1).Has(PAGE_FLAG_DRIVER_FORM));
+  const PAGE_INFO& page = driver.Page(2);
+  const CONTROL_INFO& question = driver.Control(1);
+  gCurrentPageId = page.PageId;
+  Edit(1, 5);
+
+  Publish({Form(1, {Ref(2)}), Form(2, {Numeric({2, 1}), Numeric({1}), Text(), Ref(3)}), Form(3, {})});
+  EXPECT_EQ(DynamicPageCount(), 1);
+  EXPECT_EQ(page.Controls.size(), 4);
+  EXPECT_EQ(&driver.Control(1), &question);
+  EXPECT_EQ(Value(1), 5);
+  EXPECT_EQ(driver.Page(1).Controls[0]->TargetPageId, page.PageId);
+  EXPECT_EQ(driver.Page(3).ParentPageId, page.PageId);
+  EXPECT_EQ(gCurrentPageId, page.PageId);
+  EXPECT_EQ(front_end.Built.size(), 3);
+
+  driver.Withdraw();
+  ProcessPackageNotifications();
+  EXPECT_EQ(DynamicPageCount(), 0);
+  EXPECT_FALSE(page.IsLive());
+  EXPECT_THAT(front_end.Built, IsEmpty());
+  // A row that the front end still holds does nothing any more.
+  EXPECT_EQ(EvaluateControlCondition(question), CONDITION_NONE);
+  EXPECT_EQ(WriteControlNumber(question, 1), EFI_INVALID_PARAMETER);
+  EXPECT_EQ(CommitTableChanges(), EFI_SUCCESS);
+  EXPECT_EQ(gCurrentPageId, gDriverFormsParentPage);
+  EXPECT_TRUE(SaveChanges(nullptr));
+}
+
+TEST_F(DynamicFormsets, OnlyTheLatestStateOfAListCounts) {
+  FormsDriver ghost;
+  ghost.Publish({Form(1, {})});
+  ghost.Withdraw();
+  driver.Publish({Form(1, {})});
+  Publish({Form(1, {Text(), Text()})});
+  EXPECT_EQ(DynamicPageCount(), 1);
+  EXPECT_EQ(FindFirstPageOfFormset(ghost.Guid()), nullptr);
+  EXPECT_EQ(driver.Page(1).Controls.size(), 2);
+}
+
+TEST_F(DynamicFormsets, KeepTheirStoredSettingsAndGetDefaultsOnlyWithoutAny) {
+  FormsDriver unreadable;
+  unreadable.ExtractStatus = EFI_NOT_FOUND;
+  unreadable.Publish({Form(1, {Numeric({1}, {Default(3)})})});
+  driver.Storage[0] = 9;
+  Publish({Form(1, {Numeric({1}, {Default(3)})})});
+  EXPECT_EQ(Value(1), 9);
+  EXPECT_EQ(ReadControlNumber(unreadable.Control(1)), 3);
+  LoadDefaults(gStdDefaultsCache, nullptr);
+  EXPECT_EQ(Value(1), 3);
+}
+
+TEST_F(DynamicFormsets, ReplacingThemInEveryCallbackNeitherDanglesNorGrows) {
+  const List forms = {Form(1, {SuppressIf(Equals(1, 0), {Text()}), Numeric({1, 0, kInteractive, kNoStore})})};
+  Publish(forms);
+  driver.OnCallback = [&](const FormsDriver::Call&) {
+    Publish(forms);
+    return EFI_SUCCESS;
+  };
+  const CONTROL_INFO copy = *driver.Page(1).Controls[0];
+  const auto edit_often = [&] {
+    for (uint8_t value = 1; value < 20; ++value) {
+      driver.Actions.clear();
+      Edit(1, value);
+      ProcessPackageNotifications();
+      EXPECT_EQ(Value(1), value);
+    }
+    return host::BytesInUse();
+  };
+  const size_t before = edit_often();
+  EXPECT_EQ(edit_often(), before);
+  EXPECT_EQ(EvaluateControlCondition(copy), CONDITION_NONE);
+}

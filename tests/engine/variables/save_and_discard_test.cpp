@@ -1,0 +1,115 @@
+#include "engine/library/languages.h"
+#include "engine/variables/user_defaults.h"
+#include "platform/support/event.h"
+#include "platform/support/strings.h"
+#include "tests/engine/engine_test.h"
+#include "tests/host/keyboard.h"
+#include "tests/host/machine.h"
+
+using namespace ifr;
+
+class SaveAndDiscard : public EngineTest {
+ protected:
+  static constexpr EFI_VARSTORE_ID kEfiStore = 2;
+
+  // Question 1 lies in the driver's store, question 2 in the UEFI variable "Kept".
+  void OpenBothStores() {
+    driver.Publish({EfiVarStore(kEfiStore, driver.Guid(), "Kept", 1),
+                    Form(1, {Numeric({1}, {}, EFI_IFR_TYPE_NUM_SIZE_16), Numeric({2, 0, 0, kEfiStore})})});
+    StartSetup();
+  }
+
+  static std::string StoredLanguage() { return AsciiFromBytes(host::VariableBytes(u"PlatformLang")); }
+  static EFI_STATUS ChooseLanguage(uint16_t index) { return WriteQuestionValue(kVariableLanguage, 0, BytesOf(index)); }
+};
+
+TEST_F(SaveAndDiscard, ASaveWritesWhatChangedBetweenItsSignals) {
+  driver.Storage.resize(2);
+  OpenBothStores();
+  Edit(1, 0x0201);
+  Edit(2, 9);
+  const auto note = [](EFI_EVENT, void* log) { static_cast<FormsDriver*>(log)->Routed.push_back(u"signal"); };
+  Event before, after;
+  CreateProtocolNotifyEvent(before, SAVE_CHANGES_GROUP, note, &driver);
+  CreateProtocolNotifyEvent(after, SETUP_SAVED_GROUP, note, &driver);
+
+  EXPECT_TRUE(SaveChanges(nullptr));
+  EXPECT_TRUE(SaveChanges(nullptr));
+  EXPECT_THAT(driver.Routed, ElementsAre(u"signal", u"&OFFSET=0&WIDTH=2&VALUE=0201", u"signal", u"signal", u"signal"));
+  EXPECT_THAT(host::VariableBytes(u"Kept", driver.Guid()), ElementsAre(9));
+}
+
+TEST_F(SaveAndDiscard, AFailedWriteIsReportedAndTheRestIsWritten) {
+  OpenBothStores();
+  Edit(1, 1);
+  Edit(2, 9);
+  driver.RouteStatus = EFI_DEVICE_ERROR;
+  EXPECT_FALSE(SaveChanges(nullptr));
+  EXPECT_THAT(notices, ElementsAre(u"Save error: Some settings could not be saved (EFI_DEVICE_ERROR)."));
+  EXPECT_THAT(host::VariableBytes(u"Kept", driver.Guid()), ElementsAre(9));
+  EXPECT_EQ(Value(1), 1);
+}
+
+TEST_F(SaveAndDiscard, QuittingLeavesStorageAsItWasLanguageIncluded) {
+  OpenBothStores();
+  const auto stored = host::Nvram();
+  Edit(2, 9);
+  LoadDefaults(gStdDefaultsCache, nullptr);
+  EXPECT_EQ(ChooseLanguage(gLanguages.size()), EFI_INVALID_PARAMETER);
+  EXPECT_EQ(host::Nvram(), stored);
+  ChooseLanguage(2);
+  EXPECT_EQ(StoredLanguage(), gLanguages[2].Code);
+  EXPECT_EQ(ReadQuestionValueAs<uint16_t>(kVariableLanguage), 2);
+
+  bool left = false;
+  host::Start([&] { left = ExitWithoutSaving(); });
+  host::RunFor(std::chrono::seconds(1));
+  host::Press(u'\r');
+  host::RunToEnd();
+  EXPECT_TRUE(left);
+  EXPECT_FALSE(gResetOnExit);
+  EXPECT_EQ(Value(2), 0);
+  EXPECT_THAT(host::Nvram(), testing::UnorderedElementsAreArray(stored));
+}
+
+TEST_F(SaveAndDiscard, ADiscardKeepsASavedLanguage) {
+  StartSetup();
+  ChooseLanguage(1);
+  SaveChanges(nullptr);
+  DiscardChanges(false);
+  EXPECT_EQ(StoredLanguage(), gLanguages[1].Code);
+}
+
+TEST_F(SaveAndDiscard, UserDefaultsFindTheirVariableAfterItHasMoved) {
+  OpenBothStores();
+  Edit(2, 5);
+  ASSERT_EQ(SaveUserDefaults(), EFI_SUCCESS);
+  Edit(2, 6);
+  SaveChanges(nullptr);
+
+  FormsDriver earlier;
+  earlier.Publish({Form(1, {})});
+  driver.Withdraw();
+  OpenBothStores();
+  EXPECT_EQ(Value(2), 6);
+  RestoreUserDefaults();
+  EXPECT_TRUE(gResetOnExit);
+  SaveChanges(nullptr);
+  EXPECT_THAT(host::VariableBytes(u"Kept", driver.Guid()), ElementsAre(5));
+
+  // A snapshot that is cut short gives what it has.
+  const ByteVector snapshot = GetCachedVariableCopy(kVariableUserDefaults);
+  ReplaceCachedVariable(kVariableUserDefaults, FitBytes(snapshot, snapshot.size() - 1));
+  Edit(2, 7);
+  RestoreUserDefaults();
+  EXPECT_EQ(Value(2), 7);
+}
+
+TEST_F(SaveAndDiscard, ADateOutOfRangeKeepsTheStoredFields) {
+  driver.Storage = {0xE8, 0x07, 13, 20};
+  Open({Date({1})});
+  SetDateTimeValue(driver.Control(1), {.Year = 2030, .Month = 13, .Day = 32});
+  EFI_TIME time{};
+  GetDateTimeValue(driver.Control(1), time);
+  EXPECT_THAT((std::array<int, 3>{time.Year, time.Month, time.Day}), ElementsAre(2030, 1, 20));
+}
