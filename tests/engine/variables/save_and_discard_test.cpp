@@ -4,7 +4,6 @@
 #include "platform/support/strings.h"
 #include "tests/engine/engine_test.h"
 #include "tests/host/keyboard.h"
-#include "tests/host/machine.h"
 
 using namespace ifr;
 
@@ -61,12 +60,8 @@ TEST_F(SaveAndDiscard, QuittingLeavesStorageAsItWasLanguageIncluded) {
   EXPECT_EQ(StoredLanguage(), gLanguages[2].Code);
   EXPECT_EQ(ReadQuestionValueAs<uint16_t>(kVariableLanguage), 2);
 
-  bool left = false;
-  host::Start([&] { left = ExitWithoutSaving(); });
-  host::RunFor(std::chrono::seconds(1));
-  host::Press(u'\r');
-  host::RunToEnd();
-  EXPECT_TRUE(left);
+  host::ScriptKeys({host::kEnter});
+  EXPECT_TRUE(ExitWithoutSaving());
   EXPECT_FALSE(gResetOnExit);
   EXPECT_EQ(Value(2), 0);
   EXPECT_THAT(host::Nvram(), testing::UnorderedElementsAreArray(stored));

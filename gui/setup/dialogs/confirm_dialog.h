@@ -1,0 +1,9 @@
+// The dialog that asks every question of the setup with Ok and Cancel. It does not wait for the answer.
+#pragma once
+
+#include <functional>
+
+#include "engine/text/message_text.h"
+
+// Either answer first returns to the current page and then runs its action, if there is one. Esc just returns.
+void ShowConfirmDialog(const MESSAGE_TEXT& text, std::function<void()> on_ok = {}, std::function<void()> on_cancel = {});
