@@ -30,7 +30,9 @@ class NotingFrontEnd final : public FrontEnd {
   void BuildFormPageNodes(size_t first, size_t) override { Built.push_back(first); }
   void OpenFormPage(size_t page_id) override { gCurrentPageId = page_id; }
   uint32_t GetEditKeyFlags() override { return 0; }
-  EFI_STATUS ShowEditBox(EFI_HII_HANDLE, EFI_STRING_ID, EFI_STRING_ID, std::span<char16_t>) override { return EFI_ABORTED; }
+  EFI_STATUS ShowEditBox(EFI_HII_HANDLE, EFI_STRING_ID, EFI_STRING_ID, std::span<char16_t>) override {
+    return EFI_ABORTED;
+  }
   EFI_STATUS RunUserProfileAddOn(USER_PROFILE_TRANSFER) override { return EFI_LOAD_ERROR; }
 
   std::vector<std::string> Requests;
@@ -70,7 +72,9 @@ class EngineTest : public testing::Test {
   }
 
   uint64_t Value(EFI_QUESTION_ID question) { return ReadControlNumber(driver.Control(question)); }
-  CONTROL_CONDITION State(EFI_QUESTION_ID question) { return EvaluateControlCondition(driver.Control(question)); }
+  CONTROL_CONDITION State(EFI_QUESTION_ID question) {
+    return EvaluateControlCondition(driver.Control(question));
+  }
 
   static uint64_t DynamicPageCount() { return ReadQuestionValueAs<uint64_t>(kVariableDynamicPageCount); }
 

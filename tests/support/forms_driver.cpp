@@ -20,7 +20,8 @@ size_t HeaderLength(std::u16string_view configuration) {
 }  // namespace
 
 FormsDriver::FormsDriver(ByteVector storage, std::u16string title)
-    : Storage(std::move(storage)), strings_{u"English", std::move(title), u"Fixture prompt", u"Fixture help"} {
+    : Storage(std::move(storage)),
+      strings_{u"English", std::move(title), u"Fixture prompt", u"Fixture help"} {
   LocateHiiProtocols();
   guid_.Data4[7] = gNextSlot;
   device_ = host::NewDeviceHandle(host::PciPath(gNextSlot++));
@@ -47,10 +48,12 @@ void FormsDriver::Publish(const ifr::List& contents) {
 
 void FormsDriver::PublishRaw(const ifr::Ops& opcodes) {
   const ByteVector forms = tools::HiiPackage(EFI_HII_PACKAGE_FORMS, opcodes);
-  const ByteVector list = tools::HiiPackageList(guid_, hii_handle_ != nullptr ? forms : ifr::Join({forms, StringsPackage()}));
+  const ByteVector list =
+      tools::HiiPackageList(guid_, hii_handle_ != nullptr ? forms : ifr::Join({forms, StringsPackage()}));
   const auto* header = reinterpret_cast<const EFI_HII_PACKAGE_LIST_HEADER*>(list.data());
-  const EFI_STATUS status = hii_handle_ != nullptr ? gHiiDatabase->UpdatePackageList(gHiiDatabase, hii_handle_, header)
-                                                   : gHiiDatabase->NewPackageList(gHiiDatabase, header, device_, &hii_handle_);
+  const EFI_STATUS status = hii_handle_ != nullptr
+                                ? gHiiDatabase->UpdatePackageList(gHiiDatabase, hii_handle_, header)
+                                : gHiiDatabase->NewPackageList(gHiiDatabase, header, device_, &hii_handle_);
   if (EFI_ERROR(status)) host::Violation("the fixture's package list was refused");
 }
 
@@ -75,7 +78,8 @@ EFI_STATUS FormsDriver::Extract(const char16_t* request, const char16_t** progre
   *progress = request;
   if (EFI_ERROR(ExtractStatus)) return ExtractStatus;
   if (!OnExtract) {
-    return gHiiConfigRouting->BlockToConfig(gHiiConfigRouting, request, Storage.data(), Storage.size(), results, progress);
+    return gHiiConfigRouting->BlockToConfig(gHiiConfigRouting, request, Storage.data(), Storage.size(),
+                                            results, progress);
   }
   const std::u16string text = request;
   const size_t header = HeaderLength(text);
@@ -94,7 +98,8 @@ EFI_STATUS FormsDriver::Route(const char16_t* configuration, const char16_t** pr
 ByteVector FormsDriver::StringsPackage() const {
   constexpr char kLanguage[] = "en-US";
   constexpr uint32_t kHeaderSize = sizeof(EFI_HII_STRING_PACKAGE_HDR) + sizeof(kLanguage);
-  const EFI_HII_STRING_PACKAGE_HDR header{.HdrSize = kHeaderSize, .StringInfoOffset = kHeaderSize, .LanguageName = 1};
+  const EFI_HII_STRING_PACKAGE_HDR header{
+      .HdrSize = kHeaderSize, .StringInfoOffset = kHeaderSize, .LanguageName = 1};
   ByteWriter body;
   body.Bytes(BytesOf(header).subspan(sizeof(EFI_HII_PACKAGE_HEADER))).AsciiString(kLanguage);
   for (const std::u16string& text : strings_) body.Write(EFI_HII_SIBT_STRING_UCS2).Utf16String(text);

@@ -56,7 +56,9 @@ class FormsDriver {
     FormsDriver* Driver;
   };
 
-  static FormsDriver& Of(EFI_HII_CONFIG_ACCESS_PROTOCOL* access) { return *static_cast<Access*>(access)->Driver; }
+  static FormsDriver& Of(EFI_HII_CONFIG_ACCESS_PROTOCOL* access) {
+    return *static_cast<Access*>(access)->Driver;
+  }
   EFI_STATUS Extract(const char16_t* request, const char16_t** progress, char16_t** results);
   EFI_STATUS Route(const char16_t* configuration, const char16_t** progress);
   ByteVector StringsPackage() const;

@@ -25,7 +25,11 @@ Ops Join(const List& parts) {
 }
 
 Ops Raw(uint8_t code, ByteSpan fields) {
-  return ByteWriter().Write(code).Write<uint8_t>(sizeof(EFI_IFR_OP_HEADER) + fields.size()).Bytes(fields).Take();
+  return ByteWriter()
+      .Write(code)
+      .Write<uint8_t>(sizeof(EFI_IFR_OP_HEADER) + fields.size())
+      .Bytes(fields)
+      .Take();
 }
 
 Ops Scoped(Ops op, const List& inside) {
@@ -42,8 +46,9 @@ Ops VarStore(EFI_VARSTORE_ID id, const EFI_GUID& guid, std::string_view name, ui
 }
 
 Ops EfiVarStore(EFI_VARSTORE_ID id, const EFI_GUID& guid, std::string_view name, uint16_t size) {
-  return Raw(EFI_IFR_VARSTORE_EFI_OP,
-             ByteWriter().Write(id).Write(guid).Write(kVariableStoredRuntime).Write(size).AsciiString(name).View());
+  return Raw(
+      EFI_IFR_VARSTORE_EFI_OP,
+      ByteWriter().Write(id).Write(guid).Write(kVariableStoredRuntime).Write(size).AsciiString(name).View());
 }
 
 Ops Form(EFI_FORM_ID id, const List& inside, EFI_STRING_ID title) {
@@ -65,7 +70,8 @@ Ops Checkbox(Question question, const List& inside, uint8_t flags) {
 Ops Numeric(Question question, const List& inside, uint8_t type, uint64_t maximum) {
   ByteWriter fields;
   fields.Write(HeaderOf(question)).Write<uint8_t>(type | EFI_IFR_DISPLAY_UINT_DEC);
-  for (const uint64_t limit : {uint64_t{0}, maximum, uint64_t{1}}) fields.Bytes(BytesFromNumber(limit, GetNumberTypeWidth(type)));
+  for (const uint64_t limit : {uint64_t{0}, maximum, uint64_t{1}})
+    fields.Bytes(BytesFromNumber(limit, GetNumberTypeWidth(type)));
   return WithOptionalScope(Raw(EFI_IFR_NUMERIC_OP, fields.View()), inside);
 }
 
@@ -80,7 +86,8 @@ Ops OrderedList(Question question, uint8_t places, const List& inside) {
 }
 
 Ops String(Question question, uint8_t longest, const List& inside) {
-  return WithOptionalScope(Op(EFI_IFR_STRING_OP, HeaderOf(question), uint8_t{0}, longest, uint8_t{0}), inside);
+  return WithOptionalScope(Op(EFI_IFR_STRING_OP, HeaderOf(question), uint8_t{0}, longest, uint8_t{0}),
+                           inside);
 }
 
 Ops Password(Question question, uint16_t longest) {
@@ -104,8 +111,12 @@ Ops Ref(const EFI_GUID& formset, EFI_FORM_ID form) {
 }
 
 Ops Option(uint64_t value, uint8_t flags, uint8_t type, EFI_STRING_ID text) {
-  return Raw(EFI_IFR_ONE_OF_OPTION_OP,
-             ByteWriter().Write(text).Write(flags).Write(type).Bytes(BytesFromNumber(value, GetNumberTypeWidth(type))).View());
+  return Raw(EFI_IFR_ONE_OF_OPTION_OP, ByteWriter()
+                                           .Write(text)
+                                           .Write(flags)
+                                           .Write(type)
+                                           .Bytes(BytesFromNumber(value, GetNumberTypeWidth(type)))
+                                           .View());
 }
 
 Ops Default(uint8_t value, EFI_DEFAULT_ID id) {

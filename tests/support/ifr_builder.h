@@ -1,5 +1,6 @@
 // Forms for tests, written as nested calls:
-//   ifr::Form(1, {ifr::Checkbox({.Id = 1}), ifr::SuppressIf(ifr::Equals(1, 0), {ifr::Numeric({.Id = 2, .Offset = 1})})})
+//   ifr::Form(1, {ifr::Checkbox({.Id = 1}), ifr::SuppressIf(ifr::Equals(1, 0), {ifr::Numeric({.Id = 2,
+//   .Offset = 1})})})
 #pragma once
 
 #include "platform/support/bytes.h"
@@ -42,7 +43,8 @@ Ops Op(uint8_t code, Fields... fields) {
 // Makes the first opcode open a scope that holds `inside`.
 Ops Scoped(Ops op, const List& inside);
 
-Ops Formset(const EFI_GUID& guid, const List& inside, const EFI_GUID& class_guid = EFI_HII_PLATFORM_SETUP_FORMSET_GUID);
+Ops Formset(const EFI_GUID& guid, const List& inside,
+            const EFI_GUID& class_guid = EFI_HII_PLATFORM_SETUP_FORMSET_GUID);
 Ops VarStore(EFI_VARSTORE_ID id, const EFI_GUID& guid, std::string_view name, uint16_t size);
 Ops EfiVarStore(EFI_VARSTORE_ID id, const EFI_GUID& guid, std::string_view name, uint16_t size);
 Ops Form(EFI_FORM_ID id, const List& inside, EFI_STRING_ID title = kTitle);
@@ -51,7 +53,8 @@ Ops Subtitle(EFI_STRING_ID text = kPrompt);
 Ops Text(EFI_STRING_ID text = kPrompt, EFI_STRING_ID value = 0);
 Ops Checkbox(Question question, const List& inside = {}, uint8_t flags = 0);
 // Unsigned, from 0 to `maximum`, of the width of `type`.
-Ops Numeric(Question question, const List& inside = {}, uint8_t type = EFI_IFR_TYPE_NUM_SIZE_8, uint64_t maximum = 255);
+Ops Numeric(Question question, const List& inside = {}, uint8_t type = EFI_IFR_TYPE_NUM_SIZE_8,
+            uint64_t maximum = 255);
 Ops OneOf(Question question, const List& options);
 Ops OrderedList(Question question, uint8_t places, const List& inside);
 Ops String(Question question, uint8_t longest, const List& inside = {});
@@ -61,7 +64,8 @@ Ops Action(Question question);
 Ops Ref(EFI_FORM_ID form, Question question = {.Id = 0, .Store = kNoStore});
 Ops Ref(const EFI_GUID& formset, EFI_FORM_ID form);
 
-Ops Option(uint64_t value, uint8_t flags = 0, uint8_t type = EFI_IFR_TYPE_NUM_SIZE_8, EFI_STRING_ID text = kPrompt);
+Ops Option(uint64_t value, uint8_t flags = 0, uint8_t type = EFI_IFR_TYPE_NUM_SIZE_8,
+           EFI_STRING_ID text = kPrompt);
 Ops Default(uint8_t value, EFI_DEFAULT_ID id = EFI_HII_DEFAULT_CLASS_STANDARD);
 
 Ops SuppressIf(const Ops& condition, const List& inside);

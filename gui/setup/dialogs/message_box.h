@@ -12,4 +12,5 @@ uint8_t ShowMessageBoxByIds(EFI_STRING_ID title, EFI_STRING_ID message, MESSAGE_
 uint8_t ShowMessageBoxWithText(EFI_STRING_ID title, const std::u16string& message, MESSAGE_BOX_TYPE type);
 
 // The post manager's ShowPostMessageBox while setup runs.
-EFI_STATUS GuiDisplayMessageBox(const char16_t* title, const char16_t* message, MESSAGE_BOX_TYPE type, uint8_t* result);
+EFI_STATUS GuiDisplayMessageBox(const char16_t* title, const char16_t* message, MESSAGE_BOX_TYPE type,
+                                uint8_t* result);

@@ -19,28 +19,33 @@ class FormBrowser : public EngineTest {
     CallQuestionCallback(driver.Control(1), REASON_CHANGING);
   }
 
-  static EFI_STATUS Update(std::u16string text, const EFI_GUID* guid = nullptr, const char16_t* name = nullptr) {
+  static EFI_STATUS Update(std::u16string text, const EFI_GUID* guid = nullptr,
+                           const char16_t* name = nullptr) {
     size_t size = 0;
     return gFormBrowser2.BrowserCallback(&gFormBrowser2, &size, text.data(), false, guid, name);
   }
 
   static EFI_STATUS SendForm(std::vector<EFI_HII_HANDLE> handles) {
-    return gFormBrowser2.SendForm(&gFormBrowser2, handles.data(), handles.size(), nullptr, 0, nullptr, nullptr);
+    return gFormBrowser2.SendForm(&gFormBrowser2, handles.data(), handles.size(), nullptr, 0, nullptr,
+                                  nullptr);
   }
 };
 
 TEST_F(FormBrowser, ACallbackReadsAndWritesBlocksOfItsStore) {
   driver.Storage = {1, 2, 3, 4, 5, 6};
   InsideCallback([&] {
-    EXPECT_EQ(Update(u"OFFSET=4&WIDTH=1&VALUE=AA&OFFSET=0001&WIDTH=2&VALUE=bb", &driver.Guid(), FormsDriver::kStoreName),
+    EXPECT_EQ(Update(u"OFFSET=4&WIDTH=1&VALUE=AA&OFFSET=0001&WIDTH=2&VALUE=bb", &driver.Guid(),
+                     FormsDriver::kStoreName),
               EFI_SUCCESS);
     EXPECT_EQ(Update(u"OFFSET=FFFFFFFFFFFFFFFF&WIDTH=2&VALUE=00"), EFI_INVALID_PARAMETER);
     EXPECT_EQ(Update(u"OFFSET=0&WIDTH=1&VALUE=00", &driver.Guid(), u"Other"), EFI_NOT_FOUND);
 
     size_t size = 0;
-    EXPECT_EQ(gFormBrowser2.BrowserCallback(&gFormBrowser2, &size, nullptr, true, nullptr, nullptr), EFI_BUFFER_TOO_SMALL);
+    EXPECT_EQ(gFormBrowser2.BrowserCallback(&gFormBrowser2, &size, nullptr, true, nullptr, nullptr),
+              EFI_BUFFER_TOO_SMALL);
     std::vector<char16_t> text(size / sizeof(char16_t));
-    EXPECT_EQ(gFormBrowser2.BrowserCallback(&gFormBrowser2, &size, text.data(), true, nullptr, nullptr), EFI_SUCCESS);
+    EXPECT_EQ(gFormBrowser2.BrowserCallback(&gFormBrowser2, &size, text.data(), true, nullptr, nullptr),
+              EFI_SUCCESS);
     EXPECT_EQ(std::u16string(text.data()), u"OFFSET=0&WIDTH=6&VALUE=06AA0400BB01");
   });
   EXPECT_THAT(GetCachedVariableCopy(driver.Control(2).Variable), ElementsAre(1, 0xBB, 0, 4, 0xAA, 6));
@@ -50,7 +55,9 @@ TEST_F(FormBrowser, ACallbackReadsAndWritesBlocksOfItsStore) {
 TEST_F(FormBrowser, SendFormRefusesToNestOrToShowNothing) {
   EXPECT_EQ(SendForm({}), EFI_INVALID_PARAMETER);
   InsideCallback([&] { EXPECT_EQ(SendForm({driver.HiiHandle()}), EFI_UNSUPPORTED); });
-  EXPECT_THAT(notices, ElementsAre(u"SendForm Unsupported: SendForm Not suppored Nestedly or from Valid Setup Context!"));
+  EXPECT_THAT(
+      notices,
+      ElementsAre(u"SendForm Unsupported: SendForm Not suppored Nestedly or from Valid Setup Context!"));
   EXPECT_EQ(SendForm({gHiiHandle}), EFI_NOT_FOUND);
 }
 
@@ -70,8 +77,10 @@ TEST_F(FormBrowser, SetupServicesHandOutTheWorkingValuesThemselves) {
   const auto* services = LocateProtocol<SETUP_SERVICES_PROTOCOL>();
   void* value = nullptr;
   size_t size = 0;
-  EXPECT_EQ(services->FindCachedVariable(FormsDriver::kStoreName, &EFI_GLOBAL_VARIABLE, &value, &size), EFI_NOT_FOUND);
-  ASSERT_EQ(services->FindCachedVariable(FormsDriver::kStoreName, &driver.Guid(), &value, &size), EFI_SUCCESS);
+  EXPECT_EQ(services->FindCachedVariable(FormsDriver::kStoreName, &EFI_GLOBAL_VARIABLE, &value, &size),
+            EFI_NOT_FOUND);
+  ASSERT_EQ(services->FindCachedVariable(FormsDriver::kStoreName, &driver.Guid(), &value, &size),
+            EFI_SUCCESS);
   DiscardChanges(false);
   *static_cast<uint8_t*>(value) = 8;
   EXPECT_TRUE(SaveChanges(nullptr));

@@ -32,7 +32,8 @@ TEST_F(Expression, Operators) {
       {{text(u"true"), Op(EFI_IFR_TO_BOOLEAN_OP)}, "1"},
       {{text(u"ABAB"), text(u"b"), Number(2), with(EFI_IFR_FIND_OP, 1)}, "3"},
       {{text(u"ABAB"), text(u"B"), Number(4), with(EFI_IFR_FIND_OP, 0)}, "-1"},
-      {{text(u"firmware"), Number(4), Number(99), Op(EFI_IFR_MID_OP), text(u"ware"), Op(EFI_IFR_EQUAL_OP)}, "1"},
+      {{text(u"firmware"), Number(4), Number(99), Op(EFI_IFR_MID_OP), text(u"ware"), Op(EFI_IFR_EQUAL_OP)},
+       "1"},
       {{text(u"a, b, c"), text(u", "), Number(1), Op(EFI_IFR_TOKEN_OP)}, "b"},
       {{text(u"a,b"), text(u","), Number(2), Op(EFI_IFR_TOKEN_OP)}, ""},
       {{text(u"12x4"), text(u"09"), Number(0), with(EFI_IFR_SPAN_OP, 1)}, "2"},
@@ -48,7 +49,8 @@ TEST_F(Expression, Operators) {
     const Ops opcodes = SuppressIf(Join(expression), {Text()});
     EXPRESSION_VALUE value;
     const bool failed = EFI_ERROR(EvaluateExpression(driver.Control(1), IfrOp(opcodes), value));
-    const std::string result = value.IsString() ? UnicodeToAsciiString(value.Text) : std::to_string(int64_t(value.Number));
+    const std::string result =
+        value.IsString() ? UnicodeToAsciiString(value.Text) : std::to_string(int64_t(value.Number));
     EXPECT_EQ(failed ? "fails" : result, expected) << testing::PrintToString(expression);
   }
 }

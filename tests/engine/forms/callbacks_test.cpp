@@ -12,7 +12,9 @@ class Callbacks : public EngineTest {
  protected:
   // The driver handles this one action.
   void On(EFI_BROWSER_ACTION action, std::function<EFI_STATUS(const Call&)> handler) {
-    driver.OnCallback = [=](const Call& call) { return call.Action == action ? handler(call) : EFI_UNSUPPORTED; };
+    driver.OnCallback = [=](const Call& call) {
+      return call.Action == action ? handler(call) : EFI_UNSUPPORTED;
+    };
   }
 
   void Request(EFI_BROWSER_ACTION action, EFI_BROWSER_ACTION_REQUEST request) {
@@ -30,8 +32,9 @@ TEST_F(Callbacks, ComeInOrderFromOpenToClose) {
   EXPECT_EQ(Value(1), 5);
   EXPECT_EQ(Edit(1, 6), EFI_SUCCESS);
   CleanUpSetupEngine();
-  EXPECT_THAT(driver.Actions, ElementsAre(EFI_BROWSER_ACTION_FORM_OPEN, EFI_BROWSER_ACTION_RETRIEVE, EFI_BROWSER_ACTION_CHANGING,
-                                          EFI_BROWSER_ACTION_CHANGED, EFI_BROWSER_ACTION_FORM_CLOSE));
+  EXPECT_THAT(driver.Actions, ElementsAre(EFI_BROWSER_ACTION_FORM_OPEN, EFI_BROWSER_ACTION_RETRIEVE,
+                                          EFI_BROWSER_ACTION_CHANGING, EFI_BROWSER_ACTION_CHANGED,
+                                          EFI_BROWSER_ACTION_FORM_CLOSE));
 }
 
 TEST_F(Callbacks, TheAnswerToChangingDecidesTheValue) {

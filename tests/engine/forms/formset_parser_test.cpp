@@ -8,12 +8,13 @@ using FormsetParser = EngineTest;
 
 TEST_F(FormsetParser, LinksPagesByTheirLastReferenceAndBreaksCircles) {
   gDriverFormsParentPage = 1;
-  driver.Publish({Form(1, {Ref(2), Ref(3)}, kPrompt), Form(2, {Ref(3), Ref(2), Ref(1)}), Form(3, {}), Form(4, {}),
-                  Form(5, {Ref(6)}), Form(6, {Ref(5)})});
+  driver.Publish({Form(1, {Ref(2), Ref(3)}, kPrompt), Form(2, {Ref(3), Ref(2), Ref(1)}), Form(3, {}),
+                  Form(4, {}), Form(5, {Ref(6)}), Form(6, {Ref(5)})});
   StartSetup();
 
   const auto parent = [&](EFI_FORM_ID form) { return gPageTable[driver.Page(form).ParentPageId].FormId; };
-  EXPECT_THAT((std::array{parent(2), parent(3), parent(4), parent(5), parent(6)}), ElementsAre(1, 2, 1, 1, 5));
+  EXPECT_THAT((std::array{parent(2), parent(3), parent(4), parent(5), parent(6)}),
+              ElementsAre(1, 2, 1, 1, 5));
   EXPECT_EQ(driver.Page(1).Controls[1]->TargetPageId, driver.Page(3).PageId);
   EXPECT_EQ(driver.Page(1).Flags, PAGE_FLAG_UNLISTED | PAGE_FLAG_DRIVER_FORM);
   EXPECT_EQ(driver.Page(1).ParentPageId, 1);
@@ -38,7 +39,8 @@ TEST_F(FormsetParser, ReadsWidthsDefaultsAndKeys) {
   const EFI_STRING_ID greeting = driver.AddString(u"Hi");
   const auto wide_option = [](uint64_t value) { return Option(value, 0, EFI_IFR_TYPE_NUM_SIZE_16); };
   Open({OneOf({1}, {Option(4, EFI_IFR_OPTION_DEFAULT), Option(5, EFI_IFR_OPTION_DEFAULT_MFG)}),
-        Numeric({2, 2}, {Default(7), Default(9, EFI_HII_DEFAULT_CLASS_MANUFACTURING)}, EFI_IFR_TYPE_NUM_SIZE_16),
+        Numeric({2, 2}, {Default(7), Default(9, EFI_HII_DEFAULT_CLASS_MANUFACTURING)},
+                EFI_IFR_TYPE_NUM_SIZE_16),
         OrderedList({3, 4}, 3, {wide_option(1), wide_option(2)}),
         String({4, 10}, 3, {Op(EFI_IFR_DEFAULT_OP, uint16_t{0}, EFI_IFR_TYPE_STRING, greeting)}),
         Checkbox({5, 1}, {Op(EFI_IFR_GUID_OP, CHECKBOX_SWITCH_GUID)}), Text(), Text()});
@@ -79,7 +81,8 @@ TEST_F(FormsetParser, EachQuestionOfANameValueStoreHasItsOwnVariable) {
     return std::u16string(request) + (request == u"&Speed" ? u"=0102" : u"=00480069");
   };
   driver.Publish({Op(EFI_IFR_VARSTORE_NAME_VALUE_OP, uint16_t{2}, driver.Guid()),
-                  Form(1, {Numeric({1, speed, 0, 2}, {}, EFI_IFR_TYPE_NUM_SIZE_16), String({2, label, 0, 2}, 8), Numeric({3})})});
+                  Form(1, {Numeric({1, speed, 0, 2}, {}, EFI_IFR_TYPE_NUM_SIZE_16),
+                           String({2, label, 0, 2}, 8), Numeric({3})})});
   StartSetup();
 
   EXPECT_EQ(Value(1), 0x0102);
@@ -120,10 +123,12 @@ TEST_F(FormsetParser, DriverHealthIsParsedButNotListed) {
 
 TEST_F(FormsetParser, SurvivesAnyByteOfAFormsetBeingWrong) {
   const Ops whole = Formset(
-      driver.Guid(), {VarStore(kStore, driver.Guid(), "S", 16),
-                      Form(1, {OneOf({1, 0, kInteractive}, {SuppressIf(Equals(2, 1), {Option(1)}), Default(1)}),
-                               GrayOutIf(Join({Number(1), Number(2), Op(EFI_IFR_EQUAL_OP)}),
-                                         {String({2, 2, kInteractive}, 4, {NoSubmitIf(Op(EFI_IFR_THIS_OP), kHelp)}), Ref(1)})})});
+      driver.Guid(),
+      {VarStore(kStore, driver.Guid(), "S", 16),
+       Form(1, {OneOf({1, 0, kInteractive}, {SuppressIf(Equals(2, 1), {Option(1)}), Default(1)}),
+                GrayOutIf(
+                    Join({Number(1), Number(2), Op(EFI_IFR_EQUAL_OP)}),
+                    {String({2, 2, kInteractive}, 4, {NoSubmitIf(Op(EFI_IFR_THIS_OP), kHelp)}), Ref(1)})})});
   for (size_t i = 0; i < whole.size(); ++i) {
     Ops damaged = whole;
     damaged[i] ^= i % 2 == 0 ? 0x83 : 0x05;

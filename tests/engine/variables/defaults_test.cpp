@@ -9,12 +9,15 @@ namespace {
 
 ByteVector Record(uint8_t attributes, const ByteVector& body, bool has_newer_copy) {
   const auto size = static_cast<uint16_t>(sizeof(NVAR_RECORD) + body.size());
-  const NVAR_RECORD header{kNvarSignature, size, has_newer_copy ? size : kNvarNoNext, uint32_t{NVAR_ATTRIBUTE_VALID} | attributes};
+  const NVAR_RECORD header{kNvarSignature, size, has_newer_copy ? size : kNvarNoNext,
+                           uint32_t{NVAR_ATTRIBUTE_VALID} | attributes};
   return ByteWriter().Write(header).Bytes(body).Take();
 }
 
-ByteVector FirstCopy(std::u16string_view name, const EFI_GUID& guid, const ByteVector& value, bool has_newer_copy = false) {
-  return Record(NVAR_ATTRIBUTE_INLINE_GUID, ByteWriter().Write(guid).Utf16String(name).Bytes(value).Take(), has_newer_copy);
+ByteVector FirstCopy(std::u16string_view name, const EFI_GUID& guid, const ByteVector& value,
+                     bool has_newer_copy = false) {
+  return Record(NVAR_ATTRIBUTE_INLINE_GUID, ByteWriter().Write(guid).Utf16String(name).Bytes(value).Take(),
+                has_newer_copy);
 }
 
 ByteVector CheckedCopy(uint8_t value, bool has_newer_copy) {
@@ -41,7 +44,8 @@ class Defaults : public EngineTest {
 TEST_F(Defaults, TheNewestIntactCopyBeatsTheQuestionsOwnDefault) {
   driver.Storage = {9, 9, 9};
   Open({Numeric({1}, {Default(1)}), Numeric({2, 1}, {Default(2)}), Numeric({3, 2})});
-  ByteVector image = Join({FirstCopy(FormsDriver::kStoreName, driver.Guid(), {10}, true), CheckedCopy(20, true), CheckedCopy(30, false)});
+  ByteVector image = Join({FirstCopy(FormsDriver::kStoreName, driver.Guid(), {10}, true),
+                           CheckedCopy(20, true), CheckedCopy(30, false)});
   UseImage(image);
   EXPECT_THAT((std::array{Value(1), Value(2), Value(3)}), ElementsAre(30, 2, 9));
   EXPECT_TRUE(gResetOnExit);
@@ -73,8 +77,10 @@ TEST_F(Defaults, ADriverMayHandleItsOwn) {
 }
 
 TEST_F(Defaults, AResetButtonEvaluatesExpressions) {
-  const Ops doubled = Scoped(Op(EFI_IFR_VALUE_OP), {Number(2), Op(EFI_IFR_QUESTION_REF1_OP, uint16_t{1}), Op(EFI_IFR_MULTIPLY_OP)});
-  Open({Numeric({1}, {Default(4)}), Numeric({2, 1}, {Scoped(Op(EFI_IFR_DEFAULT_OP, uint16_t{0}, EFI_IFR_TYPE_OTHER), {doubled})})});
+  const Ops doubled = Scoped(Op(EFI_IFR_VALUE_OP),
+                             {Number(2), Op(EFI_IFR_QUESTION_REF1_OP, uint16_t{1}), Op(EFI_IFR_MULTIPLY_OP)});
+  Open({Numeric({1}, {Default(4)}),
+        Numeric({2, 1}, {Scoped(Op(EFI_IFR_DEFAULT_OP, uint16_t{0}, EFI_IFR_TYPE_OTHER), {doubled})})});
   ApplyPageDefaults(driver.Control(1), EFI_HII_DEFAULT_CLASS_STANDARD);
   EXPECT_THAT((std::array{Value(1), Value(2)}), ElementsAre(4, 8));
 }
@@ -82,16 +88,18 @@ TEST_F(Defaults, AResetButtonEvaluatesExpressions) {
 TEST(DefaultsImage, IsReadWithinItsBounds) {
   const EFI_GUID guid = kDefaultsImageGuid;
   const auto indexed = [&](uint8_t index) {
-    return Join({Record(NVAR_ATTRIBUTE_ASCII_NAME, {index, 'A', 0, 7}, false), ByteVector(4, 0xFF), ToVector(BytesOf(guid))});
+    return Join({Record(NVAR_ATTRIBUTE_ASCII_NAME, {index, 'A', 0, 7}, false), ByteVector(4, 0xFF),
+                 ToVector(BytesOf(guid))});
   };
   const ByteVector intact = indexed(0);
   EXPECT_THAT(ToVector(*GetNvarVariable(intact, u"A", guid)), ElementsAre(7));
 
   const auto inline_guid = ByteWriter().Write(guid).Write(u'A').Take();
-  for (const ByteVector& damaged :
-       {indexed(200), Record(NVAR_ATTRIBUTE_INLINE_GUID, inline_guid, false), FirstCopy(u"A", guid, {7}, true),
-        Record(NVAR_ATTRIBUTE_INLINE_GUID | NVAR_ATTRIBUTE_EXTENDED_HEADER, Join({inline_guid, {0, 0, 7, 0xFF, 0x7F}}), false),
-        FitBytes(intact, 12)}) {
+  for (const ByteVector& damaged : {indexed(200), Record(NVAR_ATTRIBUTE_INLINE_GUID, inline_guid, false),
+                                    FirstCopy(u"A", guid, {7}, true),
+                                    Record(NVAR_ATTRIBUTE_INLINE_GUID | NVAR_ATTRIBUTE_EXTENDED_HEADER,
+                                           Join({inline_guid, {0, 0, 7, 0xFF, 0x7F}}), false),
+                                    FitBytes(intact, 12)}) {
     EXPECT_FALSE(GetNvarVariable(damaged, u"A", guid));
   }
 }

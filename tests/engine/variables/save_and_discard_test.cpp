@@ -19,7 +19,9 @@ class SaveAndDiscard : public EngineTest {
   }
 
   static std::string StoredLanguage() { return AsciiFromBytes(host::VariableBytes(u"PlatformLang")); }
-  static EFI_STATUS ChooseLanguage(uint16_t index) { return WriteQuestionValue(kVariableLanguage, 0, BytesOf(index)); }
+  static EFI_STATUS ChooseLanguage(uint16_t index) {
+    return WriteQuestionValue(kVariableLanguage, 0, BytesOf(index));
+  }
 };
 
 TEST_F(SaveAndDiscard, ASaveWritesWhatChangedBetweenItsSignals) {
@@ -34,7 +36,8 @@ TEST_F(SaveAndDiscard, ASaveWritesWhatChangedBetweenItsSignals) {
 
   EXPECT_TRUE(SaveChanges(nullptr));
   EXPECT_TRUE(SaveChanges(nullptr));
-  EXPECT_THAT(driver.Routed, ElementsAre(u"signal", u"&OFFSET=0&WIDTH=2&VALUE=0201", u"signal", u"signal", u"signal"));
+  EXPECT_THAT(driver.Routed,
+              ElementsAre(u"signal", u"&OFFSET=0&WIDTH=2&VALUE=0201", u"signal", u"signal", u"signal"));
   EXPECT_THAT(host::VariableBytes(u"Kept", driver.Guid()), ElementsAre(9));
 }
 
