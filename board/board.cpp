@@ -1,12 +1,19 @@
 #include "board/board.h"
 
 #include "board/boot/boot_manager.h"
+#include "board/boot/boot_notify.h"
+#include "board/boot/loader_redirect.h"
+#include "board/boot/reset_request.h"
 #include "board/chipset/chipset.h"
 #include "board/console/keycode_input.h"
 #include "board/console/status_log.h"
 #include "board/graphics/image_package.h"
+#include "board/health/array_driver.h"
+#include "board/legacy/table_copy.h"
 #include "board/mouse/mouse_device.h"
 #include "board/mouse/usb_pointer.h"
+#include "board/security/digest_service.h"
+#include "board/security/tpm_setup_info.h"
 #include "board/setup/formset.h"
 #include "board/setup/settings.h"
 #include "platform/uefi/status.h"
@@ -25,6 +32,13 @@ constexpr void (*kInstallers[])() = {
     InstallImagePackages,
     InstallMouseDevice,
     InstallUsbPointerDriver,
+    InstallDigestService,
+    InstallTpmSetupInfo,
+    InstallLegacyTableCopy,
+    InstallArrayDriver,
+    InstallBootNotify,
+    InstallLoaderRedirect,
+    InstallResetRequest,
     InstallBootManager,
 };
 // clang-format on

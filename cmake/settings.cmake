@@ -2,5 +2,9 @@
 # The code sees these through generated/build_settings.h.
 set(VEMO_BOARD_MODEL "VYX Q200X-LTD SERIES" CACHE STRING "The board's model name")
 set(VEMO_VERSION "1201" CACHE STRING "The firmware version, four digits")
+set(VEMO_TEST_CERTIFICATE_DIGEST_1 "85daa3a0b198641b61ca1759722c371092976b54cf93592ac369cc4ee28f0b87"
+    CACHE STRING "SHA-256 of a Secure Boot certificate that setup flags as a test key")
+set(VEMO_TEST_CERTIFICATE_DIGEST_2 "37c1427a34eb2b963fd6688b5680ec18334ef51c7feb7c538ee03c3a1a954b72"
+    CACHE STRING "SHA-256 of another such certificate")
 
 configure_file(${CMAKE_CURRENT_LIST_DIR}/build_settings.h.in generated/build_settings.h)

@@ -1,9 +1,16 @@
 #include "board/boot/boot_manager.h"
 
+#include "board/boot/boot_options.h"
 #include "board/console/console_control.h"
 #include "board/console/status_log.h"
+#include "board/legacy/legacy_bios.h"
+#include "board/storage/drive_security.h"
+#include "board/storage/sata_device_list.h"
+#include "generated/board_variables.h"
 #include "platform/protocols/post_manager.h"
 #include "platform/support/protocols.h"
+#include "platform/support/variables.h"
+#include "platform/uefi/driver_health.h"
 
 namespace board {
 namespace {
@@ -12,6 +19,13 @@ BOOT_MANAGER_PROTOCOL gBootManager{RunBootManager};
 
 void ConnectAllDevices() {
   for (const EFI_HANDLE handle : LocateAllHandles()) gBS->ConnectController(handle, nullptr, nullptr, true);
+}
+
+// The setup's driver-health page has a row for each.
+void PublishHealthDriverCount() {
+  using Count = HEALTH_DRIVER_COUNT_VARIABLE;
+  const Count drivers{static_cast<uint16_t>(LocateHandles<EFI_DRIVER_HEALTH_PROTOCOL>().size())};
+  WriteVariable(Count::kName, Count::kGuid, Count::kAttributes, BytesOf(drivers));
 }
 
 }  // namespace
@@ -24,9 +38,15 @@ EFI_STATUS RunBootManager() {
   auto* post_manager = LocateProtocol<POST_MANAGER_PROTOCOL>();
   if (post_manager == nullptr) return EFI_NOT_FOUND;
   ConnectAllDevices();
+  PublishHealthDriverCount();
+  InstallLegacyBios();
+  // Before the drives lock, so that a locked drive keeps its boot option.
+  UpdateBootOptions();
+  InstallDriveSecurity();
   // The last of the console protocols: the POST screen comes up on it, with every keyboard connected.
   Log(u"board: ready");
   InstallConsoleControl();
+  InstallSataDeviceList();
   return post_manager->RunPostAndBoot();
 }
 

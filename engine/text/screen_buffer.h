@@ -67,5 +67,11 @@ std::optional<TextModeSize> QueryConsoleSize();
 // Takes the size that every console has.
 void UseSmallScreen();
 
+// Takes the size that POST prefers, without setting a mode.
+inline void UseLargeScreen() {
+  gScreenColumns = kLargeScreenColumns;
+  gScreenRows = kLargeScreenRows;
+}
+
 // Sets the mode of gScreenColumns x gScreenRows; without one, the screen becomes small.
 EFI_STATUS SetTextModeForScreenSize();

@@ -19,7 +19,7 @@ inline constexpr uint32_t kHddMasterPasswordUsable = 1 << 16;
 inline constexpr uint32_t kHddUserPasswordInstalled = 1 << 17;
 
 // A password is kHddPasswordLength bytes of ASCII, padded with zeros. The drive's model is the name that its
-// driver gives to the handle, or else that of its identify data.
+// driver gives to the handle.
 struct HDD_SECURITY_PROTOCOL {
   static constexpr EFI_GUID kGuid = "F4F63529-281E-4040-A313-C1D6766384BE"_guid;
 

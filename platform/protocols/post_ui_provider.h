@@ -64,6 +64,7 @@ struct POST_UI_PROVIDER_PROTOCOL {
   void* Reserved;
   // `Value` is for reading; `Variable` is the engine's own, which the provider may change.
   EFI_STATUS (*SetSharedValue)(POST_SHARED_VALUE Index, BOOLEAN Set, void* Value, void* Variable);
-  void* PasswordPrompt;
+  // Asks for the boot (0) or the setup (1) password. Returns the access level reached, 0 on failure.
+  uint32_t (*PasswordPrompt)(uint32_t Gate, size_t* Tries);
 };
 static_assert(sizeof(POST_UI_PROVIDER_PROTOCOL) == 16 * sizeof(void*));

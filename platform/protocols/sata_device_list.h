@@ -3,6 +3,14 @@
 
 #include "platform/uefi/base.h"
 
+// Words of the identify data. The security word has the bits of HDD_SECURITY_PROTOCOL's status.
+inline constexpr size_t kIdentifySataCapabilities = 76;
+inline constexpr size_t kIdentifySataFeatures = 78;
+inline constexpr size_t kIdentifySecurityStatus = 128;
+
+// A SATA feature's number, which is also its bit in the features word.
+inline constexpr uint8_t kSataSettingsPreservation = 6;
+
 struct SATA_DEVICE {
   SATA_DEVICE* Next;
   uint16_t Port;

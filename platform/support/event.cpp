@@ -25,9 +25,10 @@ EFI_STATUS CreateGroupEvent(Event& event, const EFI_GUID& group, EFI_EVENT_NOTIF
   return gBS->CreateEventEx(EVT_NOTIFY_SIGNAL, TPL_CALLBACK, notify, context, &group, event.Out());
 }
 
-void SignalEventGroup(const EFI_GUID& group) {
+EFI_STATUS SignalEventGroup(const EFI_GUID& group) {
   Event member;
-  if (!EFI_ERROR(CreateGroupEvent(member, group, [](EFI_EVENT, void*) {}))) gBS->SignalEvent(member.Get());
+  const EFI_STATUS status = CreateGroupEvent(member, group, [](EFI_EVENT, void*) {});
+  return EFI_ERROR(status) ? status : gBS->SignalEvent(member.Get());
 }
 
 void SetBooleanOnNotify(EFI_EVENT, void* context) {

@@ -55,7 +55,7 @@ EFI_STATUS CreateProtocolNotifyEvent(Event& event, const EFI_GUID& protocol, EFI
 // Calls `notify` at TPL_CALLBACK whenever the event group is signalled.
 EFI_STATUS CreateGroupEvent(Event& event, const EFI_GUID& group, EFI_EVENT_NOTIFY notify,
                             void* context = nullptr);
-void SignalEventGroup(const EFI_GUID& group);
+EFI_STATUS SignalEventGroup(const EFI_GUID& group);
 
 // A notify function whose context is a `volatile bool`.
 void SetBooleanOnNotify(EFI_EVENT event, void* context);
@@ -68,6 +68,18 @@ class TplGuard {
   ~TplGuard() { gBS->RestoreTPL(previous_); }
 
   EFI_TPL Previous() const { return previous_; }
+
+ private:
+  EFI_TPL previous_;
+};
+
+// Drops to the lowest priority, at which all events are delivered, until the end of the scope.
+class ApplicationTpl {
+ public:
+  ApplicationTpl() : previous_(gBS->RaiseTPL(TPL_HIGH_LEVEL)) { gBS->RestoreTPL(TPL_APPLICATION); }
+  ApplicationTpl(const ApplicationTpl&) = delete;
+  ApplicationTpl& operator=(const ApplicationTpl&) = delete;
+  ~ApplicationTpl() { gBS->RaiseTPL(previous_); }
 
  private:
   EFI_TPL previous_;

@@ -34,6 +34,8 @@ struct [[gnu::packed]] BBS_TABLE {
   uint8_t Unused4[8];
   // The two words left to the firmware's maker.
   EFI_HANDLE Handle;
+
+  uint64_t DescriptionAddress() const { return uint64_t{DescStringSegment} * 16 + DescStringOffset; }
 };
 static_assert(sizeof(BBS_TABLE) == 69 && offsetof(BBS_TABLE, DeviceType) == 20 &&
               offsetof(BBS_TABLE, DescStringOffset) == 28 && offsetof(BBS_TABLE, AssignedDriveNumber) == 52);

@@ -24,6 +24,12 @@ struct BootListEntry {
 
 uint16_t CountBootListEntries();
 
+// Writes that count to "BootNowCount", for the forms.
+void PublishBootListCount();
+
+// What that variable says; nothing when it cannot be read.
+std::optional<uint16_t> ReadPublishedBootListCount();
+
 std::optional<BootListEntry> FindBootListEntry(size_t entry, BootListOrder order);
 
 // The text belongs to the option. Null beyond the list, and for a hidden option while those are skipped.

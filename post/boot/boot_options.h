@@ -22,5 +22,5 @@ EFI_STATUS DeleteDriverOption(uint16_t number);
 
 // Writes every cached variable, the options' active bits and the orders. EFI_ABORTED when a form's no-submit
 // condition refused the save, of which the user has been told; otherwise the first write error, which the
-// caller must show.
+// caller shows with ReportSaveFailure.
 EFI_STATUS SaveSetupVariables();

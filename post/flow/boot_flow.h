@@ -10,6 +10,10 @@
 // Hot keys set this and gEnterSetupRequested from a timer; the flow acts on them.
 extern BOOT_FLOW gBootFlowValue;
 
+inline bool IsRequestPending() {
+  return gEnterSetupRequested || gBootFlowValue != BOOT_FLOW_NORMAL;
+}
+
 // The flow allows no boot: setup launches nothing, and is entered again whenever it is left.
 extern bool gForcedSetup;
 

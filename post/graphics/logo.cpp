@@ -78,21 +78,24 @@ void PublishLogo() {
 void DrawPostLogoHook() {
   if (DrawLogoWithBadges()) {
     if (gLogoFitToScreen) PublishLogo();
-    if (!IsScreen4k()) {
-      DrawGraphicText(GetText(STR_POST_SETUP_HINT).c_str(), 0, kHintBottomMargin, PLACEMENT_BOTTOM_CENTRE,
-                      kHintColor, kHintBackground);
-    }
+    if (!IsScreen4k()) DrawPostHintText(GetText(STR_POST_SETUP_HINT));
   }
   RecordLogoScreenSize();
 }
 
 void Draw4kPostLogoHook() {
   if (!IsScreen4k()) return;
-  const auto file = ReadFvRawSection(kPostHint4kFile);
-  if (!file) return;
+  if (const auto file = ReadFvRawSection(kPostHint4kFile)) DrawPostHintPicture(*file);
+}
+
+void DrawPostHintText(const std::u16string& text) {
+  DrawGraphicText(text.c_str(), 0, kHintBottomMargin, PLACEMENT_BOTTOM_CENTRE, kHintColor, kHintBackground);
+}
+
+void DrawPostHintPicture(ByteSpan file) {
   gLogoFitToScreen = false;
   const LogoPainter tracking;
-  DrawImageFile(*file, PLACEMENT_BOTTOM_CENTRE, 0, 0, false);
+  DrawImageFile(file, PLACEMENT_BOTTOM_CENTRE, 0, 0, false);
 }
 
 bool IsScreen4k() {

@@ -1,4 +1,5 @@
-// The stock handlers of the engine's own hooks. The key and mouse mappings are declared in engine/input.h.
+// The stock handlers of the engine's own hooks. The input mappings and the colour scheme are declared by the
+// engine.
 #pragma once
 
 #include "engine/text/color_scheme.h"

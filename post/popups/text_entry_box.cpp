@@ -165,9 +165,7 @@ EFI_STATUS RunTextEntryBox(EFI_HII_HANDLE strings, EFI_STRING_ID title, TEXT_ENT
     return EFI_INVALID_PARAMETER;
 
   // Key and timer events are delivered only at the lowest priority.
-  const EFI_TPL callers_tpl = gBS->RaiseTPL(TPL_HIGH_LEVEL);
-  gBS->RestoreTPL(TPL_APPLICATION);
-  const ScopeExit return_to_tpl([callers_tpl] { gBS->RaiseTPL(callers_tpl); });
+  const ApplicationTpl application_tpl;
 
   TextEntryBox box(strings, title, {fields, count}, validate);
   return box.LayOut() ? box.Run() : EFI_UNSUPPORTED;

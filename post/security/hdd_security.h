@@ -21,6 +21,10 @@ struct HDD_SECURITY_DEVICE {
   // The drive wants it again before it gives up its password.
   std::array<char, kHddPasswordLength + 1> Password{};
   EFI_HANDLE Handle = nullptr;
+
+  // As the drive reports them now; 0 when it does not answer.
+  uint16_t Status() const;
+  uint32_t ExtendedStatus() const;
 };
 
 extern std::vector<HDD_SECURITY_DEVICE> gHddSecurityDevices;

@@ -1,0 +1,13 @@
+#include "board/boot/reset_request.h"
+
+#include "platform/protocols/reset_request.h"
+#include "platform/support/protocols.h"
+
+namespace board {
+
+void InstallResetRequest() {
+  static RESET_REQUEST_PROTOCOL request{};
+  InstallProtocolOnNewHandle(request);
+}
+
+}  // namespace board
