@@ -25,9 +25,16 @@ constexpr EFI_GUID kChipsetFormsetGuid = "B04535E3-3004-4946-9EB7-149428983053"_
 constexpr EFI_FORM_ID kChipsetTopForm = 0x7000;
 
 // Forms of information, secrets or lists rather than settings. The reference board lacks the numbered ones.
-constexpr EFI_FORM_ID kUnloggedForms[] = {
-    kFormHidden, kFormMemoryModules, kFormDriveSecurity, kFormLegacyPriorities, kFormDeleteBootOption,
-    kFormDriverOptions, 10038, 10081, 10259, 10275};
+constexpr EFI_FORM_ID kUnloggedForms[] = {kFormHidden,
+                                          kFormMemoryModules,
+                                          kFormDriveSecurity,
+                                          kFormLegacyPriorities,
+                                          kFormDeleteBootOption,
+                                          kFormDriverOptions,
+                                          10038,
+                                          10081,
+                                          10259,
+                                          10275};
 
 VariableCache gSetupEntrySnapshot;
 
@@ -53,7 +60,8 @@ std::optional<std::u16string> DescribeOption(const CONTROL_INFO& control, uint64
   const auto [strings, options] = GetQuestionOptions(control);
   if (options.empty()) return std::nullopt;
   const auto found = std::ranges::find(options, value, &QuestionOption::Value);
-  return StripAnsiColorSequences(GetText(strings, (found != options.end() ? *found : options.front()).TextId));
+  return StripAnsiColorSequences(
+      GetText(strings, (found != options.end() ? *found : options.front()).TextId));
 }
 
 std::u16string FormatNumericValue(const CONTROL_INFO& control, uint64_t value) {
@@ -67,7 +75,8 @@ std::u16string FormatNumericValue(const CONTROL_INFO& control, uint64_t value) {
 std::u16string FormatTimeStamp() {
   EFI_TIME now{};
   gRT->GetTime(&now, nullptr);
-  return FormatText(u"[%02d/%02d/%02d %02d:%02d:%02d]", now.Year, now.Month, now.Day, now.Hour, now.Minute, now.Second);
+  return FormatText(u"[%02d/%02d/%02d %02d:%02d:%02d]", now.Year, now.Month, now.Day, now.Hour, now.Minute,
+                    now.Second);
 }
 
 }  // namespace
@@ -83,7 +92,8 @@ std::vector<std::u16string> BuildChangeLogText() {
     const auto before = DescribeControlValue(control, gSetupEntrySnapshot);
     const auto after = DescribeControlValue(control, gVariableCache);
     if (!before || !after || before == after) return;
-    const std::u16string line = FormatText(u"%s [%s]->[%s]", DescribeControlPrompt(control), *before, *after).substr(0, kLongestLine);
+    const std::u16string line =
+        FormatText(u"%s [%s]->[%s]", DescribeControlPrompt(control), *before, *after).substr(0, kLongestLine);
     if (std::ranges::find(lines, line) == lines.end()) lines.push_back(line);
   });
   return lines;

@@ -16,8 +16,9 @@ std::vector<std::string> DescribeTables() {
   ForEachControl([&](const CONTROL_INFO& control) {
     const bool is_ref = control.Type == CONTROL_TYPE_REF;
     lines.push_back(testing::PrintToString(std::tuple(
-        control.PageId, control.Key, int{control.Type}, control.Flags & ~CONTROL_ACCESS_MASK, control.Width != 0 ? control.Offset : 0,
-        control.Width, control.Width != 0 ? gVariableTable[control.Variable].Name : u"", control.Conditions.size(),
+        control.PageId, control.Key, int{control.Type}, control.Flags & ~CONTROL_ACCESS_MASK,
+        control.Width != 0 ? control.Offset : 0, control.Width,
+        control.Width != 0 ? gVariableTable[control.Variable].Name : u"", control.Conditions.size(),
         is_ref && GetConditionCompareValue(control) == kNoCompareValue ? control.TargetPageId : 0)));
   });
   return lines;
@@ -30,7 +31,9 @@ TEST_F(BoardFormset, ItsStoredPagesAreWhatParsingItsFormsGives) {
   const auto adopted = DescribeTables();
   EXPECT_EQ(gPageTable.size(), gSetupData.Pages.size());
   EXPECT_EQ(gPageTable[1].FormId, kFormRoot);
-  EXPECT_EQ(std::ranges::count_if(gPageTable[kRootPageId].Controls, [](auto* tab) { return tab->Has(CONTROL_FLAG_VALID); }), 8);
+  EXPECT_EQ(std::ranges::count_if(gPageTable[kRootPageId].Controls,
+                                  [](auto* tab) { return tab->Has(CONTROL_FLAG_VALID); }),
+            8);
 
   ++*gSetupData.Formsets.back().PackageLength;
   StartSetup();

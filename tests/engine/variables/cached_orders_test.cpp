@@ -17,8 +17,12 @@ class CachedOrders : public EngineTest {
     const DevicePath path = host::SataPath(0);
     for (const uint16_t number : {1, 2, 3, 4}) {
       ByteWriter option;
-      option.Write(kActive).Write<uint16_t>(path.Bytes().size()).Utf16String(FormatText(u"Disk %d", number)).Bytes(path.Bytes());
-      WriteVariable(FormatText(u"Boot%04X", number).c_str(), EFI_GLOBAL_VARIABLE, kVariableStoredRuntime, option.View());
+      option.Write(kActive)
+          .Write<uint16_t>(path.Bytes().size())
+          .Utf16String(FormatText(u"Disk %d", number))
+          .Bytes(path.Bytes());
+      WriteVariable(FormatText(u"Boot%04X", number).c_str(), EFI_GLOBAL_VARIABLE, kVariableStoredRuntime,
+                    option.View());
     }
     LoadBootOptions();
     StartSetup();
@@ -39,8 +43,10 @@ class CachedOrders : public EngineTest {
 };
 
 TEST_F(CachedOrders, AChoiceSwapsDisablesOrEnables) {
-  const std::tuple<size_t, uint16_t, Order> steps[] = {{0, 3, {3, 2, 1, 4}},     {1, off, {3, 1, 4, off}},
-                                                       {0, off, {1, 4, off, off}}, {3, 1, {4, 1, off, off}},
+  const std::tuple<size_t, uint16_t, Order> steps[] = {{0, 3, {3, 2, 1, 4}},
+                                                       {1, off, {3, 1, 4, off}},
+                                                       {0, off, {1, 4, off, off}},
+                                                       {3, 1, {4, 1, off, off}},
                                                        {3, 2, {4, 1, 2, off}}};
   for (const auto& [place, number, expected] : steps) {
     Choose(place, number);
@@ -59,7 +65,8 @@ TEST_F(CachedOrders, ADisabledOptionIsStoredLastAndInactive) {
 }
 
 TEST_F(CachedOrders, ADefaultOrderIsFittedToTheOptionsThatExist) {
-  WriteVariable(kDefaultBootOrderName, kDefaultBootOrderGuid, kVariableStoredRuntime, BytesOfElements(Order{9, 3, 3}));
+  WriteVariable(kDefaultBootOrderName, kDefaultBootOrderGuid, kVariableStoredRuntime,
+                BytesOfElements(Order{9, 3, 3}));
   BuildDefaultsCaches();
   LoadDefaults(gStdDefaultsCache, nullptr);
   EXPECT_THAT(Cached(), ElementsAre(3, 1, 2, 4));
@@ -85,7 +92,8 @@ TEST(LegacyDeviceNames, ComeFromTheLastNodeThatTells) {
   HDD_INFO channel{};
   channel.IdentifyDrive[1][76] = 0x0004;
   const auto describe = [&](uint8_t sub_type, ByteVector data, size_t drive = 0) {
-    const DevicePath path = AppendDevicePathNode(host::UsbPath(3).Bytes(), MESSAGING_DEVICE_PATH, sub_type, data);
+    const DevicePath path =
+        AppendDevicePathNode(host::UsbPath(3).Bytes(), MESSAGING_DEVICE_PATH, sub_type, data);
     return GetLegacyDevicePathDescription(host::NewDeviceHandle(path), drive, {&channel, 1});
   };
   EXPECT_EQ(describe(MSG_ATAPI_DP, {1, 0, 0, 0}, 1), u"Secondary Master");
