@@ -104,9 +104,9 @@ struct [[gnu::packed]] EFI_GUID_DEFINED_SECTION_FIELDS {
 };
 static_assert(sizeof(EFI_GUID_DEFINED_SECTION_FIELDS) == 20);
 
-inline constexpr uint16_t EFI_GUIDED_SECTION_PROCESSING_REQUIRED = 0x01;
-
-inline constexpr EFI_GUID LZMA_SECTION_GUID = "EE4E5898-3914-4259-9D6E-DC7BD79403CF"_guid;
+inline constexpr uint8_t EFI_NOT_COMPRESSED = 0;
+inline constexpr uint8_t EFI_STANDARD_COMPRESSION = 1;
+inline constexpr uint8_t EFI_LZMA_COMPRESSION = 2;
 
 inline constexpr uint8_t EFI_DEP_PUSH = 0x02;
 inline constexpr uint8_t EFI_DEP_AND = 0x03;

@@ -69,11 +69,9 @@ ByteVector DependencySection(std::span<const EFI_GUID> protocols) {
 }
 
 ByteVector LzmaSection(std::span<const ByteVector> sections) {
-  const EFI_GUID_DEFINED_SECTION_FIELDS fields{LZMA_SECTION_GUID,
-                                               sizeof(EFI_COMMON_SECTION_HEADER) + sizeof(fields),
-                                               EFI_GUIDED_SECTION_PROCESSING_REQUIRED};
-  const ByteVector packed = CompressLzma(Join(sections, EFI_SECTION_ALIGNMENT, 0));
-  return Section(EFI_SECTION_GUID_DEFINED, ByteWriter().Write(fields).Bytes(packed).View());
+  const ByteVector plain = Join(sections, EFI_SECTION_ALIGNMENT, 0);
+  const EFI_COMPRESSION_SECTION_FIELDS fields{static_cast<uint32_t>(plain.size()), EFI_LZMA_COMPRESSION};
+  return Section(EFI_SECTION_COMPRESSION, ByteWriter().Write(fields).Bytes(CompressLzma(plain)).View());
 }
 
 ByteVector FirmwareFile(const EFI_GUID& name, EFI_FV_FILETYPE type, std::span<const ByteVector> sections) {

@@ -1,0 +1,93 @@
+#include "board/update/updater.h"
+
+#include "board/flash/flash_chip.h"
+#include "board/update/capsule_format.h"
+#include "generated/build_settings.h"
+#include "generated/public_key.h"
+#include "platform/support/protocols.h"
+#include "platform/support/signature.h"
+#include "platform/support/strings.h"
+
+namespace board {
+namespace {
+
+// The unit of writing, and of progress.
+constexpr size_t kBlockSize = 16 * FlashChip::kSectorSize;
+constexpr size_t kLargestCapsule = 2 * FlashChip::kSize;
+constexpr size_t kSignatureSize = sizeof(settings::kPublicModulus);
+constexpr size_t kVersionPartLength = 2;
+
+uint32_t gOptions;
+uint32_t gRemainingBlocks;
+FLASH_UPDATE_INFO gInfo{.Options = &gOptions, .RemainingCount = &gRemainingBlocks, .ErrorText = ""};
+
+// What gInfo points at.
+struct {
+  std::string Model;
+  std::string VersionParts[2];
+  std::string Date;
+} gTexts;
+
+void Describe(std::string model, const std::string& version, std::string date) {
+  const size_t split = std::min(version.size(), kVersionPartLength);
+  gTexts = {std::move(model), {version.substr(0, split), version.substr(split)}, std::move(date)};
+  gInfo.Model = gTexts.Model.c_str();
+  gInfo.VersionPart1 = gTexts.VersionParts[0].c_str();
+  gInfo.VersionPart2 = gTexts.VersionParts[1].c_str();
+  gInfo.Date = gTexts.Date.c_str();
+}
+
+uint32_t Fail(const char* reason) {
+  gInfo.ErrorText = reason;
+  return 1;
+}
+
+uint32_t CheckImage(const void* image, void (*)(), size_t) {
+  const auto& description = *static_cast<const CAPSULE_DESCRIPTION*>(image);
+  const EFI_CAPSULE_HEADER& capsule = description.Header.Capsule;
+  const size_t signed_size = size_t{description.FirmwareOffset} + description.FirmwareSize;
+  if (capsule.CapsuleGuid != gFwCapsuleGuid || capsule.CapsuleImageSize > kLargestCapsule || signed_size < sizeof(description) || signed_size + kSignatureSize != capsule.CapsuleImageSize) {
+    return Fail("The image is not laid out for this board.");
+  }
+  const ByteSpan bytes(static_cast<const uint8_t*>(image), capsule.CapsuleImageSize);
+  if (!HasFirmwareSignature(bytes.first(signed_size), bytes.last(kSignatureSize))) return Fail("The image's signature is not valid.");
+
+  const std::string model = AsciiFromBytes(BytesOf(description.Model));
+  if (model != UnicodeToAsciiString(settings::kBoardModel)) return Fail("The image is for another model.");
+  if (description.FirmwareSize == 0 || description.FirmwareSize > FlashChip::kSize || description.FirmwareSize % FlashChip::kSectorSize != 0) {
+    return Fail("The image does not fit the flash chip.");
+  }
+  Describe(model, AsciiFromBytes(BytesOf(description.Version)), AsciiFromBytes(BytesOf(description.Date)));
+  gRemainingBlocks = static_cast<uint32_t>(AlignUp(description.FirmwareSize, kBlockSize) / kBlockSize);
+  return 0;
+}
+
+uint32_t FlashImage(const void* image, void (*progress)(), size_t granularity) {
+  // The caller's own check is no proof that these are the same bytes.
+  if (const uint32_t refused = CheckImage(image, progress, granularity)) return refused;
+  const auto flash = FlashChip::Find();
+  if (!flash) return Fail("The flash chip does not answer.");
+
+  const auto& description = *static_cast<const CAPSULE_DESCRIPTION*>(image);
+  const ByteSpan firmware(static_cast<const uint8_t*>(image) + description.FirmwareOffset, description.FirmwareSize);
+  for (size_t offset = 0; offset < firmware.size(); offset += kBlockSize) {
+    const ByteSpan block = firmware.subspan(offset, std::min(kBlockSize, firmware.size() - offset));
+    ByteVector read_back(block.size());
+    if (EFI_ERROR(flash->Write(offset, block))) return Fail("The flash chip cannot be written.");
+    if (EFI_ERROR(flash->Read(offset, read_back)) || !SameBytes(read_back, block)) return Fail("The flash chip does not hold what was written.");
+    --gRemainingBlocks;
+    progress();
+  }
+  return 0;
+}
+
+FLASH_UPDATE_PROTOCOL gUpdater{.Info = &gInfo, .FlashImage = FlashImage, .CheckImage = CheckImage};
+
+}  // namespace
+
+void InstallUpdater() {
+  Describe(UnicodeToAsciiString(settings::kBoardModel), UnicodeToAsciiString(settings::kVersion), UnicodeToAsciiString(settings::kDate));
+  InstallProtocolOnNewHandle(gUpdater);
+}
+
+}  // namespace board
