@@ -16,6 +16,7 @@
 #include "board/security/tpm_setup_info.h"
 #include "board/setup/formset.h"
 #include "board/setup/settings.h"
+#include "board/update/updater.h"
 #include "platform/uefi/status.h"
 
 namespace board {
@@ -39,6 +40,7 @@ constexpr void (*kInstallers[])() = {
     InstallBootNotify,
     InstallLoaderRedirect,
     InstallResetRequest,
+    InstallUpdater,
     InstallBootManager,
 };
 // clang-format on

@@ -10,6 +10,20 @@ vemo_image(setup KIND driver SOURCES driver/main.cpp USES ${VEMO_DRIVER_LAYERS}
            HII ${PROJECT_BINARY_DIR}/generated/strings.hpk)
 vemo_image(board KIND driver SOURCES board/main.cpp USES vemo_board)
 vemo_image(loader KIND application SOURCES board/loader/main.cpp USES vemo_board)
+vemo_image(updater KIND driver SOURCES board/update/main.cpp USES vemo_board)
+
+# The flashable image, such as VYX-Q200X-LTD-SERIES-VEMO-1201.CAP.
+if(VEMO_SIGNING_KEY)
+  string(REPLACE " " "-" capsule "${VEMO_BOARD_MODEL}-VEMO-${VEMO_VERSION}.CAP")
+  add_custom_command(
+    OUTPUT ${capsule}
+    COMMAND ${VEMO_TOOLS}/capsule_tool ${capsule} volume.fv updater.efi ${VEMO_SIGNING_KEY}
+            ${VEMO_BOARD_MODEL} ${VEMO_VERSION} ${VEMO_DATE}
+    DEPENDS ${VEMO_TOOLS}/capsule_tool ${PROJECT_BINARY_DIR}/volume.fv volume updater
+    COMMENT "Signing ${capsule}"
+    VERBATIM)
+  add_custom_target(capsule ALL DEPENDS ${capsule})
+endif()
 
 # The clients of the virtual-machine tests: tests/vm/clients/NAME.cpp becomes the application NAME.efi.
 file(GLOB clients CONFIGURE_DEPENDS tests/vm/clients/*.cpp)

@@ -1,6 +1,7 @@
 #include "board/boot/boot_manager.h"
 
 #include "board/boot/boot_options.h"
+#include "board/boot/boot_mode.h"
 #include "board/console/console_control.h"
 #include "board/console/status_log.h"
 #include "board/legacy/legacy_bios.h"
@@ -38,6 +39,7 @@ EFI_STATUS RunBootManager() {
   auto* post_manager = LocateProtocol<POST_MANAGER_PROTOCOL>();
   if (post_manager == nullptr) return EFI_NOT_FOUND;
   ConnectAllDevices();
+  EnterRequestedBootMode();
   PublishHealthDriverCount();
   InstallLegacyBios();
   // Before the drives lock, so that a locked drive keeps its boot option.
