@@ -1,7 +1,7 @@
 #include "board/boot/boot_manager.h"
 
-#include "board/boot/boot_options.h"
 #include "board/boot/boot_mode.h"
+#include "board/boot/boot_options.h"
 #include "board/console/console_control.h"
 #include "board/console/status_log.h"
 #include "board/legacy/legacy_bios.h"

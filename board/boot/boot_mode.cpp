@@ -22,11 +22,15 @@ Buffer ReadCapsule() {
 // The platform's own blocks are done with by now, so a short list can take their place.
 void PublishHobList(uint32_t mode) {
   ByteWriter list;
-  list.Write(EFI_HOB_HANDOFF_INFO_TABLE{.Header = {EFI_HOB_TYPE_HANDOFF, sizeof(EFI_HOB_HANDOFF_INFO_TABLE)}, .BootMode = mode});
+  list.Write(EFI_HOB_HANDOFF_INFO_TABLE{.Header = {EFI_HOB_TYPE_HANDOFF, sizeof(EFI_HOB_HANDOFF_INFO_TABLE)},
+                                        .BootMode = mode});
   if (!gCapsule.empty()) {
-    list.Write(EFI_HOB_UEFI_CAPSULE{{EFI_HOB_TYPE_UEFI_CAPSULE, sizeof(EFI_HOB_UEFI_CAPSULE)}, reinterpret_cast<uintptr_t>(gCapsule.data()), gCapsule.size()});
+    list.Write(EFI_HOB_UEFI_CAPSULE{{EFI_HOB_TYPE_UEFI_CAPSULE, sizeof(EFI_HOB_UEFI_CAPSULE)},
+                                    reinterpret_cast<uintptr_t>(gCapsule.data()),
+                                    gCapsule.size()});
   }
-  gHobList = list.Write(EFI_HOB_GENERIC_HEADER{EFI_HOB_TYPE_END_OF_HOB_LIST, sizeof(EFI_HOB_GENERIC_HEADER)}).Take();
+  gHobList =
+      list.Write(EFI_HOB_GENERIC_HEADER{EFI_HOB_TYPE_END_OF_HOB_LIST, sizeof(EFI_HOB_GENERIC_HEADER)}).Take();
   gBS->InstallConfigurationTable(&EFI_HOB_LIST_GUID, gHobList.data());
 }
 

@@ -46,15 +46,18 @@ uint32_t CheckImage(const void* image, void (*)(), size_t) {
   const auto& description = *static_cast<const CAPSULE_DESCRIPTION*>(image);
   const EFI_CAPSULE_HEADER& capsule = description.Header.Capsule;
   const size_t signed_size = size_t{description.FirmwareOffset} + description.FirmwareSize;
-  if (capsule.CapsuleGuid != gFwCapsuleGuid || capsule.CapsuleImageSize > kLargestCapsule || signed_size < sizeof(description) || signed_size + kSignatureSize != capsule.CapsuleImageSize) {
+  if (capsule.CapsuleGuid != gFwCapsuleGuid || capsule.CapsuleImageSize > kLargestCapsule ||
+      signed_size < sizeof(description) || signed_size + kSignatureSize != capsule.CapsuleImageSize) {
     return Fail("The image is not laid out for this board.");
   }
   const ByteSpan bytes(static_cast<const uint8_t*>(image), capsule.CapsuleImageSize);
-  if (!HasFirmwareSignature(bytes.first(signed_size), bytes.last(kSignatureSize))) return Fail("The image's signature is not valid.");
+  if (!HasFirmwareSignature(bytes.first(signed_size), bytes.last(kSignatureSize)))
+    return Fail("The image's signature is not valid.");
 
   const std::string model = AsciiFromBytes(BytesOf(description.Model));
   if (model != UnicodeToAsciiString(settings::kBoardModel)) return Fail("The image is for another model.");
-  if (description.FirmwareSize == 0 || description.FirmwareSize > FlashChip::kSize || description.FirmwareSize % FlashChip::kSectorSize != 0) {
+  if (description.FirmwareSize == 0 || description.FirmwareSize > FlashChip::kSize ||
+      description.FirmwareSize % FlashChip::kSectorSize != 0) {
     return Fail("The image does not fit the flash chip.");
   }
   Describe(model, AsciiFromBytes(BytesOf(description.Version)), AsciiFromBytes(BytesOf(description.Date)));
@@ -69,12 +72,14 @@ uint32_t FlashImage(const void* image, void (*progress)(), size_t granularity) {
   if (!flash) return Fail("The flash chip does not answer.");
 
   const auto& description = *static_cast<const CAPSULE_DESCRIPTION*>(image);
-  const ByteSpan firmware(static_cast<const uint8_t*>(image) + description.FirmwareOffset, description.FirmwareSize);
+  const ByteSpan firmware(static_cast<const uint8_t*>(image) + description.FirmwareOffset,
+                          description.FirmwareSize);
   for (size_t offset = 0; offset < firmware.size(); offset += kBlockSize) {
     const ByteSpan block = firmware.subspan(offset, std::min(kBlockSize, firmware.size() - offset));
     ByteVector read_back(block.size());
     if (EFI_ERROR(flash->Write(offset, block))) return Fail("The flash chip cannot be written.");
-    if (EFI_ERROR(flash->Read(offset, read_back)) || !SameBytes(read_back, block)) return Fail("The flash chip does not hold what was written.");
+    if (EFI_ERROR(flash->Read(offset, read_back)) || !SameBytes(read_back, block))
+      return Fail("The flash chip does not hold what was written.");
     --gRemainingBlocks;
     progress();
   }
@@ -86,7 +91,8 @@ FLASH_UPDATE_PROTOCOL gUpdater{.Info = &gInfo, .FlashImage = FlashImage, .CheckI
 }  // namespace
 
 void InstallUpdater() {
-  Describe(UnicodeToAsciiString(settings::kBoardModel), UnicodeToAsciiString(settings::kVersion), UnicodeToAsciiString(settings::kDate));
+  Describe(UnicodeToAsciiString(settings::kBoardModel), UnicodeToAsciiString(settings::kVersion),
+           UnicodeToAsciiString(settings::kDate));
   InstallProtocolOnNewHandle(gUpdater);
 }
 

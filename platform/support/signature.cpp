@@ -15,5 +15,7 @@ bool HasFirmwareSignature(ByteSpan data, ByteSpan signature) {
   ByteVector exponent = ByteWriter().BigEndian(settings::kPublicExponent).Take();
   const br_rsa_public_key key{modulus.data(), modulus.size(), exponent.data(), exponent.size()};
   uint8_t signed_digest[br_sha256_SIZE];
-  return br_rsa_i31_pkcs1_vrfy(signature.data(), signature.size(), BR_HASH_OID_SHA256, sizeof(signed_digest), &key, signed_digest) != 0 && SameBytes(digest, signed_digest);
+  return br_rsa_i31_pkcs1_vrfy(signature.data(), signature.size(), BR_HASH_OID_SHA256, sizeof(signed_digest),
+                               &key, signed_digest) != 0 &&
+         SameBytes(digest, signed_digest);
 }

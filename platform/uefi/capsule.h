@@ -10,5 +10,3 @@ struct [[gnu::packed]] EFI_CAPSULE_HEADER {
   uint32_t CapsuleImageSize;
 };
 static_assert(sizeof(EFI_CAPSULE_HEADER) == 28);
-
-

@@ -31,12 +31,14 @@ bool Run(std::vector<std::string> command) {
   arguments.push_back(nullptr);
   pid_t child = 0;
   int status = 0;
-  return posix_spawnp(&child, arguments[0], nullptr, nullptr, arguments.data(), environ) == 0 && waitpid(child, &status, 0) == child && status == 0;
+  return posix_spawnp(&child, arguments[0], nullptr, nullptr, arguments.data(), environ) == 0 &&
+         waitpid(child, &status, 0) == child && status == 0;
 }
 
 // The updater's own volume, compressed, as a file of an outer one.
 ByteVector CarrierVolume(const CapsuleContents& contents) {
-  const ByteVector updater_sections[] = {Section(EFI_SECTION_PE32, contents.Updater), Section(EFI_SECTION_RAW, contents.UpdaterSignature)};
+  const ByteVector updater_sections[] = {Section(EFI_SECTION_PE32, contents.Updater),
+                                         Section(EFI_SECTION_RAW, contents.UpdaterSignature)};
   const ByteVector updater = FirmwareFile(gFlashUpdaterFileGuid, EFI_FV_FILETYPE_DRIVER, updater_sections);
   const ByteVector inner = Section(EFI_SECTION_FIRMWARE_VOLUME_IMAGE, FirmwareVolume({&updater, 1}));
   const ByteVector packed = LzmaSection({&inner, 1});
@@ -55,18 +57,21 @@ ByteVector Sign(ByteSpan data, const std::string& key_path) {
   const TemporaryFile input;
   const TemporaryFile signature;
   WriteFile(input.Path(), data);
-  if (!Run({"openssl", "dgst", "-sha256", "-sign", key_path, "-out", signature.Path(), input.Path()})) Fail(key_path, "signing failed");
+  if (!Run({"openssl", "dgst", "-sha256", "-sign", key_path, "-out", signature.Path(), input.Path()}))
+    Fail(key_path, "signing failed");
   return ReadFile(signature.Path());
 }
 
 ByteVector BuildCapsule(const CapsuleContents& contents, const std::string& key_path) {
   const ByteVector carrier = CarrierVolume(contents);
   board::CAPSULE_DESCRIPTION description{
-      .Header = {.Capsule = {.CapsuleGuid = gFwCapsuleGuid, .HeaderSize = kHeaderSize}, .VolumeOffset = kHeaderSize},
+      .Header = {.Capsule = {.CapsuleGuid = gFwCapsuleGuid, .HeaderSize = kHeaderSize},
+                 .VolumeOffset = kHeaderSize},
       .FirmwareOffset = static_cast<uint32_t>(kHeaderSize + carrier.size()),
       .FirmwareSize = static_cast<uint32_t>(contents.Firmware.size())};
   // All signatures of one key are of one size.
-  description.Header.Capsule.CapsuleImageSize = description.FirmwareOffset + description.FirmwareSize + contents.UpdaterSignature.size();
+  description.Header.Capsule.CapsuleImageSize =
+      description.FirmwareOffset + description.FirmwareSize + contents.UpdaterSignature.size();
   SetField(description.Model, contents.Model);
   SetField(description.Version, contents.Version);
   SetField(description.Date, contents.Date);

@@ -47,7 +47,8 @@ std::optional<FirmwareFile> ReadFirmwareFile(ByteReader& reader) {
   reader.Seek(AlignUp(reader.Position(), EFI_FFS_FILE_ALIGNMENT));
   const size_t start = reader.Position();
   const auto header = reader.Read<EFI_FFS_FILE_HEADER>();
-  const uint64_t size = (header.Attributes & FFS_ATTRIB_LARGE_FILE) != 0 ? reader.Read<uint64_t>() : header.Size;
+  const uint64_t size =
+      (header.Attributes & FFS_ATTRIB_LARGE_FILE) != 0 ? reader.Read<uint64_t>() : header.Size;
   const size_t header_size = reader.Position() - start;
   if (size < header_size || header.State == kErasedState) return std::nullopt;
   const ByteSpan body = reader.Bytes(size - header_size);
@@ -84,7 +85,8 @@ std::optional<ByteSpan> ImageSearch::FindInVolume(ByteSpan volume, const EFI_GUI
   while (const auto file = ReadFirmwareFile(reader)) {
     const EFI_FV_FILETYPE type = file->Header.Type;
     // These two kinds of file have no sections.
-    if (file->Header.Name == name) return type == EFI_FV_FILETYPE_RAW || type == EFI_FV_FILETYPE_FFS_PAD ? ByteSpan() : file->Body;
+    if (file->Header.Name == name)
+      return type == EFI_FV_FILETYPE_RAW || type == EFI_FV_FILETYPE_FFS_PAD ? ByteSpan() : file->Body;
     if (type != EFI_FV_FILETYPE_FIRMWARE_VOLUME_IMAGE) continue;
     const auto inner = FindSection(file->Body, EFI_SECTION_FIRMWARE_VOLUME_IMAGE);
     if (const auto found = inner ? FindFfsFile(*inner, name) : std::nullopt) return found;
@@ -116,12 +118,16 @@ std::optional<MutableByteSpan> ImageSearch::Allocate(uint64_t size) {
 std::optional<ByteSpan> ImageSearch::ExtractGuidedSection(const Section& section) {
   ByteReader reader(section.Data);
   const auto fields = reader.Read<EFI_GUID_DEFINED_SECTION_FIELDS>();
-  if (!reader.Ok() || fields.DataOffset > section.Whole.size() || std::ranges::count(kKnownSectionGuids, fields.SectionDefinitionGuid) == 0) return std::nullopt;
+  if (!reader.Ok() || fields.DataOffset > section.Whole.size() ||
+      std::ranges::count(kKnownSectionGuids, fields.SectionDefinitionGuid) == 0)
+    return std::nullopt;
   auto* extractor = LocateProtocol<EFI_GUIDED_SECTION_EXTRACTION_PROTOCOL>(fields.SectionDefinitionGuid);
   PoolPtr<void> output;
   size_t size = 0;
   uint32_t authentication = 0;
-  if (extractor == nullptr || EFI_ERROR(extractor->ExtractSection(extractor, section.Whole.data(), output.Out(), &size, &authentication))) return std::nullopt;
+  if (extractor == nullptr || EFI_ERROR(extractor->ExtractSection(extractor, section.Whole.data(),
+                                                                  output.Out(), &size, &authentication)))
+    return std::nullopt;
   if (size > kMostDecodedBytes - decoded_bytes_) return std::nullopt;
   decoded_bytes_ += size;
   return decoded_.emplace_back(output.Release(), size);
@@ -138,10 +144,15 @@ std::optional<ByteSpan> ImageSearch::ExtractCompressedSection(ByteSpan data) {
   const auto packed_size = static_cast<uint32_t>(packed.size());
   uint32_t size = 0;
   uint32_t scratch_size = 0;
-  if (decoder == nullptr || EFI_ERROR(decoder->GetInfo(decoder, packed.data(), packed_size, &size, &scratch_size))) return std::nullopt;
+  if (decoder == nullptr ||
+      EFI_ERROR(decoder->GetInfo(decoder, packed.data(), packed_size, &size, &scratch_size)))
+    return std::nullopt;
   const auto output = Allocate(size);
   const auto scratch = Buffer::Allocate(scratch_size);
-  if (!output || !scratch || EFI_ERROR(decoder->Decompress(decoder, packed.data(), packed_size, output->data(), size, scratch->data(), scratch_size))) return std::nullopt;
+  if (!output || !scratch ||
+      EFI_ERROR(decoder->Decompress(decoder, packed.data(), packed_size, output->data(), size,
+                                    scratch->data(), scratch_size)))
+    return std::nullopt;
   return output;
 }
 
@@ -153,11 +164,13 @@ std::optional<ByteSpan> ImageSearch::DecodeLzma(ByteSpan packed) {
   const auto output = !stream.empty() && size != 0 ? Allocate(size) : std::nullopt;
   if (!output) return std::nullopt;
 
-  ISzAlloc heap{[](void*, size_t bytes) { return std::malloc(bytes); }, [](void*, void* memory) { std::free(memory); }};
+  ISzAlloc heap{[](void*, size_t bytes) { return std::malloc(bytes); },
+                [](void*, void* memory) { std::free(memory); }};
   SizeT decoded = size;
   SizeT consumed = stream.size();
   ELzmaStatus status;
-  const SRes result = LzmaDecode(output->data(), &decoded, stream.data(), &consumed, properties.data(), LZMA_PROPS_SIZE, LZMA_FINISH_ANY, &status, &heap);
+  const SRes result = LzmaDecode(output->data(), &decoded, stream.data(), &consumed, properties.data(),
+                                 LZMA_PROPS_SIZE, LZMA_FINISH_ANY, &status, &heap);
   if (result != SZ_OK || decoded != size) return std::nullopt;
   return output;
 }

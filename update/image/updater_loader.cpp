@@ -15,7 +15,8 @@ constexpr size_t kUpdaterGranularity = 16;
 ByteSpan VolumesOf(ByteSpan image) {
   ByteReader reader(image);
   const auto header = reader.Peek<FIRMWARE_CAPSULE_HEADER>();
-  if (header.Capsule.CapsuleGuid == gFwCapsuleGuid && header.Capsule.CapsuleImageSize == image.size()) reader.Skip(header.VolumeOffset);
+  if (header.Capsule.CapsuleGuid == gFwCapsuleGuid && header.Capsule.CapsuleImageSize == image.size())
+    reader.Skip(header.VolumeOffset);
   return reader.Rest();
 }
 
@@ -26,9 +27,11 @@ bool IsCutShort(ByteSpan image) {
 }
 
 EFI_STATUS StartUpdater(ByteSpan driver) {
-  for (const EFI_HANDLE handle : LocateHandles<FLASH_UPDATE_PROTOCOL>()) UninstallProtocol(handle, *HandleProtocol<FLASH_UPDATE_PROTOCOL>(handle));
+  for (const EFI_HANDLE handle : LocateHandles<FLASH_UPDATE_PROTOCOL>())
+    UninstallProtocol(handle, *HandleProtocol<FLASH_UPDATE_PROTOCOL>(handle));
   EFI_HANDLE loaded = nullptr;
-  const EFI_STATUS status = gBS->LoadImage(false, gImageHandle, nullptr, driver.data(), driver.size(), &loaded);
+  const EFI_STATUS status =
+      gBS->LoadImage(false, gImageHandle, nullptr, driver.data(), driver.size(), &loaded);
   if (status == EFI_SECURITY_VIOLATION) gBS->UnloadImage(loaded);
   return EFI_ERROR(status) ? status : gBS->StartImage(loaded, nullptr, nullptr);
 }
@@ -41,7 +44,8 @@ EFI_STATUS LoadFlashUpdater(ByteSpan image) {
   const auto driver = file ? search.FindSection(*file, EFI_SECTION_PE32) : std::nullopt;
   if (!driver) return EFI_NOT_FOUND;
   const auto signature = search.FindSection(*file, EFI_SECTION_RAW);
-  if (!signature || !HasFirmwareSignature(*driver, *signature) || IsCutShort(image)) return EFI_SECURITY_VIOLATION;
+  if (!signature || !HasFirmwareSignature(*driver, *signature) || IsCutShort(image))
+    return EFI_SECURITY_VIOLATION;
   return StartUpdater(*driver);
 }
 
@@ -58,12 +62,15 @@ bool WriteBiosImage(FLASH_UPDATE_PROTOCOL& updater, ByteSpan image, void (*progr
 }
 
 std::optional<ByteSpan> FindUpdateCapsule() {
-  const EFI_GUID wrapper = ReadRecordVariable<UPDATE_CAPSULE_GUID_VARIABLE>().value_or(UPDATE_CAPSULE_GUID_VARIABLE{}).Value;
+  const EFI_GUID wrapper =
+      ReadRecordVariable<UPDATE_CAPSULE_GUID_VARIABLE>().value_or(UPDATE_CAPSULE_GUID_VARIABLE{}).Value;
   for (auto* hob = GetNextCapsuleHob(GetHobList()); hob != nullptr; hob = GetNextCapsuleHob(&hob->Header)) {
     ByteReader reader({reinterpret_cast<const uint8_t*>(hob->BaseAddress), hob->Length});
-    if (const auto outer = reader.Peek<EFI_CAPSULE_HEADER>(); outer.CapsuleGuid == wrapper) reader.Skip(outer.HeaderSize);
+    if (const auto outer = reader.Peek<EFI_CAPSULE_HEADER>(); outer.CapsuleGuid == wrapper)
+      reader.Skip(outer.HeaderSize);
     const ByteSpan image = reader.Rest();
-    if (ByteReader(image).Read<EFI_CAPSULE_HEADER>().CapsuleGuid == gFwCapsuleGuid && !IsCutShort(image)) return image;
+    if (ByteReader(image).Read<EFI_CAPSULE_HEADER>().CapsuleGuid == gFwCapsuleGuid && !IsCutShort(image))
+      return image;
   }
   return std::nullopt;
 }
