@@ -6,6 +6,7 @@
 #include "board/boot/reset_request.h"
 #include "board/chipset/chipset.h"
 #include "board/console/keycode_input.h"
+#include "board/console/languages.h"
 #include "board/console/status_log.h"
 #include "board/graphics/image_package.h"
 #include "board/health/array_driver.h"
@@ -27,6 +28,7 @@ namespace {
 constexpr void (*kInstallers[])() = {
     InstallChipset,
     InstallStatusLog,
+    InstallLanguages,
     InstallSettings,
     InstallFormset,
     InstallKeycodeInput,

@@ -49,7 +49,7 @@ function(vemo_image name)
   vemo_own_code(${name})
   set_target_properties(${name} PROPERTIES SUFFIX .efi RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR})
   target_link_libraries(${name} PRIVATE vemo_runtime ${arg_USES} vemo_platform stdc++ mingwex gcc)
-  target_link_options(${name} PRIVATE -nostdlib -s
+  target_link_options(${name} PRIVATE -nostdlib -static -s
     LINKER:--subsystem,${subsystem_${arg_KIND}},-e,ImageEntry,--dynamicbase,--gc-sections,--no-insert-timestamp
     LINKER:--disable-runtime-pseudo-reloc,-Map,${PROJECT_BINARY_DIR}/${name}.map)
 endfunction()
