@@ -1,15 +1,15 @@
 // Logs what the driver has installed, as another program finds it.
+#include "generated/strings.h"
 #include "platform/protocols/post_manager.h"
+#include "platform/runtime/entry.h"
+#include "platform/support/print.h"
 #include "platform/support/protocols.h"
+#include "platform/support/status_codes.h"
+#include "platform/support/strings.h"
 #include "platform/support/variables.h"
 #include "platform/uefi/form_browser2.h"
 #include "platform/uefi/hii_database.h"
 #include "platform/uefi/hii_string.h"
-#include "generated/strings.h"
-#include "platform/runtime/entry.h"
-#include "platform/support/print.h"
-#include "platform/support/status_codes.h"
-#include "platform/support/strings.h"
 
 namespace {
 
@@ -28,7 +28,8 @@ EFI_HII_HANDLE FindDriverStrings() {
   for (const EFI_HII_HANDLE handle : std::span(handles, size / sizeof(EFI_HII_HANDLE))) {
     ByteVector list(size_t{1} << 20);
     size_t length = list.size();
-    database->ExportPackageLists(database, handle, &length, reinterpret_cast<EFI_HII_PACKAGE_LIST_HEADER*>(list.data()));
+    database->ExportPackageLists(database, handle, &length,
+                                 reinterpret_cast<EFI_HII_PACKAGE_LIST_HEADER*>(list.data()));
     if (ByteReader(list).Read<EFI_GUID>() == kDriverStringsGuid) return handle;
   }
   return nullptr;
@@ -38,7 +39,8 @@ EFI_HII_HANDLE FindDriverStrings() {
 
 EFI_STATUS ImageMain(EFI_HANDLE, EFI_SYSTEM_TABLE*) {
   const auto browsers = LocateHandles<EFI_FORM_BROWSER2_PROTOCOL>();
-  Say(FormatText(u"browsers %d, the post manager's %d", browsers.size(), browsers == LocateHandles<POST_MANAGER_PROTOCOL>()));
+  Say(FormatText(u"browsers %d, the post manager's %d", browsers.size(),
+                 browsers == LocateHandles<POST_MANAGER_PROTOCOL>()));
   auto* strings = LocateProtocol<EFI_HII_STRING_PROTOCOL>();
   for (const char* language : {"en-US", "de-DE"}) {
     char16_t text[40] = {};
@@ -46,7 +48,9 @@ EFI_STATUS ImageMain(EFI_HANDLE, EFI_SYSTEM_TABLE*) {
     strings->GetString(strings, language, FindDriverStrings(), STR_LANGUAGE_NAME, text, &size, nullptr);
     Say(FormatText(u"%a is %s", language, text));
   }
-  Say(FormatText(u"languages %a, chosen %a", AsciiFromBytes(*ReadVariable(u"PlatformLangCodes", EFI_GLOBAL_VARIABLE)), AsciiFromBytes(*ReadVariable(u"PlatformLang", EFI_GLOBAL_VARIABLE))));
+  Say(FormatText(u"languages %a, chosen %a",
+                 AsciiFromBytes(*ReadVariable(u"PlatformLangCodes", EFI_GLOBAL_VARIABLE)),
+                 AsciiFromBytes(*ReadVariable(u"PlatformLang", EFI_GLOBAL_VARIABLE))));
   WriteVariable(u"PlatformLang", EFI_GLOBAL_VARIABLE, kVariableStoredRuntime, BytesOf("ko-KR"));
   gRT->ResetSystem(EfiResetCold, EFI_SUCCESS, 0, nullptr);
   return EFI_SUCCESS;
