@@ -102,7 +102,6 @@ inline constexpr Style kSwitchStyle = {
 
 inline constexpr Style kEditBoxStyle = {kFieldStyle};
 
-// Translucent, so that the scroll thumb behind the rows stays in sight.
 inline constexpr Style kListRowStyle = {
     ATTR_ROW_TEXT_COLOR(palette::kText),
     ATTR_ROW_FOCUS_TEXT_COLOR(palette::kAccent),

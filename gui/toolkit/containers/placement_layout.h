@@ -1,17 +1,28 @@
-// Puts each child of a view at the first place, row by row, where it overlaps none placed before it.
+// Puts each child of a view at the first place, row by row, where it overlaps none placed before it. A child
+// with NoParentRelayout stays where it is.
 #pragma once
 
-#include "gui/toolkit/core/view.h"
+#include "gui/toolkit/containers/ordered_layout.h"
 
-class CPlacementLayout : public CLayout {
+class CPlacementLayout : public COrderedLayout {
  public:
-  void SetMargins(int32_t left, int32_t top);
-  void SetGaps(int32_t horizontal, int32_t vertical);
-  // As of the last layout; 0 before the first.
-  int32_t GetContentHeight() const;
+  struct Settings {
+    gfx::Point Margin;
+    gfx::Point Gap;
+    bool FromBottomRight = false;
+  };
 
+  // `on_measured` hears the height that the children need, after every layout.
+  explicit CPlacementLayout(std::function<void(int32_t)> on_measured)
+      : on_measured_(std::move(on_measured)) {}
+
+  void Configure(const Settings& settings) { settings_ = settings; }
   void Layout(CView& view) override;
-  void AddAndLayout(CView& view, CView& child) override;
-  void OnChildRemoved(CView& view, CView& child) override;
-  void LinkFocusOrder(CView& view) override;
+
+ private:
+  gfx::Rect FindPlace(const CView& view, const CView& child, const std::vector<gfx::Rect>& taken) const;
+  int32_t MeasureContent() const;
+
+  Settings settings_;
+  std::function<void(int32_t)> on_measured_;
 };

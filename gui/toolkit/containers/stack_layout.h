@@ -1,14 +1,21 @@
 // Places the visible children of a view one after the other.
 #pragma once
 
-#include "gui/toolkit/core/view.h"
+#include "gui/toolkit/containers/axis.h"
+#include "gui/toolkit/containers/ordered_layout.h"
 
-class CStackLayout : public CLayout {
+class CStackLayout : public COrderedLayout {
  public:
-  explicit CStackLayout(bool vertical);
+  explicit CStackLayout(Orientation orientation) : axis_(orientation) {}
+
+  // These take effect with the view's next Relayout.
+  void SetOrientation(Orientation orientation) { axis_ = orientation; }
+  void SetSpacing(int32_t start, int32_t gap);
 
   void Layout(CView& view) override;
-  void AddAndLayout(CView& view, CView& child) override;
-  void OnChildRemoved(CView& view, CView& child) override;
-  void LinkFocusOrder(CView& view) override;
+
+ private:
+  Axis axis_;
+  int32_t start_ = 0;
+  int32_t gap_ = 0;
 };

@@ -6,7 +6,6 @@
 class CView;
 
 enum GUI_EVENT_CODE : uint32_t {
-  GUI_EVENT_RESTORE_ORDER = 3,  // put the children that a pop-up brought to the front back in their order
   GUI_EVENT_KEY_LEFT = 0x9006,
   GUI_EVENT_KEY_RIGHT = 0x9007,
   GUI_EVENT_KEY_UP = 0x9008,

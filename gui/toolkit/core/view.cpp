@@ -93,6 +93,13 @@ void CView::SendToBack() {
   InvalidateRect();
 }
 
+void CView::MoveBefore(CView& sibling) {
+  if (parent_ == nullptr || sibling.parent_ != parent_ || &sibling == this) return;
+  parent_->Unlink(*this);
+  parent_->Link(*this, &sibling);
+  InvalidateRect();
+}
+
 CView* CView::FindViewById(uintptr_t id) {
   if (id_ == id) return this;
   for (CView* child = first_child_; child != nullptr; child = child->next_sibling_) {

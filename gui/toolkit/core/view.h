@@ -43,6 +43,8 @@ class CView : public RefCounted {
   void RemoveChild(CView& child);
   void BringToFront();
   void SendToBack();
+  // Directly behind a sibling.
+  void MoveBefore(CView& sibling);
   uintptr_t GetId() const { return id_; }
   void SetId(uintptr_t id) { id_ = id; }
   // This view or the first below it, depth first.
@@ -321,3 +323,12 @@ class LayoutBatch {
 
 // The view that has the focus. While GUI_EVENT_FOCUS_GAINED climbs, each container puts itself here.
 inline Weak<CView> gFocusedView;
+
+// Gives the view a new layout, which lives as long as the view.
+template <typename Layout, typename... Arguments>
+Layout& InstallLayout(CView& view, Arguments&&... arguments) {
+  auto owned = std::make_unique<Layout>(std::forward<Arguments>(arguments)...);
+  Layout& layout = *owned;
+  view.SetLayout(std::move(owned));
+  return layout;
+}

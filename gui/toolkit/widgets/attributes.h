@@ -198,7 +198,7 @@ enum class NavigationMode {
   RowLeftByBoth = 5,   // Left and Right wrap; Up and Down pass up
   ClosedRow = 6,       // Left and Right move, and wrap only at the top level; Up and Down do nothing
   PassAll = 7,         // every event passes up
-  None = 8,            // no event is acted on
+  WrapWithTab = 8,     // as Wrap, and Tab moves to the next child too
 };
 inline constexpr AttributeKey<NavigationMode> ATTR_NAVIGATION_MODE{353};
 inline constexpr NumberKey ATTR_TIMER_PERIOD{354};  // in ticks of 100 ms

@@ -74,9 +74,15 @@ void CBoxController::OnPointerUp(const PointerEvent& event) {
 }
 
 void CBoxController::OnWidthChanged() {
-  content_.SetWidth(std::max(GetView().GetWidth() - content_.GetX(), 0));
+  FitContent();
 }
 
 void CBoxController::OnHeightChanged() {
-  content_.SetHeight(std::max(GetView().GetHeight() - content_.GetY(), 0));
+  FitContent();
+}
+
+// Both at once: a main view that fits itself to its content would otherwise undo half of a resize.
+void CBoxController::FitContent() {
+  content_.SetSize(std::max(GetView().GetWidth() - content_.GetX(), 0),
+                   std::max(GetView().GetHeight() - content_.GetY(), 0));
 }

@@ -41,6 +41,8 @@ class CBoxController : public CController {
   void SetCornerRadius(int32_t radius);
 
  private:
+  void FitContent();
+
   CView& content_;
   gfx::Color outline_color_ = 0;
   gfx::Color fill_color_ = 0;

@@ -100,7 +100,7 @@ void CControl::ReadAppearance(const AttributeList& attributes) {
 }
 
 void CControl::ReadLayoutValues(const AttributeList& attributes) {
-  if (const auto axis = attributes.Find(ATTR_ORIENTATION)) layout_.Axis = axis;
+  attributes.Read(ATTR_ORIENTATION, layout_.Axis);
   attributes.Read(ATTR_CROSS_EXTRA, layout_.CrossExtra);
   attributes.Read(ATTR_MARGIN_LEFT, layout_.MarginLeft);
   attributes.Read(ATTR_MARGIN_TOP, layout_.MarginTop);
@@ -329,6 +329,17 @@ bool CReactiveControl::ActivateOnEnter(ENGINE_ACTION action) {
   if (action != ACTION_SELECT) return CControl::OnKey(action);
   OnActivate();
   return true;
+}
+
+ENGINE_ACTION ActionOfEvent(GUI_EVENT_CODE code) {
+  for (const auto& [key, event] : kNavigationKeys) {
+    if (event == code) return key;
+  }
+  return ACTION_NONE;
+}
+
+CControl* ControlOf(const CView* view) {
+  return view != nullptr && view->GetController() != nullptr ? view->GetController()->AsControl() : nullptr;
 }
 
 CTextView& CreateWidgetText(CView& parent) {

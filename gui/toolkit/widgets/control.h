@@ -66,7 +66,7 @@ class CControl : public CBoxController {
  protected:
   // In design pixels.
   struct LayoutValues {
-    std::optional<Orientation> Axis;
+    Orientation Axis = Orientation::Vertical;
     int32_t CrossExtra = 0;
     int32_t MarginLeft = 0;
     int32_t MarginTop = 0;
@@ -186,6 +186,12 @@ class CReactiveControl : public CControl {
   // Enter activates; other keys go to CControl::OnKey.
   bool ActivateOnEnter(ENGINE_ACTION action);
 };
+
+// The navigation key that a GUI event stands for, or ACTION_NONE.
+ENGINE_ACTION ActionOfEvent(GUI_EVENT_CODE code);
+
+// The widget that a view belongs to; null for any other view, and for none.
+CControl* ControlOf(const CView* view);
 
 // A text view with the font size and the colour that widgets have until their attributes say otherwise.
 CTextView& CreateWidgetText(CView& parent);

@@ -30,10 +30,6 @@ bool Touch(const CView& left, const CView& right) {
   return Degrees(right) <= DegreesAt(left.GetX() + left.GetWidth());
 }
 
-CControl* ControlOf(const CView& view) {
-  return view.GetController() != nullptr ? view.GetController()->AsControl() : nullptr;
-}
-
 void ShowToolTip(const CView& point) {
   const int32_t duty = ScaleRounded(kFanChartHeight - point.GetY(), kFullScale, kFanChartHeight);
   ShowToolTipAtPointer(FormatText(GetText(STR_FAN_POINT_TOOL_TIP), Degrees(point), duty), kToolTipWidth);
@@ -42,7 +38,7 @@ void ShowToolTip(const CView& point) {
 }  // namespace
 
 void CCurvePointLayout::AddAndLayout(CView& graph, CView& point) {
-  CControl* control = ControlOf(point);
+  CControl* control = ControlOf(&point);
   if (control == nullptr || IsComplete()) return;
   points_.push_back(&point);
   control->SetDragMode(DragMode::Move);
@@ -55,7 +51,7 @@ void CCurvePointLayout::AddAndLayout(CView& graph, CView& point) {
 
 void CCurvePointLayout::OnChildRemoved(CView&, CView& point) {
   if (std::erase(points_, &point) == 0) return;
-  if (CControl* control = ControlOf(point)) control->SetDragMode(DragMode::None);
+  if (CControl* control = ControlOf(&point)) control->SetDragMode(DragMode::None);
   point.SetNoParentRelayout(false);
 }
 
@@ -84,7 +80,7 @@ void CCurvePointLayout::OnPointMoved(const CView& graph) {
   chart_.Invalidate();
   if (!tracking_ || !IsComplete()) return;
   for (size_t index = 1; index + 1 < points_.size(); ++index) {
-    if (!ControlOf(*points_[index])->IsDragging()) continue;
+    if (!ControlOf(points_[index])->IsDragging()) continue;
     LimitTemperature(index);
     LimitDuty(graph, index);
     ShowToolTip(*points_[index]);

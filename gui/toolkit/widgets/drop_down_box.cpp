@@ -13,6 +13,18 @@ constexpr int32_t kListGap = 2;
 
 }  // namespace
 
+void CDropDownBox::RaisedView::Raise(CView* view) {
+  view_ = view;
+  if (view == nullptr) return;
+  follower_ = view->GetNextSibling();
+  view->BringToFront();
+}
+
+void CDropDownBox::RaisedView::PutBack() {
+  CView* view = std::exchange(view_, nullptr).Get();
+  if (view != nullptr && follower_) view->MoveBefore(*follower_.Get());
+}
+
 CDropDownBox::CDropDownBox(CView& parent)
     : CReactiveControl(parent),
       label_(CreateWidgetText(Content())),
@@ -133,8 +145,8 @@ void CDropDownBox::OpenList() {
   list_.SetShown(true);
   list_.GetView().SetY(ChooseListY());
   // The list lies over the neighbours of the box and of its row.
-  if (CView* row = GetView().FindControlledAncestor()) row->BringToFront();
-  GetView().BringToFront();
+  raised_[0].Raise(GetView().FindControlledAncestor());
+  raised_[1].Raise(&GetView());
 }
 
 int32_t CDropDownBox::ChooseListY() const {
@@ -155,9 +167,8 @@ void CDropDownBox::CloseList() {
   if (!std::exchange(open_, false)) return;
   gGuiSettled = true;
   list_.SetShown(false);
-  CView* parent = GetView().GetParent();
-  if (parent != nullptr && parent->GetLayout() != nullptr) parent->GetLayout()->LinkFocusOrder(*parent);
-  GetView().PostEvent(GUI_EVENT_RESTORE_ORDER);
+  // The order of siblings is also the order in which the arrow keys visit them.
+  for (RaisedView& raised : raised_) raised.PutBack();
   GetView().PostEvent(GUI_EVENT_POPUP_CLOSED);
 }
 

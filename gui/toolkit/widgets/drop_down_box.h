@@ -35,6 +35,17 @@ class CDropDownBox : public CReactiveControl {
   void OnHeightChanged() override;
 
  private:
+  // A view that lies in front of its siblings while the list is open.
+  class RaisedView {
+   public:
+    void Raise(CView* view);
+    void PutBack();
+
+   private:
+    Weak<CView> view_;
+    Weak<CView> follower_;
+  };
+
   void ToggleList();
   void PlaceParts();
   int32_t ChooseListY() const;
@@ -45,6 +56,7 @@ class CDropDownBox : public CReactiveControl {
   CTextView& label_;
   CButton& button_;
   CListBox& list_;
+  std::array<RaisedView, 2> raised_;
   bool open_ = false;
   bool may_open_above_ = true;
 

@@ -14,10 +14,10 @@ constexpr gfx::Color kLiveColor = 0xFFFF0000;
 
 }  // namespace
 
-CFanCurveEditor::CFanCurveEditor(CView& parent) : CControl(parent), graph_(Content().CreateChild()) {
-  auto layout = std::make_unique<CCurvePointLayout>(GetView());
-  points_ = layout.get();
-  graph_.SetLayout(std::move(layout));
+CFanCurveEditor::CFanCurveEditor(CView& parent)
+    : CControl(parent),
+      graph_(Content().CreateChild()),
+      points_(&InstallLayout<CCurvePointLayout>(graph_, GetView())) {
   GetView().SetNeedsSurface(true);
 }
 

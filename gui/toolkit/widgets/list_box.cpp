@@ -45,7 +45,7 @@ CListBox::CListBox(CView& parent)
       panel_(scroll_bar_.GetView().CreateChild()) {
   scroll_bar_.GetView().SetPosition(kFrame, kFrame);
   panel_.SetAutoHeight(true);
-  panel_.SetLayout(std::make_unique<CStackLayout>(true));
+  InstallLayout<CStackLayout>(panel_, Orientation::Vertical);
   scroll_bar_.SetTarget(panel_);
   ShowBox(true);
   SetBoxColors(palette::kOutline, palette::kDialog);
@@ -95,8 +95,8 @@ void CListBox::SetItemData(ItemData data) {
 void CListBox::BuildRows() {
   if (!std::exchange(rows_outdated_, false)) return;
   panel_.SetY(0);
-  panel_.SetHeight(0);
-  for (size_t index = 0; index < row_count_; ++index) {
+  for (const LayoutBatch batch; rows_.size() < row_count_;) {
+    const size_t index = rows_.size();
     AddRow(index, std::get_if<ITEM_OPTION_LIST>(&GetItemData())->Options[index]);
   }
   FitToRows();

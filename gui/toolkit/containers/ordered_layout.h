@@ -1,0 +1,18 @@
+// A layout that places children in the order in which they were added, whichever of them lies in front.
+#pragma once
+
+#include <vector>
+
+#include "gui/toolkit/core/view.h"
+
+class COrderedLayout : public CLayout {
+ public:
+  const std::vector<CView*>& GetItems() const { return items_; }
+
+  void AddAndLayout(CView& view, CView& child) override;
+  void OnChildRemoved(CView& view, CView& child) override;
+  void LinkFocusOrder(CView& view) override;
+
+ protected:
+  std::vector<CView*> items_;
+};

@@ -1,0 +1,126 @@
+#include "gui/toolkit/containers/vertical_list_container.h"
+
+#include <algorithm>
+
+#include "gui/toolkit/core/desktop.h"
+
+CVerticalListContainer::CVerticalListContainer(CView& parent)
+    : CScrollingContainer(parent, DragAxes::Vertical),
+      layout_(&InstallLayout<CStackLayout>(panel_, Orientation::Vertical)) {
+  SetClassDescriptor(gVerticalListContainerClass);
+  panel_.SetAutoHeight(true);
+  panel_.AutoSize();
+}
+
+void CVerticalListContainer::ApplyAttributes(const AttributeList& attributes) {
+  CControl::ApplyAttributes(attributes);
+  layout_->SetSpacing(ScaleX(GetLayoutValues().ListStart), ScaleX(GetLayoutValues().ListGap));
+  panel_.Relayout();
+}
+
+bool CVerticalListContainer::OnKey(ENGINE_ACTION action) {
+  switch (action) {
+    case ACTION_UP:
+    case ACTION_DOWN:
+      Step(*DirectionOf(action));
+      return true;
+    case ACTION_PAGE_UP:
+    case ACTION_PAGE_DOWN:
+      ScrollPage(action == ACTION_PAGE_UP ? Direction::Previous : Direction::Next);
+      return true;
+    case ACTION_HOME:
+    case ACTION_END:
+      GiveFocus(ScrollToEdge(action == ACTION_HOME ? Edge::Leading : Edge::Trailing));
+      return true;
+    default:
+      return false;
+  }
+}
+
+void CVerticalListContainer::Step(Direction direction) {
+  if (GetView().GetFocusEntry() == nullptr) return;
+  const Edge edge = direction == Direction::Next ? Edge::Trailing : Edge::Leading;
+  CView* target = FindNeighbor(direction);
+  if (target != nullptr) {
+    // After a drag the neighbour may be out of sight on either side.
+    Reveal(*target, Orientation::Vertical, edge == Edge::Leading ? Edge::Trailing : Edge::Leading);
+    Reveal(*target, Orientation::Vertical, edge);
+  } else {
+    target = ScrollToEdge(edge);
+  }
+  GiveFocus(target);
+}
+
+CView* CVerticalListContainer::ScrollToEdge(Edge edge) {
+  const bool top = edge == Edge::Leading;
+  const CView* child = top ? panel_.GetFirstChild() : panel_.GetLastChild();
+  while (child != nullptr && !child->IsVisible())
+    child = top ? child->GetNextSibling() : child->GetPreviousSibling();
+  if (child != nullptr && panel_.GetHeight() > Content().GetHeight())
+    ScrollTo(*child, Orientation::Vertical, edge);
+  return FindFromEnd(top ? Direction::Next : Direction::Previous);
+}
+
+void CVerticalListContainer::ScrollToEnd() {
+  const Ref<CView> last = ScrollToEdge(Edge::Trailing);
+  if (GiveFocus(last.Get())) last->Blur();
+}
+
+const CView* CVerticalListContainer::FindChildAcross(int32_t screen_y) const {
+  for (const CView* child : layout_->GetItems()) {
+    const gfx::Rect bounds = child->GetBounds();
+    if (child->IsVisible() && bounds.Y < screen_y && bounds.Bottom() > screen_y) return child;
+  }
+  return nullptr;
+}
+
+// A row that is cut by the edge is shown whole on the next page, unless it is taller than a page.
+void CVerticalListContainer::ScrollPage(Direction direction) {
+  const gfx::Rect area = GetView().GetBounds();
+  if (panel_.GetHeight() < area.Height) return;
+  const bool down = direction == Direction::Next;
+  int32_t page = area.Height;
+  if (const CView* cut = FindChildAcross(down ? area.Bottom() : area.Y)) {
+    page = down ? cut->GetAbsoluteY() - area.Y : area.Bottom() - cut->GetBounds().Bottom();
+    if (page <= 0) page = area.Height;
+  }
+  const int32_t room = down ? panel_.GetY() + panel_.GetHeight() - area.Height : -panel_.GetY();
+  if (room <= 0) return;
+  StopMoving();
+  panel_.SetY(panel_.GetY() + (down ? -1 : 1) * std::min(page, room));
+
+  for (CView* child : layout_->GetItems()) {
+    if (!child->IsVisible() || child->GetBounds().Bottom() <= area.Y) continue;
+    CView* item = CView::FindNextFocusable(child);
+    if (item == nullptr || item->GetAbsoluteY() >= area.Bottom()) return;
+    if (item->GetAbsoluteY() < area.Y) continue;
+    GiveFocus(item);
+    return;
+  }
+}
+
+void CVerticalListContainer::ShowTopOf(const CView& view, int32_t height) {
+  const gfx::Rect area = Content().GetBounds();
+  const int32_t below = view.GetAbsoluteY() + height - area.Bottom();
+  const int32_t above = area.Y - view.GetAbsoluteY();
+  if (below <= 0 && above <= 0) return;
+  StopMoving();
+  panel_.SetY(panel_.GetY() + (below > 0 ? -below : above));
+}
+
+// gFocusedView ends up at the outermost container, so the row is asked for instead.
+void CVerticalListContainer::ShowFocusedView() {
+  const CView* focused = FindFocusItem(FocusDirection::Current);
+  if (!Contains(focused)) return;
+  const gfx::Rect area = Content().GetBounds();
+  const bool below = focused->GetBounds().Bottom() > area.Bottom();
+  if (!below && focused->GetAbsoluteY() >= area.Y) return;
+  ScrollIntoViewNow(panel_, *focused, Content(), ScaleY(GetLayoutValues().ListGap),
+                    below ? Edge::Trailing : Edge::Leading);
+}
+
+void CVerticalListContainer::OnEvent(GUI_EVENT_CODE code) {
+  if (code == GUI_EVENT_FOCUS_GAINED) return RememberFocusedChild();
+  if (code == GUI_EVENT_FOCUS_MOVED) return ShowFocusedView();
+  if (code != GUI_EVENT_FOCUS_LOST && !OnKey(ActionOfEvent(code))) GetView().PostEvent(code);
+}
