@@ -2,6 +2,7 @@
 
 #include "engine/library/hii_strings.h"
 #include "generated/strings.h"
+#include "platform/support/legacy_bios.h"
 #include "platform/support/legacy_group.h"
 #include "platform/support/protocols.h"
 #include "platform/support/variables.h"
@@ -12,7 +13,6 @@
 #include "post/flow/boot_flow.h"
 #include "post/flow/boot_flow_table.h"
 #include "post/flow/hot_keys.h"
-#include "post/legacy/legacy_bios.h"
 #include "post/security/passwords.h"
 
 namespace {

@@ -5,11 +5,11 @@
 #include "generated/board_variables.h"
 #include "platform/hardware/hardware.h"
 #include "platform/protocols/legacy_table_copy.h"
+#include "platform/support/legacy_bios.h"
 #include "platform/support/protocols.h"
 #include "platform/support/variables.h"
 #include "platform/uefi/acpi_table.h"
 #include "post/boot/launch.h"
-#include "post/legacy/legacy_bios.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 #include "post/legacy/bbs_priorities.h"
 
+#include "platform/support/legacy_bios.h"
 #include "platform/support/legacy_group.h"
 #include "platform/support/variables.h"
 #include "post/boot/option_list.h"
-#include "post/legacy/legacy_bios.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "post/legacy/legacy_bios.h"
+#include "platform/support/legacy_bios.h"
 
 // `index` lies inside the table.
 std::u16string BuildLegacyDeviceName(const BbsInfo& bbs, uint16_t index);

@@ -1,12 +1,12 @@
 // Keeping the groups of LegacyDevOrder in the order of BootOrder, when defaults are loaded and at a save.
 #include "engine/variables/save_and_discard.h"
 #include "platform/support/device_path.h"
+#include "platform/support/legacy_bios.h"
 #include "platform/support/legacy_group.h"
 #include "platform/support/protocols.h"
 #include "platform/support/variables.h"
 #include "post/boot/option_list.h"
 #include "post/boot/path_kinds.h"
-#include "post/legacy/legacy_bios.h"
 
 namespace {
 

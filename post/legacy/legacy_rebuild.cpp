@@ -2,10 +2,10 @@
 
 #include "generated/board_variables.h"
 #include "platform/support/device_path.h"
+#include "platform/support/legacy_bios.h"
 #include "platform/support/variables.h"
 #include "post/boot/option_list.h"
 #include "post/boot/path_kinds.h"
-#include "post/legacy/legacy_bios.h"
 #include "post/legacy/legacy_names.h"
 
 namespace {

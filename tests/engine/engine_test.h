@@ -8,10 +8,10 @@
 #include "engine/forms/question_values.h"
 #include "engine/forms/table_build.h"
 #include "engine/front_end.h"
+#include "engine/library/languages.h"
 #include "engine/variables/defaults.h"
 #include "engine/variables/save_and_discard.h"
 #include "platform/support/protocols.h"
-#include "post/boot/language_list.h"
 #include "tests/host/variables.h"
 #include "tests/support/forms_driver.h"
 #include "tests/support/reference_board.h"
@@ -46,7 +46,7 @@ class EngineTest : public testing::Test {
 
   void SetUp() override {
     ASSERT_EQ(StartDriver(), EFI_SUCCESS);
-    LoadLanguageList();
+    gLanguages = {{"en-US"}, {"fr-FR"}, {"chs"}};
     gFrontEnd = &front_end;
     LocateProtocol<POST_MANAGER_PROTOCOL>()->ShowPostMessageBox = [](auto title, auto message, auto, auto) {
       notices.push_back(std::u16string(title) + u": " + message);

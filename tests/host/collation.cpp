@@ -13,10 +13,26 @@ intptr_t Compare(Collation*, const char16_t* first, const char16_t* second) {
   return ToUpper(first).compare(ToUpper(second));
 }
 
+// A set is characters and ranges, as in "0-9a-f_".
+bool IsInSet(char16_t character, std::u16string_view set) {
+  while (!set.empty()) {
+    const size_t last = set.size() > 2 && set[1] == u'-' ? 2 : 0;
+    if (character >= ToUpper(set[0]) && character <= ToUpper(set[last])) return true;
+    set.remove_prefix(last + 1);
+  }
+  return false;
+}
+
 BOOLEAN Match(Collation* self, const char16_t* text, const char16_t* pattern) {
   if (*pattern == u'*')
     return Match(self, text, pattern + 1) || (*text != u'\0' && Match(self, text + 1, pattern));
   if (*pattern == u'\0' || *text == u'\0') return *pattern == *text;
+  if (*pattern == u'[') {
+    const std::u16string_view rest = pattern + 1;
+    const size_t end = rest.find(u']');
+    return end != rest.npos && IsInSet(ToUpper(*text), rest.substr(0, end)) &&
+           Match(self, text + 1, rest.data() + end + 1);
+  }
   return (*pattern == u'?' || ToUpper(*pattern) == ToUpper(*text)) && Match(self, text + 1, pattern + 1);
 }
 

@@ -43,12 +43,12 @@ TEST_F(BoardFormset, ItsStoredPagesAreWhatParsingItsFormsGives) {
   EXPECT_EQ(DynamicPageCount(), 0);
 }
 
-TEST_F(BoardFormset, ANewBoardIsAtItsDefaultsAndASaveChangesNothing) {
+TEST_F(BoardFormset, ANewBoardIsAtItsDefaultsAndCanSaveThem) {
   StartSetup();
   const ByteVector setup = GetCachedVariableCopy(kVariableSetup);
   ASSERT_FALSE(setup.empty());
+  EXPECT_EQ(ToVector(gStdDefaultsCache[kVariableSetup]), setup);
   LoadDefaults(gStdDefaultsCache, nullptr);
-  EXPECT_EQ(GetCachedVariableCopy(kVariableSetup), setup);
   EXPECT_TRUE(SaveChanges(nullptr));
   EXPECT_THAT(notices, IsEmpty());
 }

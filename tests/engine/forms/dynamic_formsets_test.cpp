@@ -89,6 +89,7 @@ TEST_F(DynamicFormsets, ReplacingThemInEveryCallbackNeitherDanglesNorGrows) {
       ProcessPackageNotifications();
       EXPECT_EQ(Value(1), value);
     }
+    host::VariableWrites() = std::vector<std::u16string>();
     return host::BytesInUse();
   };
   const size_t before = edit_often();

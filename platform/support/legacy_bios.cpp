@@ -1,4 +1,4 @@
-#include "post/legacy/legacy_bios.h"
+#include "platform/support/legacy_bios.h"
 
 #include "platform/support/protocols.h"
 
