@@ -1,30 +1,19 @@
-// The board's settings: their creation at the defaults, and setup's working copy of them.
+// The board's settings: their creation at the defaults, and those with which the machine started.
 #pragma once
 
-#include "platform/protocols/setup_services.h"
-#include "platform/support/protocols.h"
-#include "platform/support/variables.h"
+#include "generated/board_variables.h"
 
 namespace board {
 
 // Creates the variables that are missing, and the images from which setup loads defaults.
 void InstallSettings();
 
-// What setup will save; null while setup does not run.
-template <PlainData Record>
-Record* WorkingSettings() {
-  auto* services = LocateProtocol<SETUP_SERVICES_PROTOCOL>();
-  void* value = nullptr;
-  size_t size = 0;
-  if (services == nullptr ||
-      EFI_ERROR(services->FindCachedVariable(Record::kName, &Record::kGuid, &value, &size)))
-    return nullptr;
-  return size >= sizeof(Record) ? static_cast<Record*>(value) : nullptr;
-}
+// Clocks, voltages and timings change only with a restart.
+const OCMR_SETTINGS& TuningAtStart();
 
-template <PlainData Record>
-EFI_STATUS StoreSettings(const Record& record) {
-  return WriteVariable(Record::kName, Record::kGuid, Record::kAttributes, BytesOf(record));
+// A tuning setting, or the board's own choice when that is "Auto".
+constexpr uint32_t SettingOr(uint32_t setting, uint32_t automatic) {
+  return setting != 0 ? setting : automatic;
 }
 
 }  // namespace board

@@ -1,0 +1,8 @@
+// The board's answer to setup's request to optimise the fans.
+#pragma once
+
+namespace board {
+
+void InstallFanCalibration();
+
+}  // namespace board
