@@ -11,8 +11,16 @@
 #include "board/graphics/image_package.h"
 #include "board/health/array_driver.h"
 #include "board/legacy/table_copy.h"
+#include "board/memory/memory_profiles.h"
+#include "board/memory/modules.h"
+#include "board/monitor/fan_calibration.h"
+#include "board/monitor/fan_chip.h"
+#include "board/monitor/regulators.h"
+#include "board/monitor/sensors.h"
 #include "board/mouse/mouse_device.h"
 #include "board/mouse/usb_pointer.h"
+#include "board/processor/platform_registers.h"
+#include "board/processor/processor_info.h"
 #include "board/security/digest_service.h"
 #include "board/security/tpm_setup_info.h"
 #include "board/setup/formset.h"
@@ -30,6 +38,14 @@ constexpr void (*kInstallers[])() = {
     InstallStatusLog,
     InstallLanguages,
     InstallSettings,
+    InstallPlatformRegisters,
+    InstallMemoryModules,
+    InstallMemoryProfiles,
+    InstallProcessorInfo,
+    InstallRegulators,
+    InstallFanChip,
+    InstallFanCalibration,
+    InstallSensors,
     InstallFormset,
     InstallKeycodeInput,
     InstallImagePackages,

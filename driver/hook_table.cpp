@@ -4,6 +4,8 @@
 #include "engine/library/password_encoding.h"
 #include "engine/text/color_scheme.h"
 #include "engine/text_browser/browser_state.h"
+#include "gui/setup/board_info/platform_type.h"
+#include "gui/setup/board_info/tuning_mode.h"
 #include "post/boot/boot_popup.h"
 #include "post/boot/device_names.h"
 #include "post/boot/launch.h"
@@ -55,12 +57,12 @@ const HOOK_ENTRY kHooks[] = {
     {HOOK_KEY_REJECTED, {}},
     {HOOK_USER_DEFAULTS_RESTORED, {}},
     {HOOK_DEFAULTS_CACHE_BUILT, {}},
-    {HOOK_CHANGES_DISCARDED, {ComputeSecureVarPresent}},
+    {HOOK_CHANGES_DISCARDED, {ComputeSecureVarPresent, SnapshotOcmrSettings}},
     {HOOK_VARIABLE_CHANGED, {}},
     {HOOK_BBS_POPUP, {ShowBootPopupViaPostMenu}},
     {HOOK_BOOT_POPUP_CHOICE, {RecordBbsPopupAndBoot}},
     {HOOK_LOAD_OPTIMAL_DEFAULTS, {LoadDefaultsHook}},
-    {HOOK_BEFORE_RESET, {DisableSataSettingsPreservation}},
+    {HOOK_BEFORE_RESET, {ClearCmosBank2Flag84, DisableSataSettingsPreservation}},
     {HOOK_MAP_MOUSE_ACTION, {MapMouseToActionDefault}},
     {HOOK_BOOT_BY_POSITION, {}},
     {HOOK_POST_SCREEN_READY, {}},

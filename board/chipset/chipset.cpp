@@ -3,7 +3,9 @@
 #include <array>
 #include <map>
 
+#include "board/memory/memory_controller.h"
 #include "platform/hardware/processor.h"
+#include "platform/protocols/platform_register.h"
 #include "platform/support/protocols.h"
 
 namespace board {
@@ -33,7 +35,9 @@ void WritePort(CHIPSET_PROTOCOL*, uint16_t port, size_t width, uint32_t value) {
   }
 }
 
-uint32_t ReadMemory(CHIPSET_PROTOCOL*, uint64_t address, size_t width) {
+uint32_t ReadMemory(CHIPSET_PROTOCOL* self, uint64_t address, size_t width) {
+  if (address == kMemoryControllerData)
+    return ReadMemoryController(ReadMemory(self, kMemoryControllerIndex, sizeof(uint32_t)));
   uint32_t value = 0;
   while (width-- > 0) value = value << 8 | gMemory[address + width];
   return value;

@@ -1,5 +1,7 @@
 #include "board/memory/memory_controller.h"
 
+#include <algorithm>
+
 #include "board/processor/processor_info.h"
 #include "board/setup/settings.h"
 #include "platform/protocols/platform_register.h"
@@ -59,7 +61,9 @@ uint32_t ChannelRegister(uint32_t number) {
 
 uint32_t ReadMemoryController(uint32_t index) {
   constexpr uint32_t kRegisterMask = 0xFFF;
-  return std::ranges::count(kMemoryChannelBases, index & ~kRegisterMask) != 0 ? ChannelRegister(index & kRegisterMask) : 0;
+  return std::ranges::count(kMemoryChannelBases, index & ~kRegisterMask) != 0
+             ? ChannelRegister(index & kRegisterMask)
+             : 0;
 }
 
 }  // namespace board

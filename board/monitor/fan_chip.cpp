@@ -39,7 +39,8 @@ void SetStraightCurve(size_t fan, int start_degrees, int full_speed_degrees, int
   Register(kFanStartTemperature, fan) = start_degrees;
   Register(kFanFullSpeedTemperature, fan) = full_speed_degrees;
   Register(kFanStartDuty, fan) = start_duty;
-  Register(kFanSlope, fan) = std::min<int>((kFanFullDuty - start_duty) * kFanSlopeUnitsPerStep / span, kFanSteepestSlope);
+  Register(kFanSlope, fan) =
+      std::min<int>((kFanFullDuty - start_duty) * kFanSlopeUnitsPerStep / span, kFanSteepestSlope);
 }
 
 // Until setup programs the exact curve, a straight line between its ends will do.
@@ -52,12 +53,15 @@ void StartFan(size_t fan, const NIMBO_FAN_BLOCK& saved, const NIMBO_CONFIG_VARIA
     if (pwm && saved.FanOff != 0) Register(kFanStopTemperature, fan) = saved.LowerTemperature[pwm];
     return;
   }
-  const NIMBO_CURVE curves[kFanCount][2] = {
-      {config.CpuDc, config.CpuPwm}, {config.Chassis1Dc, config.Chassis1Pwm}, {config.Chassis2Dc, config.Chassis2Pwm}};
+  const NIMBO_CURVE curves[kFanCount][2] = {{config.CpuDc, config.CpuPwm},
+                                            {config.Chassis1Dc, config.Chassis1Pwm},
+                                            {config.Chassis2Dc, config.Chassis2Pwm}};
   const NIMBO_CURVE& curve = curves[fan][pwm];
   const auto degrees = [&](size_t point) {
-    if (saved.Profile == FanProfileOption::Silent) return curve.Temperature[point] + config.Silent[pwm].Degrees[point];
-    if (saved.Profile == FanProfileOption::Turbo) return curve.Temperature[point] - config.Turbo[pwm].Degrees[point];
+    if (saved.Profile == FanProfileOption::Silent)
+      return curve.Temperature[point] + config.Silent[pwm].Degrees[point];
+    if (saved.Profile == FanProfileOption::Turbo)
+      return curve.Temperature[point] - config.Turbo[pwm].Degrees[point];
     return int{curve.Temperature[point]};
   };
   SetStraightCurve(fan, degrees(0), degrees(pwm ? 1 : 2), curve.Duty[0]);
@@ -83,7 +87,8 @@ uint8_t FanDuty(size_t fan, int degrees) {
   const int first_slope = read(kFanSlope) & kFanSteepestSlope;
   // The chip adds in seven bits, so an increase can be a decrease.
   const int second_slope = (first_slope + read(kFanSecondSlope)) & kFanSteepestSlope;
-  const int rise = std::max(bend - read(kFanStartTemperature), 0) * first_slope + (degrees - bend) * second_slope;
+  const int rise =
+      std::max(bend - read(kFanStartTemperature), 0) * first_slope + (degrees - bend) * second_slope;
   return std::min<int>(read(kFanStartDuty) + rise / kFanSlopeUnitsPerStep, kFanFullDuty);
 }
 

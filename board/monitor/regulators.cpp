@@ -25,7 +25,8 @@ uint32_t CoreMillivolts() {
   const OCMR_SETTINGS& tuning = TuningAtStart();
   if (tuning.CoreVoltageMode == VoltageModeOption::Manual) return tuning.CoreVoltage;
   if (tuning.CoreVoltageMode == VoltageModeOption::Offset)
-    return tuning.CoreOffsetSign == OffsetSignOption::Plus ? kRequested + tuning.CoreOffset : kRequested - tuning.CoreOffset;
+    return tuning.CoreOffsetSign == OffsetSignOption::Plus ? kRequested + tuning.CoreOffset
+                                                           : kRequested - tuning.CoreOffset;
   return kRequested + kTuningStep * tuning.PerformanceTuning - kTuningStep * tuning.PowerSaving;
 }
 

@@ -46,7 +46,8 @@ uint8_t PresentDuty(size_t fan) {
 
 int StepCpuTemperature() {
   gStep = (gStep + 1) % (2 * kLoadSteps);
-  const int settled = kRoomTemperature + kIdleHeat + Load() * kHeatPerLoadStep - kFullFanCooling * PresentDuty(0) / kFanFullDuty;
+  const int settled = kRoomTemperature + kIdleHeat + Load() * kHeatPerLoadStep -
+                      kFullFanCooling * PresentDuty(0) / kFanFullDuty;
   return gCpuTemperature += (settled - gCpuTemperature) / kInertia;
 }
 
@@ -89,16 +90,26 @@ uint32_t FanSpeedAtDuty(size_t fan, uint8_t duty) {
 uint32_t ReadSensor(HwmSensor sensor) {
   if (const auto held = gHeld.find(sensor); held != gHeld.end()) return held->second;
   switch (sensor) {
-    case HwmSensor::CpuTemperature: return StepCpuTemperature();
-    case HwmSensor::BoardTemperature: return kRoomTemperature + (gCpuTemperature - kRoomTemperature) / kBoardShareOfHeat;
-    case HwmSensor::CpuFan: return PresentSpeed(0);
-    case HwmSensor::Chassis1Fan: return PresentSpeed(1);
-    case HwmSensor::Chassis2Fan: return PresentSpeed(2);
-    case HwmSensor::CoreVoltage: return CoreMillivolts() - Load();
-    case HwmSensor::Rail3v3: return kIdleRail3v3 - Load();
-    case HwmSensor::Rail5v: return kIdleRail5v - Load();
-    case HwmSensor::Rail12v: return kIdleRail12v - 2 * Load();
-    case HwmSensor::None: break;
+    case HwmSensor::CpuTemperature:
+      return StepCpuTemperature();
+    case HwmSensor::BoardTemperature:
+      return kRoomTemperature + (gCpuTemperature - kRoomTemperature) / kBoardShareOfHeat;
+    case HwmSensor::CpuFan:
+      return PresentSpeed(0);
+    case HwmSensor::Chassis1Fan:
+      return PresentSpeed(1);
+    case HwmSensor::Chassis2Fan:
+      return PresentSpeed(2);
+    case HwmSensor::CoreVoltage:
+      return CoreMillivolts() - Load();
+    case HwmSensor::Rail3v3:
+      return kIdleRail3v3 - Load();
+    case HwmSensor::Rail5v:
+      return kIdleRail5v - Load();
+    case HwmSensor::Rail12v:
+      return kIdleRail12v - 2 * Load();
+    case HwmSensor::None:
+      break;
   }
   return 0;
 }

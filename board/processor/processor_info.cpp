@@ -3,6 +3,7 @@
 #include "board/memory/modules.h"
 #include "board/setup/settings.h"
 #include "platform/hardware/hardware.h"
+#include "platform/support/bytes.h"
 #include "platform/support/protocols.h"
 
 namespace board {
@@ -45,12 +46,14 @@ const CPU_MEMORY_INFO_PROTOCOL& Clocks() {
 void InstallProcessorInfo() {
   const OCMR_SETTINGS& tuning = TuningAtStart();
   const uint32_t bus = SettingOr(tuning.BusClock, kStockBusMegahertz);
-  const uint32_t ratio = SettingOr(tuning.CoreRatio, kStockRatio + kTuningRatioStep * (tuning.PerformanceTuning - tuning.PowerSaving));
-  gClocks = {.CpuMegahertz = bus * ratio,
-             .BusTenthsOfMegahertz = bus * 10,
-             .RatioThousandths = ratio * 1000,
-             .MemoryMegahertz = SettingOr(tuning.MemoryFrequency, kModuleMegahertz) * bus / kStockBusMegahertz,
-             .MemoryMegabytes = InstalledMegabytes()};
+  const uint32_t ratio = SettingOr(
+      tuning.CoreRatio, kStockRatio + kTuningRatioStep * (tuning.PerformanceTuning - tuning.PowerSaving));
+  gClocks = {
+      .CpuMegahertz = bus * ratio,
+      .BusTenthsOfMegahertz = bus * 10,
+      .RatioThousandths = ratio * 1000,
+      .MemoryMegahertz = SettingOr(tuning.MemoryFrequency, kModuleMegahertz) * bus / kStockBusMegahertz,
+      .MemoryMegabytes = InstalledMegabytes()};
   CopyBytes(MutableBytesOf(gName), BytesOfElements(ProcessorName()));
   InstallProtocolOnNewHandle(gClocks);
   InstallProtocolOnNewHandle(gNames);

@@ -1,8 +1,11 @@
 #include "board/setup/callbacks.h"
 
-#include "board/setup/settings.h"
+#include "board/memory/memory_profiles.h"
+#include "board/setup/readings.h"
 #include "generated/board_variables.h"
 #include "generated/form_ids.h"
+#include "platform/support/variables.h"
+#include "platform/support/working_settings.h"
 #include "platform/uefi/driver_health.h"
 
 namespace board {
@@ -13,7 +16,8 @@ constexpr uint16_t kHighestSafeCoreMillivolts = 1450;
 // Runs before setup reads the variables.
 void PrepareForSetup() {
   const auto health_drivers = static_cast<uint16_t>(LocateHandles<EFI_DRIVER_HEALTH_PROTOCOL>().size());
-  StoreSettings(HEALTH_DRIVER_COUNT_VARIABLE{health_drivers});
+  WriteRecordVariable(HEALTH_DRIVER_COUNT_VARIABLE{health_drivers});
+  ShowAllReadings();
 }
 
 EFI_STATUS CheckCoreVoltage(uint16_t millivolts) {
@@ -30,8 +34,13 @@ EFI_STATUS HandleQuestion(EFI_BROWSER_ACTION action, EFI_QUESTION_ID question,
     PrepareForSetup();
     return EFI_SUCCESS;
   }
-  if (action == EFI_BROWSER_ACTION_CHANGING && question == kQuestionTuningCoreVoltage)
-    return CheckCoreVoltage(value.U16);
+  if (action == EFI_BROWSER_ACTION_CHANGING) {
+    if (question == kQuestionTuningCoreVoltage) return CheckCoreVoltage(value.U16);
+    return question == kQuestionTuningMemoryProfile || ShowSensorReading(question) ? EFI_SUCCESS
+                                                                                   : EFI_UNSUPPORTED;
+  }
+  if (action == EFI_BROWSER_ACTION_CHANGED && question == kQuestionTuningMemoryProfile)
+    return ApplyMemoryProfile(value.U8);
   return EFI_UNSUPPORTED;
 }
 

@@ -47,8 +47,8 @@ constexpr SensorRow kSensorRows[] = {
     {kQuestionSetupRail12v, STR_RAIL_12V_READING, HwmSensor::Rail12v, Voltage},
 };
 
-constexpr EFI_STRING_ID kModuleTexts[kDimmCount] = {STR_DIMM_A1_READING, STR_DIMM_A2_READING, STR_DIMM_B1_READING,
-                                                    STR_DIMM_B2_READING};
+constexpr EFI_STRING_ID kModuleTexts[kDimmCount] = {STR_DIMM_A1_READING, STR_DIMM_A2_READING,
+                                                    STR_DIMM_B1_READING, STR_DIMM_B2_READING};
 
 void Show(const SensorRow& row) {
   SetFormsetString(row.Text, row.Format(ReadSensor(row.Sensor)));
@@ -65,7 +65,8 @@ void ShowAllReadings() {
   SetFormsetString(STR_MEMORY_SPEED_READING, FormatText(u"%d MHz", Clocks().MemoryMegahertz));
   for (size_t slot = 0; slot < kDimmCount; ++slot) {
     if (const std::optional<DIMM_INFO> info = ModuleInSlot(slot))
-      SetFormsetString(kModuleTexts[slot], FormatText(u"%s, %d MB, %d MHz", info->Name, info->Megabytes, info->Megahertz));
+      SetFormsetString(kModuleTexts[slot],
+                       FormatText(u"%s, %d MB, %d MHz", info->Name, info->Megabytes, info->Megahertz));
   }
   for (const SensorRow& row : kSensorRows) Show(row);
 }

@@ -1,9 +1,12 @@
 #include "board/setup/settings.h"
 
 #include "generated/board_stores.h"
+#include "platform/support/variables.h"
 
 namespace board {
 namespace {
+
+OCMR_SETTINGS gTuningAtStart;
 
 // A value that an earlier firmware left shorter keeps its bytes and gains the new ones.
 void CompleteVariable(const Store& store) {
@@ -25,6 +28,11 @@ void InstallSettings() {
     if (!ReadVariable(image.Name, image.Guid))
       WriteVariable(image.Name, image.Guid, image.Attributes, image.Defaults);
   }
+  gTuningAtStart = ReadRecordVariable<OCMR_SETTINGS>().value_or(OCMR_SETTINGS{});
+}
+
+const OCMR_SETTINGS& TuningAtStart() {
+  return gTuningAtStart;
 }
 
 }  // namespace board

@@ -51,6 +51,12 @@ EFI_STATUS UpdateRecordVariable(const Record& record) {
   return PatchVariable(Record::kName, Record::kGuid, BytesOf(record));
 }
 
+// For records that give their `kAttributes` too.
+template <PlainData Record>
+EFI_STATUS WriteRecordVariable(const Record& record) {
+  return WriteVariable(Record::kName, Record::kGuid, Record::kAttributes, BytesOf(record));
+}
+
 struct VariableName {
   std::u16string Name;
   EFI_GUID Guid;

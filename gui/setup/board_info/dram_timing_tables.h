@@ -13,36 +13,21 @@ struct DRAM_TIMING_ROW {
 
 // Platform types 2 to 5.
 inline constexpr DRAM_TIMING_ROW kChannelTimings[] = {
-    {board::STR_TCL, 0x204, 0x3F, 0},
-    {board::STR_TRP, 0x208, 0x3F, 16},
-    {board::STR_TRAS, 0x204, 0x7F, 8},
-    {board::STR_TRCDRD, 0x204, 0x3F, 16},
-    {board::STR_TRCDWR, 0x204, 0x3F, 24},
-    {board::STR_TYPE1_TRRD_L, 0x20C, 0x1F, 8},
-    {board::STR_TYPE1_TRRD_S, 0x20C, 0x1F, 0},
-    {board::STR_TRC, 0x208, 0xFF, 0},
-    {board::STR_TRRD_S, 0x20C, 0x1F, 0},
-    {board::STR_TRRD_L, 0x20C, 0x1F, 8},
-    {board::STR_TFAW, 0x210, 0x7F, 0},
-    {board::STR_TWTR_S, 0x214, 0x1F, 8},
-    {board::STR_TWTR_L, 0x214, 0x7F, 16},
-    {board::STR_TWR, 0x218, 0x7F, 0},
-    {board::STR_TRC_PAGE, 0x21C, 0xFFF, 20},
-    {board::STR_TRDRD_SCL, 0x220, 0xF, 24},
-    {board::STR_TWRWR_SCL, 0x224, 0xF, 24},
-    {board::STR_TRFC, 0x260, 0x7FF, 0},
-    {board::STR_TRFC2, 0x260, 0x7FF, 11},
-    {board::STR_TRFC4, 0x260, 0x3FF, 22},
-    {board::STR_TCWL, 0x214, 0x3F, 0},
-    {board::STR_TRTP, 0x20C, 0x1F, 24},
-    {board::STR_TRDWR, 0x228, 0x1F, 8},
-    {board::STR_TWRRD, 0x228, 0xF, 0},
-    {board::STR_TWRWR_SC, 0x224, 0xF, 16},
-    {board::STR_TWRWR_SD, 0x224, 0xF, 8},
-    {board::STR_TWRWR_DD, 0x224, 0xF, 0},
-    {board::STR_TRDRD_SC, 0x220, 0xF, 16},
-    {board::STR_TRDRD_SD, 0x220, 0xF, 8},
-    {board::STR_TRDRD_DD, 0x220, 0xF, 0},
+    {board::STR_TCL, 0x204, 0x3F, 0},          {board::STR_TRP, 0x208, 0x3F, 16},
+    {board::STR_TRAS, 0x204, 0x7F, 8},         {board::STR_TRCDRD, 0x204, 0x3F, 16},
+    {board::STR_TRCDWR, 0x204, 0x3F, 24},      {board::STR_TYPE1_TRRD_L, 0x20C, 0x1F, 8},
+    {board::STR_TYPE1_TRRD_S, 0x20C, 0x1F, 0}, {board::STR_TRC, 0x208, 0xFF, 0},
+    {board::STR_TRRD_S, 0x20C, 0x1F, 0},       {board::STR_TRRD_L, 0x20C, 0x1F, 8},
+    {board::STR_TFAW, 0x210, 0x7F, 0},         {board::STR_TWTR_S, 0x214, 0x1F, 8},
+    {board::STR_TWTR_L, 0x214, 0x7F, 16},      {board::STR_TWR, 0x218, 0x7F, 0},
+    {board::STR_TRC_PAGE, 0x21C, 0xFFF, 20},   {board::STR_TRDRD_SCL, 0x220, 0xF, 24},
+    {board::STR_TWRWR_SCL, 0x224, 0xF, 24},    {board::STR_TRFC, 0x260, 0x7FF, 0},
+    {board::STR_TRFC2, 0x260, 0x7FF, 11},      {board::STR_TRFC4, 0x260, 0x3FF, 22},
+    {board::STR_TCWL, 0x214, 0x3F, 0},         {board::STR_TRTP, 0x20C, 0x1F, 24},
+    {board::STR_TRDWR, 0x228, 0x1F, 8},        {board::STR_TWRRD, 0x228, 0xF, 0},
+    {board::STR_TWRWR_SC, 0x224, 0xF, 16},     {board::STR_TWRWR_SD, 0x224, 0xF, 8},
+    {board::STR_TWRWR_DD, 0x224, 0xF, 0},      {board::STR_TRDRD_SC, 0x220, 0xF, 16},
+    {board::STR_TRDRD_SD, 0x220, 0xF, 8},      {board::STR_TRDRD_DD, 0x220, 0xF, 0},
     {board::STR_TCKE, 0x254, 0x1F, 24},
 };
 
@@ -106,9 +91,13 @@ struct ResistanceCode {
   const char16_t* Ohms;
 };
 
-inline constexpr ResistanceCode kCommandResistances[] = {{1, u"120"}, {3, u"60"}, {7, u"40"}, {15, u"30"}, {31, u"24"}, {63, u"20"}};
+inline constexpr ResistanceCode kCommandResistances[] = {{1, u"120"}, {3, u"60"},  {7, u"40"},
+                                                         {15, u"30"}, {31, u"24"}, {63, u"20"}};
 
-inline constexpr ResistanceCode kDataResistances[] = {{1, u"480"}, {4, u"240"}, {5, u"160"}, {12, u"120"}, {13, u"96"}, {15, u"80"}, {21, u"68"}, {48, u"60"}, {49, u"53.3"}, {52, u"48"}, {53, u"43.6"}, {112, u"40"}, {113, u"36.9"}, {116, u"34.3"}, {117, u"32"}, {124, u"30"}, {125, u"28.2"}, {127, u"26.7"}};
+inline constexpr ResistanceCode kDataResistances[] = {
+    {1, u"480"},    {4, u"240"},    {5, u"160"},   {12, u"120"}, {13, u"96"},    {15, u"80"},
+    {21, u"68"},    {48, u"60"},    {49, u"53.3"}, {52, u"48"},  {53, u"43.6"},  {112, u"40"},
+    {113, u"36.9"}, {116, u"34.3"}, {117, u"32"},  {124, u"30"}, {125, u"28.2"}, {127, u"26.7"}};
 
 struct VOLTAGE_READOUT_ROW {
   EFI_STRING_ID Prompt;

@@ -47,29 +47,34 @@ Timing FindTiming(uint8_t platform, EFI_STRING_ID prompt) {
 }
 
 std::optional<uint32_t> ReadType1Register(uint8_t channel, uint32_t number) {
-  hardware::WriteMemory32(kType1ChannelSelect, (hardware::ReadMemory32(kType1ChannelSelect) & ~kType1ChannelMask) | channel);
+  hardware::WriteMemory32(kType1ChannelSelect,
+                          (hardware::ReadMemory32(kType1ChannelSelect) & ~kType1ChannelMask) | channel);
   hardware::WriteMemory32(kType1Index, number);
   for (int poll = 0; poll < kMostPolls; ++poll) {
-    if ((hardware::ReadMemory32(kType1Index) & kType1AccessDone) != 0) return hardware::ReadMemory32(kType1Data);
+    if ((hardware::ReadMemory32(kType1Index) & kType1AccessDone) != 0)
+      return hardware::ReadMemory32(kType1Data);
   }
   return std::nullopt;
 }
 
 uint32_t ReadChannelRegister(uint8_t platform, uint8_t channel, uint32_t number) {
   const bool swapped = platform == 2 || platform == kLastPlatformType;
-  hardware::WriteMemory32(kMemoryControllerIndex, kMemoryChannelBases[swapped ? 1 - channel : channel] + number);
+  hardware::WriteMemory32(kMemoryControllerIndex,
+                          kMemoryChannelBases[swapped ? 1 - channel : channel] + number);
   return hardware::ReadMemory32(kMemoryControllerData);
 }
 
-std::optional<uint32_t> ReadDramTimingRegister(uint8_t platform, uint8_t channel, const DRAM_TIMING_ROW& row) {
-  const std::optional<uint32_t> value =
-      platform == 1 ? ReadType1Register(channel, row.Register) : ReadChannelRegister(platform, channel, row.Register);
+std::optional<uint32_t> ReadDramTimingRegister(uint8_t platform, uint8_t channel,
+                                               const DRAM_TIMING_ROW& row) {
+  const std::optional<uint32_t> value = platform == 1 ? ReadType1Register(channel, row.Register)
+                                                      : ReadChannelRegister(platform, channel, row.Register);
   if (!value) return std::nullopt;
   return *value >> row.Shift & row.Mask;
 }
 
 bool IsPopulated(uint8_t platform, uint8_t channel) {
-  return ReadDramTimingRegister(platform, channel, platform == 1 ? kType1CasLatency : kChannelClock).value_or(0) != 0;
+  return ReadDramTimingRegister(platform, channel, platform == 1 ? kType1CasLatency : kChannelClock)
+             .value_or(0) != 0;
 }
 
 std::u16string GetDramTimingText(const Timing& timing, uint32_t field) {
@@ -77,8 +82,8 @@ std::u16string GetDramTimingText(const Timing& timing, uint32_t field) {
   // The command rate is stored as one less.
   if (timing.Row->Prompt == board::STR_TYPE1_COMMAND_RATE) ++field;
   const auto code = std::ranges::find(timing.Resistances, field, &ResistanceCode::Code);
-  const std::u16string text = code != timing.Resistances.end() ? code->Ohms
-                                                               : FormatUnsigned(timing.Resistances.empty() ? field : 0);
+  const std::u16string text =
+      code != timing.Resistances.end() ? code->Ohms : FormatUnsigned(timing.Resistances.empty() ? field : 0);
   return std::u16string(kColumnWidth - text.size(), u' ') + text;
 }
 

@@ -26,8 +26,10 @@ bool IsChipsetSata(EFI_PCI_IO_PROTOCOL& controller, const PCI_DEVICE_HEADER& hea
   size_t bus = 0;
   size_t device = 0;
   size_t function = 0;
-  return header.VendorId == kChipsetVendor && std::ranges::count(kChipsetSataDevices, uint16_t{header.DeviceId}) != 0 &&
-         !EFI_ERROR(controller.GetLocation(&controller, &segment, &bus, &device, &function)) && bus == 0 && function == 1;
+  return header.VendorId == kChipsetVendor &&
+         std::ranges::count(kChipsetSataDevices, uint16_t{header.DeviceId}) != 0 &&
+         !EFI_ERROR(controller.GetLocation(&controller, &segment, &bus, &device, &function)) && bus == 0 &&
+         function == 1;
 }
 
 }  // namespace
@@ -37,7 +39,9 @@ PlatformTypeId GetPlatformTypeId() {
   constexpr uint8_t kFlagBit = 0x80;
   auto* registers = LocateProtocol<PLATFORM_REGISTER_PROTOCOL>();
   uint8_t value = 0;
-  if (registers == nullptr || EFI_ERROR(registers->ReadPlatformRegister(registers, kPlatformTypeRegister, &value))) return {};
+  if (registers == nullptr ||
+      EFI_ERROR(registers->ReadPlatformRegister(registers, kPlatformTypeRegister, &value)))
+    return {};
   return {static_cast<uint8_t>(value & kTypeMask), (value & kFlagBit) != 0};
 }
 

@@ -41,24 +41,40 @@ uint32_t ReadRegulatorMillivolts(const EFI_GUID& protocol) {
 uint32_t GetBoardSensorValue(BoardSensor sensor) {
   using Info = CPU_MEMORY_INFO_PROTOCOL;
   switch (sensor) {
-    case BoardSensor::CpuMegahertz: return ReadInfo(&Info::CpuMegahertz);
-    case BoardSensor::BusTenthsOfMegahertz: return ReadInfo(&Info::BusTenthsOfMegahertz);
-    case BoardSensor::RatioThousandths: return ReadInfo(&Info::RatioThousandths);
-    case BoardSensor::MemoryMegahertz: return ReadInfo(&Info::MemoryMegahertz);
-    case BoardSensor::MemoryMegabytes: return ReadInfo(&Info::MemoryMegabytes);
-    case BoardSensor::CpuDegrees: return ReadDegrees(HwmSensor::CpuTemperature);
-    case BoardSensor::BoardDegrees: return ReadDegrees(HwmSensor::BoardTemperature);
-    case BoardSensor::CoreMillivolts: return ReadMillivolts(HwmSensor::CoreVoltage);
-    case BoardSensor::DramMillivolts: return ReadRegulatorMillivolts(DRAM_VOLTAGE_PROTOCOL_GUID);
-    case BoardSensor::Rail12vMillivolts: return ReadMillivolts(HwmSensor::Rail12v);
-    case BoardSensor::Rail5vMillivolts: return ReadMillivolts(HwmSensor::Rail5v);
-    case BoardSensor::Rail3v3Millivolts: return ReadMillivolts(HwmSensor::Rail3v3);
-    case BoardSensor::CpuFanRpm: return ReadRpm(HwmSensor::CpuFan);
-    case BoardSensor::Chassis1FanRpm: return ReadRpm(HwmSensor::Chassis1Fan);
-    case BoardSensor::Chassis2FanRpm: return ReadRpm(HwmSensor::Chassis2Fan);
+    case BoardSensor::CpuMegahertz:
+      return ReadInfo(&Info::CpuMegahertz);
+    case BoardSensor::BusTenthsOfMegahertz:
+      return ReadInfo(&Info::BusTenthsOfMegahertz);
+    case BoardSensor::RatioThousandths:
+      return ReadInfo(&Info::RatioThousandths);
+    case BoardSensor::MemoryMegahertz:
+      return ReadInfo(&Info::MemoryMegahertz);
+    case BoardSensor::MemoryMegabytes:
+      return ReadInfo(&Info::MemoryMegabytes);
+    case BoardSensor::CpuDegrees:
+      return ReadDegrees(HwmSensor::CpuTemperature);
+    case BoardSensor::BoardDegrees:
+      return ReadDegrees(HwmSensor::BoardTemperature);
+    case BoardSensor::CoreMillivolts:
+      return ReadMillivolts(HwmSensor::CoreVoltage);
+    case BoardSensor::DramMillivolts:
+      return ReadRegulatorMillivolts(DRAM_VOLTAGE_PROTOCOL_GUID);
+    case BoardSensor::Rail12vMillivolts:
+      return ReadMillivolts(HwmSensor::Rail12v);
+    case BoardSensor::Rail5vMillivolts:
+      return ReadMillivolts(HwmSensor::Rail5v);
+    case BoardSensor::Rail3v3Millivolts:
+      return ReadMillivolts(HwmSensor::Rail3v3);
+    case BoardSensor::CpuFanRpm:
+      return ReadRpm(HwmSensor::CpuFan);
+    case BoardSensor::Chassis1FanRpm:
+      return ReadRpm(HwmSensor::Chassis1Fan);
+    case BoardSensor::Chassis2FanRpm:
+      return ReadRpm(HwmSensor::Chassis2Fan);
     case BoardSensor::Chassis3FanRpm:
     case BoardSensor::Chassis4FanRpm:
-    case BoardSensor::SecondCpuFanRpm: return ReadRpm(HwmSensor::None);
+    case BoardSensor::SecondCpuFanRpm:
+      return ReadRpm(HwmSensor::None);
   }
   return 0;
 }

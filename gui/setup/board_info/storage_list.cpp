@@ -48,11 +48,14 @@ constexpr uint64_t kTenthOfGigabyte = 100'000'000;
 std::array<std::u16string, kStorageEntryCount> gDrives;
 
 std::optional<ATA_IDENTIFY_DATA> Identify(EFI_DISK_INFO_PROTOCOL& disk) {
-  if (disk.Interface != EFI_DISK_INFO_AHCI_INTERFACE_GUID && disk.Interface != EFI_DISK_INFO_IDE_INTERFACE_GUID)
+  if (disk.Interface != EFI_DISK_INFO_AHCI_INTERFACE_GUID &&
+      disk.Interface != EFI_DISK_INFO_IDE_INTERFACE_GUID)
     return std::nullopt;
   uint32_t size = sizeof(ATA_IDENTIFY_DATA);
   Buffer answer;
-  const auto ask = [&] { return answer.Resize(size) ? disk.Identify(&disk, answer.data(), &size) : EFI_OUT_OF_RESOURCES; };
+  const auto ask = [&] {
+    return answer.Resize(size) ? disk.Identify(&disk, answer.data(), &size) : EFI_OUT_OF_RESOURCES;
+  };
   EFI_STATUS status = ask();
   if (status == EFI_BUFFER_TOO_SMALL) status = ask();
   if (EFI_ERROR(status) || size < sizeof(ATA_IDENTIFY_DATA)) return std::nullopt;
@@ -65,7 +68,8 @@ std::u16string DriveText(const ATA_IDENTIFY_DATA& drive) {
   model = WithoutTrailingBlanks(model);
   if ((drive.Configuration & kAtapiDevice) != 0) return model + u" ATAPI";
 
-  const uint64_t sectors = (drive.CommandSets & kSupports48BitAddresses) != 0 ? drive.Sectors48 : drive.Sectors28;
+  const uint64_t sectors =
+      (drive.CommandSets & kSupports48BitAddresses) != 0 ? drive.Sectors48 : drive.Sectors28;
   const bool long_sectors = (drive.SectorLayout & kLongSectorMask) == kLongSectors;
   const uint64_t sector_size = long_sectors ? drive.WordsInSector * sizeof(uint16_t) : kUsualSectorSize;
   const uint64_t tenths = sectors * sector_size / kTenthOfGigabyte;
@@ -74,10 +78,12 @@ std::u16string DriveText(const ATA_IDENTIFY_DATA& drive) {
 
 // A controller other than the chipset's has its channels wired to the ports in order.
 std::optional<DrivePort> PortOnOtherController(EFI_HANDLE handle, EFI_DISK_INFO_PROTOCOL& disk) {
-  const EFI_HANDLE controller = LocateDevice(EFI_PCI_IO_PROTOCOL::kGuid, DevicePath(DevicePathOfHandle(handle)));
+  const EFI_HANDLE controller =
+      LocateDevice(EFI_PCI_IO_PROTOCOL::kGuid, DevicePath(DevicePathOfHandle(handle)));
   uint32_t channel = 0;
   uint32_t device = 0;
-  if (controller == nullptr || GetStorageControllerKind(*HandleProtocol<EFI_PCI_IO_PROTOCOL>(controller)) != kOtherStorageController ||
+  if (controller == nullptr ||
+      GetStorageControllerKind(*HandleProtocol<EFI_PCI_IO_PROTOCOL>(controller)) != kOtherStorageController ||
       EFI_ERROR(disk.WhichIde(&disk, &channel, &device)) || channel >= kSataPortCount)
     return std::nullopt;
   return DrivePort{DrivePort::Connector::Sata, static_cast<uint8_t>(channel + 1)};
@@ -99,7 +105,8 @@ void BuildStorageDeviceList() {
     const std::optional<DrivePort> own_port = GetSataPortNumber(handle);
     const std::optional<DrivePort> port = own_port ? own_port : PortOnOtherController(handle, disk);
     for (size_t i = 0; port && i < gDrives.size(); ++i) {
-      if (PortOfEntry(i).Label() == port->Label() && (own_port || gDrives[i].empty())) gDrives[i] = DriveText(*drive);
+      if (PortOfEntry(i).Label() == port->Label() && (own_port || gDrives[i].empty()))
+        gDrives[i] = DriveText(*drive);
     }
   }
 }

@@ -82,7 +82,8 @@ std::u16string CpuNameText() {
 MainPageText FanText(BoardSensor sensor, const NIMBO_FAN_BLOCK& fan) {
   const uint32_t rpm = GetBoardSensorValue(sensor);
   if (rpm == 0) return {std::u16string(kNormalColorCode) + GetText(STR_NOT_AVAILABLE)};
-  const uint32_t too_slow = fan.LowSpeedLimit == FanLimitOption::Ignore ? 0 : (fan.LowSpeedLimit + 1) * kRpmPerLimitStep;
+  const uint32_t too_slow =
+      fan.LowSpeedLimit == FanLimitOption::Ignore ? 0 : (fan.LowSpeedLimit + 1) * kRpmPerLimitStep;
   return {Colored(rpm, {too_slow + 1, UINT32_MAX}, FormatText(u"%d RPM", rpm)), rpm};
 }
 
@@ -95,26 +96,45 @@ std::optional<MainPageText> GetMainPageValueText(MainPageValue value) {
   switch (value) {
     case BoardAndVersion:
       return {{FormatText(GetText(STR_BOARD_AND_VERSION), settings::kBoardModel, settings::kVersion)}};
-    case CpuName: return {{CpuNameText()}};
-    case CpuFrequency: return {{SensorText(u"%d MHz", BoardSensor::CpuMegahertz)}};
-    case BusFrequency: return {{BusFrequencyText()}};
-    case Ratio: return {{RatioText()}};
-    case CoreVoltage: return {{VoltageText(BoardSensor::CoreMillivolts, kCoreMillivolts)}};
-    case CpuTemperature: return {{TemperatureText(BoardSensor::CpuDegrees, kCpuDegrees)}};
-    case BoardTemperature: return {{TemperatureText(BoardSensor::BoardDegrees, kBoardDegrees)}};
+    case CpuName:
+      return {{CpuNameText()}};
+    case CpuFrequency:
+      return {{SensorText(u"%d MHz", BoardSensor::CpuMegahertz)}};
+    case BusFrequency:
+      return {{BusFrequencyText()}};
+    case Ratio:
+      return {{RatioText()}};
+    case CoreVoltage:
+      return {{VoltageText(BoardSensor::CoreMillivolts, kCoreMillivolts)}};
+    case CpuTemperature:
+      return {{TemperatureText(BoardSensor::CpuDegrees, kCpuDegrees)}};
+    case BoardTemperature:
+      return {{TemperatureText(BoardSensor::BoardDegrees, kBoardDegrees)}};
     case MemorySummary:
-      return {{SensorText(u"%d MB ", BoardSensor::MemoryMegabytes) + SensorText(u"(DDR4 %dMHz)", BoardSensor::MemoryMegahertz)}};
-    case MemoryFrequency: return {{SensorText(u"%d MHz", BoardSensor::MemoryMegahertz)}};
-    case DramVoltage: return {{VoltageText(BoardSensor::DramMillivolts, kDramMillivolts)}};
-    case SecondDramVoltage: return {{Volts(0)}};
-    case MemoryCapacity: return {{SensorText(u"%d MB", BoardSensor::MemoryMegabytes)}};
-    case Rail3v3: return {{VoltageText(BoardSensor::Rail3v3Millivolts, kRail3v3Millivolts)}};
-    case Rail5v: return {{VoltageText(BoardSensor::Rail5vMillivolts, kRail5vMillivolts)}};
-    case Rail12v: return {{VoltageText(BoardSensor::Rail12vMillivolts, kRail12vMillivolts)}};
-    case CpuFan: return FanText(BoardSensor::CpuFanRpm, nimbo->Fans[0]);
-    case Chassis1Fan: return FanText(BoardSensor::Chassis1FanRpm, nimbo->Fans[1]);
-    case Chassis2Fan: return FanText(BoardSensor::Chassis2FanRpm, nimbo->Fans[2]);
-    case SecondCpuFan: return FanText(BoardSensor::SecondCpuFanRpm, nimbo->Fans[0]);
+      return {{SensorText(u"%d MB ", BoardSensor::MemoryMegabytes) +
+               SensorText(u"(DDR4 %dMHz)", BoardSensor::MemoryMegahertz)}};
+    case MemoryFrequency:
+      return {{SensorText(u"%d MHz", BoardSensor::MemoryMegahertz)}};
+    case DramVoltage:
+      return {{VoltageText(BoardSensor::DramMillivolts, kDramMillivolts)}};
+    case SecondDramVoltage:
+      return {{Volts(0)}};
+    case MemoryCapacity:
+      return {{SensorText(u"%d MB", BoardSensor::MemoryMegabytes)}};
+    case Rail3v3:
+      return {{VoltageText(BoardSensor::Rail3v3Millivolts, kRail3v3Millivolts)}};
+    case Rail5v:
+      return {{VoltageText(BoardSensor::Rail5vMillivolts, kRail5vMillivolts)}};
+    case Rail12v:
+      return {{VoltageText(BoardSensor::Rail12vMillivolts, kRail12vMillivolts)}};
+    case CpuFan:
+      return FanText(BoardSensor::CpuFanRpm, nimbo->Fans[0]);
+    case Chassis1Fan:
+      return FanText(BoardSensor::Chassis1FanRpm, nimbo->Fans[1]);
+    case Chassis2Fan:
+      return FanText(BoardSensor::Chassis2FanRpm, nimbo->Fans[2]);
+    case SecondCpuFan:
+      return FanText(BoardSensor::SecondCpuFanRpm, nimbo->Fans[0]);
   }
   return std::nullopt;
 }
@@ -124,8 +144,9 @@ std::u16string GetDimmInfoText(size_t slot) {
   auto* dimms = LocateProtocol<DIMM_INFO_PROTOCOL>();
   if (dimms == nullptr) return label;
   DIMM_INFO info{};
-  const std::u16string module = EFI_ERROR(dimms->GetModule(dimms, slot, &info))
-      ? GetText(STR_NOT_AVAILABLE)
-      : FormatText(u"%s %dMB %dMHz", FieldText(info.Name), info.Megabytes, info.Megahertz);
+  const std::u16string module =
+      EFI_ERROR(dimms->GetModule(dimms, slot, &info))
+          ? GetText(STR_NOT_AVAILABLE)
+          : FormatText(u"%s %dMB %dMHz", FieldText(info.Name), info.Megabytes, info.Megahertz);
   return FormatText(u"%s%s%s", label, kListValueColorCode, module);
 }

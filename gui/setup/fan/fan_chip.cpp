@@ -14,7 +14,9 @@ struct CurvePoint {
 
 // The curve's arithmetic may leave a byte's range; the nearest value keeps the points in order.
 CurvePoint PointOf(const FAN_CURVE& curve, size_t index) {
-  const auto narrow = [](int32_t value) { return static_cast<uint8_t>(std::clamp<int32_t>(value, 0, UINT8_MAX)); };
+  const auto narrow = [](int32_t value) {
+    return static_cast<uint8_t>(std::clamp<int32_t>(value, 0, UINT8_MAX));
+  };
   return {narrow(curve.Temperature[index]), narrow(curve.Duty[index])};
 }
 

@@ -51,7 +51,9 @@ int32_t CpuTemperatureOffset() {
   uint64_t id = 0;
   uint8_t offset = 0;
   if (registers == nullptr || EFI_ERROR(registers->GetProcessorId(registers, &id))) return 0;
-  return EFI_ERROR(registers->ReadProcessorRegister(registers, kCpuTemperatureOffsetRegister, &offset)) ? 0 : offset;
+  return EFI_ERROR(registers->ReadProcessorRegister(registers, kCpuTemperatureOffsetRegister, &offset))
+             ? 0
+             : offset;
 }
 
 bool UsesPwm(size_t fan, uint8_t mode) {
@@ -88,7 +90,8 @@ void LoadAutomaticCurves(size_t fan, size_t output, const NIMBO_CONFIG_VARIABLE&
   }
 
   FAN_CURVE_PROFILE& record = gFanCurveTemplates[fan][output];
-  record.Curve(FanProfile::Standard) = record.Curve(FanProfile::Turbo) = record.Curve(FanProfile::Silent) = standard;
+  record.Curve(FanProfile::Standard) = record.Curve(FanProfile::Turbo) = record.Curve(FanProfile::Silent) =
+      standard;
   for (size_t point = 0; point < kFanCurvePoints; ++point) {
     record.Curve(FanProfile::Turbo).Temperature[point] -= config.Turbo[output].Degrees[point];
     record.Curve(FanProfile::Silent).Temperature[point] += config.Silent[output].Degrees[point];
@@ -98,12 +101,14 @@ void LoadAutomaticCurves(size_t fan, size_t output, const NIMBO_CONFIG_VARIABLE&
 void LoadManualCurve(FAN_CURVE_PROFILE& record, size_t output, const NIMBO_FAN_BLOCK& block) {
   const auto lowest = static_cast<int32_t>(record.LowestTemperature);
   FAN_CURVE& curve = record.Curve(FanProfile::Manual);
-  curve.Temperature = {lowest, block.LowerTemperature[output], block.MiddleTemperature[output], block.UpperTemperature,
-                       kHighestManualTemperature};
+  curve.Temperature = {lowest, block.LowerTemperature[output], block.MiddleTemperature[output],
+                       block.UpperTemperature, kHighestManualTemperature};
   // A percentage above 100 would wrap around in the chip's byte.
-  const auto duty = [](uint8_t percent) { return std::min<int32_t>(FanPercentToDuty(percent), kFanFullDuty); };
-  curve.Duty = {static_cast<int32_t>(record.MinimumDuty), duty(block.LowerDuty[output]), duty(block.MiddleDuty[output]),
-                duty(block.UpperDuty), kFanFullDuty};
+  const auto duty = [](uint8_t percent) {
+    return std::min<int32_t>(FanPercentToDuty(percent), kFanFullDuty);
+  };
+  curve.Duty = {static_cast<int32_t>(record.MinimumDuty), duty(block.LowerDuty[output]),
+                duty(block.MiddleDuty[output]), duty(block.UpperDuty), kFanFullDuty};
   ClampManualFanCurve(curve.Temperature, lowest);
 }
 
@@ -128,7 +133,8 @@ void RecordManualCurve(NIMBO_FAN_BLOCK& block, size_t output, const FAN_CURVE& p
   block.UpperTemperature = std::min(points.Temperature[3], kHighestManualTemperature);
   block.LowerDuty[output] = FanDutyToPercent(std::max(points.Duty[1], minimum_duty));
   block.MiddleDuty[output] = FanDutyToPercent(points.Duty[2]);
-  block.UpperDuty = points.Duty[3] < minimum_duty ? kFullPercent : std::min(FanDutyToPercent(points.Duty[3]), kFullPercent);
+  block.UpperDuty =
+      points.Duty[3] < minimum_duty ? kFullPercent : std::min(FanDutyToPercent(points.Duty[3]), kFullPercent);
 }
 
 void RecordProfile(NIMBO_FAN_BLOCK& block, FanProfile profile, size_t output) {
@@ -142,7 +148,8 @@ void RecordProfile(NIMBO_FAN_BLOCK& block, FanProfile profile, size_t output) {
 
 }  // namespace
 
-std::array<FAN_CURVE_PROFILE, kFanCount> gFanProfiles = {InitialTemplate(0, kDc), InitialTemplate(1, kDc), InitialTemplate(2, kDc)};
+std::array<FAN_CURVE_PROFILE, kFanCount> gFanProfiles = {InitialTemplate(0, kDc), InitialTemplate(1, kDc),
+                                                         InitialTemplate(2, kDc)};
 
 void ClampManualFanCurve(std::array<int32_t, kFanCurvePoints>& temperatures, int32_t lowest) {
   auto& [first, lower, middle, upper, last] = temperatures;
@@ -160,11 +167,13 @@ void ClampManualFanCurve(std::array<int32_t, kFanCurvePoints>& temperatures, int
 void LoadFanProfiles() {
   const auto* nimbo = WorkingSettings<NIMBO_VARIABLE>();
   const auto* config = WorkingSettings<NIMBO_CONFIG_VARIABLE>();
-  for (size_t fan = 0; nimbo != nullptr && config != nullptr && fan < kFanCount; ++fan) LoadFan(fan, nimbo->Fans[fan], *config);
+  for (size_t fan = 0; nimbo != nullptr && config != nullptr && fan < kFanCount; ++fan)
+    LoadFan(fan, nimbo->Fans[fan], *config);
   InstallProtocolOnNewHandle(gFanProfiles, FAN_PROFILES_PROTOCOL_GUID);
 }
 
-void ApplyFanProfile(uint32_t fan_id, FanProfile profile, const FAN_CURVE& points, FanOutput output, bool fan_off) {
+void ApplyFanProfile(uint32_t fan_id, FanProfile profile, const FAN_CURVE& points, FanOutput output,
+                     bool fan_off) {
   const size_t fan = fan_id - kCpuFanId;
   auto* nimbo = WorkingSettings<NIMBO_VARIABLE>();
   if (fan >= kFanCount || profile > FanProfile::FullSpeed || nimbo == nullptr ||

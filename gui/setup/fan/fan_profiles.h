@@ -20,7 +20,8 @@ void LoadFanProfiles();
 
 // Records the choice in setup's working settings and programs the fan at once. `points` and `fan_off` count
 // for the manual profile only.
-void ApplyFanProfile(uint32_t fan_id, FanProfile profile, const FAN_CURVE& points, FanOutput output, bool fan_off);
+void ApplyFanProfile(uint32_t fan_id, FanProfile profile, const FAN_CURVE& points, FanOutput output,
+                     bool fan_off);
 
 // Switches the fan's output, and its live record to that output's curves.
 void SelectFanCurveTemplate(uint32_t fan_id, FanOutput output);
