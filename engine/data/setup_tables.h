@@ -117,6 +117,10 @@ struct VARIABLE_INFO {
   // Of the formset that owns it; null until one does.
   EFI_HII_HANDLE HiiHandle = nullptr;
   size_t Size = 0;
+  // What the driver calls the store in configuration strings, when that is not the name in its forms.
+  std::u16string ConfigName;
+  // The user, rather than a driver or a load of defaults, has written to it since the cache was loaded.
+  bool Edited = false;
 
   bool Has(uint32_t flag) const { return (Flags & flag) != 0; }
   // The room for a formset's questions without storage.

@@ -5,6 +5,7 @@
 #include "platform/support/config_hex.h"
 #include "platform/support/device_path.h"
 #include "platform/support/print.h"
+#include "platform/support/strings.h"
 #include "platform/uefi/hii_config_routing.h"
 
 namespace {
@@ -49,16 +50,45 @@ std::optional<ByteVector> ParseResponse(const VARIABLE_INFO& variable, std::u16s
   return HexStringToBuffer(response);
 }
 
-EFI_STATUS RequestConfig(VariableIndex index, const std::u16string& request, PoolPtr<char16_t>& response) {
+// Without a request, the driver tells all that it keeps.
+std::optional<std::u16string> RequestConfig(VariableIndex index, const char16_t* request) {
   const VARIABLE_INFO& variable = gVariableTable[index];
   const DriverCall call(variable.HiiHandle, index);
   const char16_t* progress = nullptr;
-  if (!variable.Has(VARIABLE_FLAG_NAME_VALUE)) {
-    return gHiiConfigRouting->ExtractConfig(gHiiConfigRouting, request.c_str(), &progress, response.Out());
+  char16_t* results = nullptr;
+  EFI_STATUS status = EFI_NOT_FOUND;
+  if (request != nullptr && !variable.Has(VARIABLE_FLAG_NAME_VALUE)) {
+    status = gHiiConfigRouting->ExtractConfig(gHiiConfigRouting, request, &progress, &results);
+  } else if (auto* access = GetConfigAccess(variable.HiiHandle)) {
+    status = access->ExtractConfig(access, request, &progress, &results);
   }
-  auto* access = GetConfigAccess(variable.HiiHandle);
-  return access != nullptr ? access->ExtractConfig(access, request.c_str(), &progress, response.Out())
-                           : EFI_NOT_FOUND;
+  // A failed call may leave a pointer to something that it has freed.
+  if (EFI_ERROR(status) || results == nullptr) return std::nullopt;
+  return PoolPtr<char16_t>(results).Get();
+}
+
+std::optional<std::u16string> RequestValue(VariableIndex index, size_t offset, size_t width) {
+  const VARIABLE_INFO& variable = gVariableTable[index];
+  const auto header = GetConfigHeader(variable);
+  if (!header) return std::nullopt;
+  const std::u16string part =
+      variable.Has(VARIABLE_FLAG_NAME_VALUE) ? variable.Name : FormatBlockName(offset, width);
+  return RequestConfig(index, (*header + u"&" + part).c_str());
+}
+
+// Some drivers answer to another name than the one that their forms declare. Theirs is taken when it is of a
+// store with the same GUID and size that the forms do not know.
+bool LearnConfigName(VariableIndex index) {
+  VARIABLE_INFO& variable = gVariableTable[index];
+  if (variable.Has(VARIABLE_FLAG_NAME_VALUE) || !variable.ConfigName.empty()) return false;
+  const std::u16string everything = RequestConfig(index, nullptr).value_or(u"");
+  std::u16string_view rest = everything;
+  if (!SkipPast(rest, u"GUID=" + BytesToConfigHex(BytesOf(variable.Guid)) + u"&NAME=")) return false;
+  const std::u16string name = TextFromBytes(ConfigHexToUnicodeBuffer(rest).value_or(ByteVector()));
+  if (name.empty() || FindVariable(variable.Guid, name) || ReadBlockNumber(rest, u"&WIDTH=") != variable.Size)
+    return false;
+  variable.ConfigName = name;
+  return true;
 }
 
 }  // namespace
@@ -67,8 +97,9 @@ std::optional<std::u16string> GetConfigHeader(const VARIABLE_INFO& variable) {
   const EFI_HANDLE driver = GetDriverOfPackageList(variable.HiiHandle);
   const ByteSpan path = driver != nullptr ? DevicePathOfHandle(driver) : ByteSpan();
   if (path.empty()) return std::nullopt;
-  return u"GUID=" + BytesToConfigHex(BytesOf(variable.Guid)) + u"&NAME=" + UnicodeToConfigHex(variable.Name) +
-         u"&PATH=" + BytesToConfigHex(path);
+  return u"GUID=" + BytesToConfigHex(BytesOf(variable.Guid)) + u"&NAME=" +
+         UnicodeToConfigHex(variable.ConfigName.empty() ? variable.Name : variable.ConfigName) + u"&PATH=" +
+         BytesToConfigHex(path);
 }
 
 std::u16string FormatBlockName(size_t offset, size_t width) {
@@ -76,20 +107,10 @@ std::u16string FormatBlockName(size_t offset, size_t width) {
 }
 
 std::optional<ByteVector> ExtractVariableConfig(VariableIndex index, size_t offset, size_t width) {
-  const VARIABLE_INFO& variable = gVariableTable[index];
-  const auto header = width != 0 ? GetConfigHeader(variable) : std::nullopt;
-  if (!header) return std::nullopt;
-  const std::u16string request =
-      *header + u"&" +
-      (variable.Has(VARIABLE_FLAG_NAME_VALUE) ? variable.Name : FormatBlockName(offset, width));
-
-  PoolPtr<char16_t> response;
-  if (EFI_ERROR(RequestConfig(index, request, response))) {
-    // A failed call may leave a pointer to something that it has freed.
-    response.Release();
-    return std::nullopt;
-  }
-  const auto value = response ? ParseResponse(variable, response.Get(), width) : std::nullopt;
+  if (width == 0) return std::nullopt;
+  auto response = RequestValue(index, offset, width);
+  if (!response && LearnConfigName(index)) response = RequestValue(index, offset, width);
+  const auto value = response ? ParseResponse(gVariableTable[index], *response, width) : std::nullopt;
   if (!value) return std::nullopt;
   return FitBytes(*value, width);
 }

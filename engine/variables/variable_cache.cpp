@@ -8,6 +8,7 @@
 #include "engine/text_browser/browser_state.h"
 #include "engine/variables/cached_orders.h"
 #include "engine/variables/defaults.h"
+#include "engine/variables/driver_call.h"
 #include "engine/variables/variable_storage.h"
 #include "platform/support/strings.h"
 
@@ -139,6 +140,7 @@ EFI_STATUS LoadVariableCache(const VariableCache* source) {
     const ByteSpan value = stored[index].empty() ? GetFallbackValue(index, source) : stored[index];
     KeepFirstError(status, gVariableCache.Replace(index, value));
     MarkDisabledEntries(index, gVariableCache[index]);
+    gVariableTable[index].Edited = false;
   }
   return status;
 }
@@ -201,6 +203,7 @@ EFI_STATUS WriteQuestionValueQuiet(VariableIndex index, size_t offset, ByteSpan 
 EFI_STATUS WriteQuestionValue(VariableIndex index, size_t offset, ByteSpan value) {
   EFI_STATUS status = WriteQuestionValueQuiet(index, offset, value);
   if (EFI_ERROR(status)) return status;
+  if (DriverCall::Current() == nullptr && !gBrowserBusy) gVariableTable[index].Edited = true;
   if (index == kVariableLanguage) {
     RequestTextBrowserRedraw();
     status = SetVariableByIndex(index, gVariableCache[index]);

@@ -55,7 +55,7 @@ void RefreshVariableCacheEntry(VariableIndex index);
 
 // Writes storage, and refreshes the entry when that worked.
 EFI_STATUS SetVariableByIndex(VariableIndex index, ByteSpan value);
-// The same, unless storage holds that value already or the variable's driver keeps no such store.
+// The same, unless storage holds that value already or nobody will miss it (IsMissingStore).
 EFI_STATUS StoreChangedVariable(VariableIndex index, ByteSpan value);
 
 // Empty when the variable is not cached.

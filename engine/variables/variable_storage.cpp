@@ -1,6 +1,7 @@
 #include "engine/variables/variable_storage.h"
 
 #include "engine/variables/config_strings.h"
+#include "engine/variables/driver_call.h"
 #include "engine/variables/variable_cache.h"
 #include "platform/support/variables.h"
 
@@ -45,6 +46,8 @@ EFI_STATUS WriteVariableToStorage(VariableIndex index, ByteSpan value) {
 }
 
 bool IsMissingStore(VariableIndex index, ByteSpan stored, EFI_STATUS write_status) {
-  return !IsEfiVariable(index) && stored.empty() &&
-         (write_status == EFI_NOT_FOUND || write_status == EFI_UNSUPPORTED);
+  if (IsEfiVariable(index) || !stored.empty()) return false;
+  if (write_status != EFI_NOT_FOUND && write_status != EFI_UNSUPPORTED) return false;
+  const VARIABLE_INFO& variable = gVariableTable[index];
+  return !variable.Edited || GetDriverOfPackageList(variable.HiiHandle) == nullptr;
 }

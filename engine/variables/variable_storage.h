@@ -12,6 +12,6 @@ Buffer GetVariableByIndex(VariableIndex index);
 // Leaves the cache alone. Succeeds without writing for a variable that is never written.
 EFI_STATUS WriteVariableToStorage(VariableIndex index, ByteSpan value);
 
-// Whether a failed write only means that nobody keeps the store, so that nothing is lost: drivers declare
-// stores as scratch space for their callbacks, and withdraw their forms. `stored` is what reading it gave.
+// Whether a failed write is no loss: the driver has gone, or it declares the store only as scratch space for
+// its callbacks and the user has not written to it. `stored` is what reading it gave.
 bool IsMissingStore(VariableIndex index, ByteSpan stored, EFI_STATUS write_status);

@@ -1,6 +1,7 @@
 #include "tests/support/forms_driver.h"
 
 #include "engine/library/hii.h"
+#include "engine/variables/config_strings.h"
 #include "platform/support/protocols.h"
 #include "platform/support/strings.h"
 #include "platform/uefi/hii_config_routing.h"
@@ -77,6 +78,9 @@ CONTROL_INFO& FormsDriver::Control(EFI_QUESTION_ID question) const {
 EFI_STATUS FormsDriver::Extract(const char16_t* request, const char16_t** progress, char16_t** results) {
   *progress = request;
   if (EFI_ERROR(ExtractStatus)) return ExtractStatus;
+  const std::u16string everything = Header() + u"&" + FormatBlockName(0, Storage.size());
+  if (request == nullptr) request = everything.c_str();
+  if (!OnExtract && !std::u16string_view(request).starts_with(Header())) return EFI_NOT_FOUND;
   if (!OnExtract) {
     return gHiiConfigRouting->BlockToConfig(gHiiConfigRouting, request, Storage.data(), Storage.size(),
                                             results, progress);
@@ -91,8 +95,13 @@ EFI_STATUS FormsDriver::Route(const char16_t* configuration, const char16_t** pr
   *progress = configuration;
   Routed.emplace_back(configuration + HeaderLength(configuration));
   if (EFI_ERROR(RouteStatus) || !Routed.back().starts_with(u"&OFFSET=")) return RouteStatus;
+  if (!std::u16string_view(configuration).starts_with(Header())) return EFI_NOT_FOUND;
   size_t size = Storage.size();
   return gHiiConfigRouting->ConfigToBlock(gHiiConfigRouting, configuration, Storage.data(), &size, progress);
+}
+
+std::u16string FormsDriver::Header() const {
+  return *GetConfigHeader({.Guid = guid_, .Name = AnswersTo, .HiiHandle = hii_handle_});
 }
 
 ByteVector FormsDriver::StringsPackage() const {

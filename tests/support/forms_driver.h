@@ -39,6 +39,8 @@ class FormsDriver {
   CONTROL_INFO& Control(EFI_QUESTION_ID question) const;
 
   ByteVector Storage;
+  // The name of the store in configuration strings.
+  std::u16string AnswersTo = kStoreName;
   // Of reads and writes of the store.
   EFI_STATUS ExtractStatus = EFI_SUCCESS;
   EFI_STATUS RouteStatus = EFI_SUCCESS;
@@ -61,6 +63,7 @@ class FormsDriver {
   }
   EFI_STATUS Extract(const char16_t* request, const char16_t** progress, char16_t** results);
   EFI_STATUS Route(const char16_t* configuration, const char16_t** progress);
+  std::u16string Header() const;
   ByteVector StringsPackage() const;
 
   Access access_;

@@ -52,6 +52,24 @@ TEST_F(SaveAndDiscard, AFailedWriteIsReportedAndTheRestIsWritten) {
   EXPECT_EQ(Value(1), 1);
 }
 
+TEST_F(SaveAndDiscard, AStoreThatNobodyKeepsFailsTheSaveOnlyOnceTheUserHasWrittenToIt) {
+  driver.ExtractStatus = driver.RouteStatus = EFI_NOT_FOUND;
+  Open({Numeric({1}, {Default(3)})});
+  EXPECT_TRUE(SaveChanges(nullptr));
+  Edit(1, 4);
+  EXPECT_FALSE(SaveChanges(nullptr));
+}
+
+TEST_F(SaveAndDiscard, ADriverMayCallItsStoreOtherThanItsFormsDo) {
+  driver.AnswersTo = u"Other";
+  driver.Storage[0] = 3;
+  Open({Numeric({1})});
+  EXPECT_EQ(Value(1), 3);
+  Edit(1, 4);
+  EXPECT_TRUE(SaveChanges(nullptr));
+  EXPECT_EQ(driver.Storage[0], 4);
+}
+
 TEST_F(SaveAndDiscard, QuittingLeavesStorageAsItWasLanguageIncluded) {
   OpenBothStores();
   const auto stored = host::Nvram();
