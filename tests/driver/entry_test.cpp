@@ -1,0 +1,74 @@
+#include "driver/entry.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/hooks.h"
+#include "engine/library/hii.h"
+#include "platform/protocols/post_manager.h"
+#include "platform/support/protocols.h"
+#include "platform/uefi/form_browser2.h"
+#include "platform/uefi/hii_package_list.h"
+#include "tests/host/events.h"
+#include "tests/host/images.h"
+#include "tests/support/reference_board.h"
+
+namespace {
+
+class DriverEntry : public testing::Test {
+ protected:
+  DriverEntry() {
+    StartBoard();
+    InstallProtocolOnNewHandle(platform_browser_);
+  }
+
+  void ExpectFailureLeavesNothing(EFI_STATUS expected) {
+    const size_t handles = LocateAllHandles().size();
+    const size_t events = host::OpenEvents();
+    EXPECT_EQ(StartDriver(), expected);
+    EXPECT_EQ(LocateAllHandles().size(), handles);
+    EXPECT_EQ(host::OpenEvents(), events);
+    EXPECT_EQ(LocateProtocol<EFI_FORM_BROWSER2_PROTOCOL>(), &platform_browser_);
+    EXPECT_EQ(gHiiHandle, nullptr);
+  }
+
+  EFI_FORM_BROWSER2_PROTOCOL platform_browser_{};
+};
+
+TEST_F(DriverEntry, TakesThePlatformBrowsersPlace) {
+  ASSERT_EQ(StartDriver(), EFI_SUCCESS);
+  EXPECT_EQ(LocateHandles<POST_MANAGER_PROTOCOL>().size(), 1U);
+  EXPECT_EQ(LocateHandles<EFI_FORM_BROWSER2_PROTOCOL>(), LocateHandles<POST_MANAGER_PROTOCOL>());
+}
+
+TEST_F(DriverEntry, FailsWithoutSetupData) {
+  auto* strings =
+      HandleProtocol<EFI_HII_PACKAGE_LIST_HEADER>(gImageHandle, EFI_HII_PACKAGE_LIST_PROTOCOL_GUID);
+  gImageHandle = host::NewImageHandle(host::AddFirmwareVolume({}));
+  InstallProtocol(gImageHandle, *strings, EFI_HII_PACKAGE_LIST_PROTOCOL_GUID);
+  ExpectFailureLeavesNothing(EFI_NOT_FOUND);
+}
+
+TEST_F(DriverEntry, FailsWhenThePostManagerCannotBeInstalled) {
+  static const auto install = gBS->InstallProtocolInterface;
+  gBS->InstallProtocolInterface = [](EFI_HANDLE* handle, const EFI_GUID* guid, EFI_INTERFACE_TYPE type,
+                                     void* protocol) {
+    return *guid == POST_MANAGER_PROTOCOL::kGuid ? EFI_OUT_OF_RESOURCES
+                                                 : install(handle, guid, type, protocol);
+  };
+  ExpectFailureLeavesNothing(EFI_OUT_OF_RESOURCES);
+}
+
+TEST_F(DriverEntry, GivesTheBrowserBackWhenTheLastStepFails) {
+  gBS->RegisterProtocolNotify = [](const EFI_GUID*, EFI_EVENT, void**) { return EFI_OUT_OF_RESOURCES; };
+  ExpectFailureLeavesNothing(EFI_OUT_OF_RESOURCES);
+}
+
+TEST(Hooks, DefaultRunsOnlyForAHookThatTheTableLeavesOut) {
+  static int defaults_run;
+  CallHook(HOOK_RESERVED_27, [] { ++defaults_run; });
+  EXPECT_EQ(defaults_run, 0);
+  CallHook({HOOK_RESERVED_27.Number + 1}, [] { ++defaults_run; });
+  EXPECT_EQ(defaults_run, 1);
+}
+
+}  // namespace
