@@ -1,0 +1,77 @@
+#include <gmock/gmock.h>
+
+#include "generated/board_variables.h"
+#include "platform/support/protocols.h"
+#include "platform/support/variables.h"
+#include "tests/host/machine.h"
+#include "tests/host/variables.h"
+#include "tests/support/boot_targets.h"
+#include "tests/support/reference_board.h"
+#include "board/boot/boot_options.h"
+#include "board/legacy/legacy_bios.h"
+#include "platform/support/disks.h"
+#include "post/boot/boot_options.h"
+#include "post/boot/launch.h"
+#include "tests/host/handles.h"
+#include "tests/host/processor.h"
+
+namespace {
+
+using namespace testing;
+
+LoadOption StoredOption(uint16_t number) {
+  return ParseLoadOption(host::VariableBytes(BootOptionVariableName(number).c_str())).value_or(LoadOption{});
+}
+
+TEST(BoardBootOptionsTest, FollowsTheDevicesAndKeepsTheUsersOrder) {
+  constexpr uint32_t kApplication = 0x100;
+  const DevicePath menu = AppendDevicePathNode({}, MEDIA_DEVICE_PATH, MEDIA_PIWG_FW_FILE_DP, BytesOf(EFI_GUID{}));
+  StoreBootOption(0, {LOAD_OPTION_ACTIVE | kApplication, u"Menu", ToVector(menu.Bytes()), {}});
+  AddBootTarget(2);
+  StoreBootOrder({0, 2});
+  host::Drive& stick = host::AttachUsbDrive();
+  PutLoader(stick, kRemovableMediaBootFile);
+  PutLoader(AttachPartitionedDisk(host::SataPath(0), 7), kRemovableMediaBootFile);
+  host::AttachUsbDrive();
+
+  board::UpdateBootOptions();
+  EXPECT_THAT(ReadBootOrder(), ElementsAre(2, 1, 3));
+  EXPECT_THAT(host::VariableBytes(u"Boot0000"), IsEmpty());
+  EXPECT_EQ(StoredOption(1).FilePathList.front(), MEDIA_DEVICE_PATH);
+  EXPECT_EQ(StoredOption(3).FilePathList, ToVector(DevicePathOfHandle(stick.Handle)));
+
+  StoreBootOrder({3, 1, 2});
+  host::VariableWrites().clear();
+  board::UpdateBootOptions();
+  EXPECT_THAT(host::VariableWrites(), IsEmpty());
+
+  stick.Removed = true;
+  board::UpdateBootOptions();
+  EXPECT_THAT(ReadBootOrder(), ElementsAre(1, 2));
+  EXPECT_THAT(host::VariableBytes(u"Boot0003"), IsEmpty());
+}
+
+TEST(BoardBootOptionsTest, CopiesOfADiskGetFullPaths) {
+  for (const uint16_t port : {0, 1}) PutLoader(AttachPartitionedDisk(host::SataPath(port), 7), kRemovableMediaBootFile);
+  board::UpdateBootOptions();
+  EXPECT_EQ(StoredOption(2).FilePathList, ToVector(PartitionPath(7, host::SataPath(1)).Bytes()));
+}
+
+TEST(BoardBootOptionsTest, TheLegacyModuleOffersTheDisksOnceItIsSwitchedOn) {
+  for (const uint16_t port : {0, 1}) DescribeSataDrive(host::Drive::Attach(host::SataPath(port)).Handle, port, u"SSD");
+  StartDriver();
+  board::InstallLegacyBios();
+  EXPECT_THAT(board::ListLegacyBootGroups(), IsEmpty());
+
+  auto setup = *ReadRecordVariable<SETUP_VARIABLE>();
+  setup.CsmLaunch = AutoSwitchOption::Enabled;
+  UpdateRecordVariable(setup);
+  board::InstallLegacyBios();
+  board::UpdateBootOptions();
+  LoadBootOptions();
+  EXPECT_TRUE(GetBootOptionName(*FindBootOption(1)).starts_with(u"SSD  (64MB)"));
+  LaunchBootListEntry(1, BootListOrder::BootOrder);
+  EXPECT_THAT(host::DebugLog(), HasSubstr("legacy boot: priorities 1 0"));
+}
+
+}  // namespace

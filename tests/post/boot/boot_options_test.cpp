@@ -1,0 +1,166 @@
+#include <gmock/gmock.h>
+
+#include "generated/board_variables.h"
+#include "platform/support/protocols.h"
+#include "platform/support/variables.h"
+#include "tests/host/machine.h"
+#include "tests/host/variables.h"
+#include "tests/support/boot_targets.h"
+#include "tests/support/reference_board.h"
+#include "engine/variables/save_and_discard.h"
+#include "engine/variables/variable_cache.h"
+#include "platform/support/disks.h"
+#include "post/boot/boot_list.h"
+#include "post/boot/boot_options.h"
+#include "post/boot/boot_popup.h"
+#include "post/boot/launch.h"
+#include "post/post_manager.h"
+#include "tests/host/handles.h"
+#include "tests/host/keyboard.h"
+
+namespace {
+
+using namespace testing;
+
+constexpr BootTarget kReturns{.ExitStatus = EFI_ABORTED};
+
+class BootOptionsTest : public Test {
+ protected:
+  BootOptionsTest() {
+    for (const uint16_t number : {1, 2, 3}) AddBootTarget(number, kReturns);
+    StoreBootOrder({3, 2, 1});
+    StartDriver();
+    gPostManager.ShowPostMessageBox = [](const char16_t*, const char16_t* message, MESSAGE_BOX_TYPE, uint8_t*) {
+      shown_ = message;
+      return EFI_SUCCESS;
+    };
+    Load();
+  }
+
+  static void Load() {
+    ASSERT_EQ(LoadBootOptions(), EFI_SUCCESS);
+    LoadVariableCache();
+  }
+
+  static void Disable(size_t position) { WriteQuestionValue(kVariableBootOrder, position * sizeof(uint16_t), BytesOf(gNextFreeBootOptionNumber)); }
+
+  static std::vector<std::u16string> Names(BootListOrder order = BootListOrder::BootOrder) {
+    std::vector<std::u16string> names;
+    while (const char16_t* name = GetBootListEntryName(names.size(), order)) names.push_back(name);
+    return names;
+  }
+
+  static inline std::u16string shown_;
+};
+
+TEST_F(BootOptionsTest, KeepsOneRecordPerNumberAndSkipsWhatIsNoOption) {
+  const ByteVector good = host::VariableBytes(u"Boot0001");
+  const auto store = [](const char16_t* name, ByteSpan value, const EFI_GUID& guid = EFI_GLOBAL_VARIABLE) { WriteVariable(name, guid, kVariableStoredRuntime, value); };
+  for (const char16_t* name : {u"BOOT0002", u"boot000a", u"Boot001", u"Boot0001X", u"BootFFFF", u"BootFFFE"}) store(name, good);
+  store(u"Boot0003", good, SETUP_VARIABLE::kGuid);
+  store(u"Boot0010", ByteSpan(good).first(10));
+  StoreBootOption(0x11, {LOAD_OPTION_ACTIVE, u"Node of no length", {1, 1, 0, 0, 0x7F, 0xFF, 4, 0}, {}});
+  Load();
+  EXPECT_THAT(ReadBootOrder(), ElementsAre(3, 2, 1, 0xA, 0xFFFF, 0xFFFE));
+  EXPECT_EQ(FindBootOption(2)->Description, u"Target 2");
+  EXPECT_EQ(gNextFreeBootOptionNumber, 0xFFFD);
+}
+
+TEST_F(BootOptionsTest, TheEntryLaunchedIsTheEntryShown) {
+  Disable(1);
+  EXPECT_THAT(Names(), ElementsAre(u"Target 3", u"Target 1", u"Target 2"));
+  EXPECT_THAT(Names(BootListOrder::Enumeration), ElementsAre(u"Target 1", u"Target 2", u"Target 3"));
+  EXPECT_TRUE(IsBootListEntryDisabled(2, BootListOrder::BootOrder, DisabledBy::CachedOrder));
+  EXPECT_FALSE(IsBootListEntryDisabled(2, BootListOrder::BootOrder, DisabledBy::ActiveBit));
+  LaunchBootListEntry(0, BootListOrder::BootOrder);
+  LaunchBootListEntry(0, BootListOrder::Enumeration);
+  EXPECT_THAT(StartedOptions(), ElementsAre(3, 1));
+  EXPECT_EQ(LaunchBootListEntry(3, BootListOrder::BootOrder), EFI_OUT_OF_RESOURCES);
+}
+
+TEST_F(BootOptionsTest, ThePopupBootsItsChoiceAndThenTheOtherEnabledEntries) {
+  AddBootTarget(4, {.Attributes = 0});
+  Load();
+  gBootPopupSelection = 1;
+  RecordBbsPopupAndBoot();
+  EXPECT_THAT(StartedOptions(), ElementsAre(2, 3, 1));
+  EXPECT_EQ(ReadVariableAs<uint32_t>(u"BbsPopupCalled", "B540A530-6978-4DA7-91CB-7207D764D262"_guid), 0x55AA55AAu);
+}
+
+TEST_F(BootOptionsTest, TheTextPopupScrollsAndLeavesTheNamesWhole) {
+  gBootPopupNames.assign(10, std::u16string(40, u'n'));
+  for (size_t i = 0; i < 12; ++i) host::ScriptKeys({SCAN_DOWN});
+  host::ScriptKeys({SCAN_UP, host::kEnter});
+  ShowTextBootPopup();
+  EXPECT_EQ(gBootPopupSelection, 8);
+  EXPECT_THAT(gBootPopupNames, Each(SizeIs(40)));
+}
+
+TEST_F(BootOptionsTest, ASaveDeletesAndDisablesForGood) {
+  ASSERT_EQ(DeleteBootOption(2), EFI_SUCCESS);
+  EXPECT_EQ(shown_, u"Boot Option Deleted Successfully");
+  Disable(0);
+  ASSERT_EQ(SaveSetupVariables(), EFI_SUCCESS);
+  Load();
+  EXPECT_THAT(ReadBootOrder(), ElementsAre(1, 3));
+  EXPECT_EQ(FindBootOption(2), nullptr);
+  EXPECT_FALSE(FindBootOption(3)->IsActive());
+  EXPECT_EQ(ReadVariableAs<uint32_t>(u"SetUpdateCountVar", "81C76078-BFDE-4368-9790-570914C01A65"_guid), 1u);
+}
+
+TEST_F(BootOptionsTest, DeletingADisabledOptionLeavesNoMarkerBehind) {
+  Disable(0);
+  DeleteBootOption(3);
+  ASSERT_EQ(SaveSetupVariables(), EFI_SUCCESS);
+  EXPECT_THAT(ReadBootOrder(), ElementsAre(2, 1));
+}
+
+TEST_F(BootOptionsTest, ADiscardBringsDeletedOptionsBack) {
+  gCurrentLegacyGroupOption = FindBootOption(3);
+  DeleteBootOption(1);
+  DeleteBootOption(2);
+  EXPECT_EQ(gCurrentLegacyGroupOption->Number, 3);
+  DiscardChanges(false);
+  ASSERT_EQ(SaveSetupVariables(), EFI_SUCCESS);
+  EXPECT_THAT(Names(BootListOrder::Enumeration), ElementsAre(u"Target 1", u"Target 2", u"Target 3"));
+  EXPECT_THAT(ReadBootOrder(), ElementsAre(3, 2, 1));
+}
+
+TEST_F(BootOptionsTest, DriverOptionsAreOrderedAndDeletedAlike) {
+  for (const char16_t* name : {u"Driver0001", u"Driver0002"}) WriteVariable(name, EFI_GLOBAL_VARIABLE, kVariableStoredRuntime, host::VariableBytes(u"Boot0001"));
+  Load();
+  DeleteDriverOption(1);
+  ASSERT_EQ(SaveSetupVariables(), EFI_SUCCESS);
+  EXPECT_THAT(host::VariableBytes(u"DriverOrder"), ElementsAre(2, 0));
+  EXPECT_THAT(host::VariableBytes(u"Driver0001"), IsEmpty());
+}
+
+TEST_F(BootOptionsTest, AFailedWriteFailsTheSave) {
+  Disable(0);
+  host::FailVariableWrites([](std::u16string_view name) { return name == u"Boot0003"; });
+  EXPECT_EQ(SaveSetupVariables(), EFI_OUT_OF_RESOURCES);
+}
+
+TEST_F(BootOptionsTest, HiddenOptionsGoLastWhenTheBoardSkipsThem) {
+  AddBootTarget(3, {.Attributes = LOAD_OPTION_ACTIVE | LOAD_OPTION_HIDDEN});
+  gSkipHiddenOptions = true;
+  Load();
+  EXPECT_THAT(ReadBootOrder(), ElementsAre(2, 1, 3));
+  EXPECT_THAT(Names(), ElementsAre(u"Target 2", u"Target 1"));
+}
+
+TEST_F(BootOptionsTest, ShortAndFilelessPathsFindTheirLoaders) {
+  PutLoader(AttachPartitionedDisk(host::SataPath(0), 7), u"\\os.efi", kReturns);
+  host::Drive& stick = host::AttachUsbDrive();
+  PutLoader(stick, kRemovableMediaBootFile, kReturns);
+  const auto launch = [](ByteSpan device, ByteSpan file) { return LaunchBootOption(AppendDevicePath(device, file), {}, ReportFailure::No); };
+  const DevicePath file = CreateFileDevicePath(nullptr, u"\\os.efi");
+
+  EXPECT_EQ(launch(PartitionPath(7).Bytes(), file.Bytes()), EFI_ABORTED);
+  EXPECT_EQ(launch(DevicePathOfHandle(stick.Handle), {}), EFI_ABORTED);
+  EXPECT_EQ(launch(PartitionPath(8).Bytes(), file.Bytes()), EFI_NOT_FOUND);
+  EXPECT_EQ(launch(DevicePathOfHandle(stick.Handle), file.Bytes()), EFI_NOT_FOUND);
+  EXPECT_THAT(StartedLoaders(), SizeIs(2));
+}
+
+}  // namespace

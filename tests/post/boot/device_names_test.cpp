@@ -1,0 +1,75 @@
+#include <gmock/gmock.h>
+
+#include "generated/board_variables.h"
+#include "platform/support/protocols.h"
+#include "platform/support/variables.h"
+#include "tests/host/machine.h"
+#include "tests/host/variables.h"
+#include "tests/support/boot_targets.h"
+#include "tests/support/reference_board.h"
+#include "platform/hardware/hardware.h"
+#include "platform/support/disks.h"
+#include "platform/uefi/pci_io.h"
+#include "post/boot/boot_options.h"
+#include "post/boot/device_names.h"
+#include "post/health/device_path_text.h"
+#include "tests/host/handles.h"
+
+namespace {
+
+using namespace testing;
+
+DevicePath PciNode(uint8_t device, uint8_t function) {
+  return AppendDevicePathNode({}, HARDWARE_DEVICE_PATH, HW_PCI_DP, ByteWriter().Write(function).Write(device).View());
+}
+
+DevicePath SataNode(const DevicePath& controller, uint16_t port) {
+  return AppendDevicePathNode(controller.Bytes(), MESSAGING_DEVICE_PATH, MSG_SATA_DP, ByteWriter().Write(port).Fill(4).View());
+}
+
+struct PortCase {
+  uint8_t Function;
+  uint32_t ControllerId;
+  uint16_t Channel;
+  uint8_t Pins;
+  std::u16string Name;
+};
+
+class PortLabelTest : public TestWithParam<PortCase> {};
+
+TEST_P(PortLabelTest, NamesTheConnector) {
+  StartDriver();
+  for (const uint64_t pin : {0xFED81576, 0xFED8161A, 0xFED816D2}) hardware::WriteMemory8(pin, GetParam().Pins);
+  static EFI_PCI_IO_PROTOCOL pci{.PciRead = [](EFI_PCI_IO_PROTOCOL*, EFI_PCI_IO_PROTOCOL_WIDTH, uint32_t, size_t, void* id) {
+    *static_cast<uint32_t*>(id) = GetParam().ControllerId;
+    return EFI_SUCCESS;
+  }};
+  const DevicePath controller = PciNode(0, GetParam().Function);
+  EFI_HANDLE controller_handle = host::NewDeviceHandle(controller);
+  InstallProtocol(controller_handle, pci);
+  const host::Drive& partition = AttachPartitionedDisk(SataNode(controller, GetParam().Channel), 1);
+  DescribeSataDrive(TrimToBlockIoParent(partition.Handle), GetParam().Channel, u"SSD   ");
+  EXPECT_EQ(BuildBootDeviceNameWithPort(PartitionPath(1), u"OS"), GetParam().Name);
+}
+
+INSTANTIATE_TEST_SUITE_P(Wiring, PortLabelTest,
+                         Values(PortCase{1, 0x43B81022, 2, 0, u"OS (SATA6G_5: SSD)"}, PortCase{1, 0x43B81022, 4, 0x80, u"OS (SATA6G_3: SSD)"},
+                                PortCase{1, 0x43B81022, 4, 0, u"OS (M.2_2: SSD)"}, PortCase{1, 0x43B81022, 6, 0, u"OS (SATA6G_7: SSD)"},
+                                PortCase{2, 0x79011022, 3, 0, u"OS (M.2_1: SSD)"}, PortCase{2, 0x29228086, 3, 0, u"OS (SSD)"}));
+
+TEST(DeviceNamesTest, TheSizeIsTheWholeDisks) {
+  StartDriver();
+  const host::Drive& partition = AttachPartitionedDisk(host::SataPath(0), 1);
+  StoreBootOption(1, {LOAD_OPTION_ACTIVE, u"Disk   ", ToVector(DevicePathOfHandle(partition.Handle)), {}});
+  LoadBootOptions();
+  EXPECT_EQ(FindBootOption(1)->Description, u"Disk (64MB) ");
+}
+
+TEST(DeviceNamesTest, APathAsTextStopsAtAMalformedNode) {
+  ByteVector path = ToVector(SataNode(host::PciPath(0x1F), 0).Bytes());
+  EXPECT_EQ(DevicePathToText(path), u"PCI(1F|0)\\DevicePath(Type 3, SubType 12)");
+  path[host::PciPath(0).Bytes().size() - 2] = 0;
+  EXPECT_EQ(DevicePathToText(path), u"PCI(1F|0)\\");
+}
+
+}  // namespace

@@ -1,0 +1,225 @@
+#include <gmock/gmock.h>
+
+#include "generated/board_variables.h"
+#include "platform/support/protocols.h"
+#include "platform/support/variables.h"
+#include "tests/host/machine.h"
+#include "tests/host/variables.h"
+#include "tests/support/boot_targets.h"
+#include "tests/support/reference_board.h"
+#include "engine/data/setup_tables.h"
+#include "engine/front_end.h"
+#include "generated/form_ids.h"
+#include "platform/protocols/platform_post_check.h"
+#include "platform/protocols/short_path_launcher.h"
+#include "post/flow/boot_flow.h"
+#include "post/post_state.h"
+#include "tests/host/images.h"
+#include "tests/host/keyboard.h"
+#include "tests/host/text_console.h"
+
+namespace {
+
+using namespace testing;
+using namespace std::chrono_literals;
+using host::FirmwareState;
+
+constexpr BootTarget kFails{.ExitStatus = EFI_LOAD_ERROR};
+
+class BootFlowTest : public Test {
+ protected:
+  BootFlowTest() {
+    StartBoard();
+    StoreBootTimeout(0);
+  }
+
+  static void StartWaiting(uint16_t seconds) {
+    StoreBootTimeout(seconds);
+    StartPost();
+    ASSERT_TRUE(host::RunUntil([] { return gPostState == POST_STATE_WAITING_FOR_KEYS; }));
+  }
+
+  static std::vector<uint16_t> Boot() {
+    StartPost();
+    EXPECT_EQ(host::RunToEnd(), FirmwareState::Halted);
+    return StartedOptions();
+  }
+
+  static bool EntersSetup() {
+    return host::RunUntil([] { return gGraphicalSetupActive; }, 10s);
+  }
+
+  static void StoreGlobal(const char16_t* name, ByteSpan value) { WriteVariable(name, EFI_GLOBAL_VARIABLE, kVariableStoredRuntime, value); }
+
+  static void StoreHotKey(uint16_t option, uint32_t key_count, uint32_t crc_error) {
+    constexpr uint32_t kControlAndAlt = 0x600;
+    const ByteVector target = host::VariableBytes(BootOptionVariableName(option).c_str());
+    uint32_t crc = 0;
+    gBS->CalculateCrc32(target.data(), target.size(), &crc);
+    StoreGlobal(u"Key0000", ByteWriter().Write(key_count << 30 | kControlAndAlt).Write(crc + crc_error).Write(option).Write(EFI_INPUT_KEY{0, u'1'}).View());
+  }
+};
+
+TEST_F(BootFlowTest, BootsWhenTheTimeIsUpAndIgnoresShiftedKeys) {
+  AddBootTarget(1);
+  StartWaiting(3);
+  const host::Duration start = host::Now();
+  host::Press({SCAN_F2, EFI_LEFT_SHIFT_PRESSED});
+  EXPECT_EQ(host::RunToEnd(), FirmwareState::Halted);
+  EXPECT_THAT(StartedOptions(), ElementsAre(1));
+  EXPECT_THAT(host::Now() - start, AllOf(Gt(2900ms), Lt(3200ms)));
+}
+
+class SetupKeyTest : public BootFlowTest, public WithParamInterface<host::Key> {};
+
+TEST_P(SetupKeyTest, EndsAnEndlessWait) {
+  AddBootTarget(1);
+  StartWaiting(0xFFFF);
+  host::RunFor(30s);
+  host::QueueKey(GetParam());
+  EXPECT_TRUE(EntersSetup());
+  EXPECT_THAT(StartedOptions(), IsEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, SetupKeyTest, Values(SCAN_DELETE, SCAN_F2, u'.'));
+
+TEST_F(BootFlowTest, OnlyTheFirstQueuedKeyCounts) {
+  AddBootTarget(1);
+  host::QueueKey(u'x');
+  host::QueueKey(SCAN_F2);
+  EXPECT_THAT(Boot(), ElementsAre(1));
+}
+
+TEST_F(BootFlowTest, TabLeavesTheLogo) {
+  StartWaiting(3);
+  EXPECT_TRUE(gQuietBootActive);
+  host::Press(CHAR_TAB);
+  EXPECT_FALSE(gQuietBootActive);
+}
+
+TEST_F(BootFlowTest, MendsTheOrderAndGoesOnAfterAFailure) {
+  const ByteVector load_options = {'q', 0, 0, 0};
+  AddBootTarget(1, kFails);
+  AddBootTarget(2, {.LoadOptions = load_options});
+  AddBootTarget(3, {.Attributes = 0});
+  AddBootTarget(4);
+  StoreGlobal(u"Boot0005", ByteWriter().Write(LOAD_OPTION_ACTIVE).Write(uint16_t{200}).Utf16String(u"Cut").View());
+  StoreBootOrder({3, 1});
+  EXPECT_THAT(Boot(), ElementsAre(1, 2));
+  EXPECT_THAT(ReadBootOrder(), ElementsAre(1, 2, 4, 3));
+  EXPECT_EQ(StartedLoaders().back().LoadOptions, load_options);
+}
+
+TEST_F(BootFlowTest, BootNextGoesFirstAndOnlyOnce) {
+  AddBootTarget(1);
+  AddBootTarget(2, kFails);
+  StoreGlobal(u"BootNext", BytesOf(uint16_t{2}));
+  EXPECT_THAT(Boot(), ElementsAre(2, 1));
+  EXPECT_THAT(host::VariableBytes(u"BootNext"), IsEmpty());
+}
+
+TEST_F(BootFlowTest, OpensSetupWhenEverythingFailed) {
+  AddBootTarget(1, kFails);
+  StartPost();
+  EXPECT_TRUE(EntersSetup());
+  EXPECT_THAT(StartedOptions(), ElementsAre(1));
+  EXPECT_THAT(host::VariableBytes(u"BootCurrent"), IsEmpty());
+}
+
+TEST_F(BootFlowTest, TheOperatingSystemsRequestOpensTheMainPageEvenIfSupportCannotBeAnnounced) {
+  AddBootTarget(1);
+  StoreGlobal(u"OsIndications", BytesOf(uint64_t{5}));
+  host::FailVariableWrites([](std::u16string_view name) { return name == u"OsIndicationsSupported"; });
+  StartPost();
+  ASSERT_TRUE(EntersSetup());
+  EXPECT_EQ(gPageTable[gSetupStartPageIndex].FormId, kFormMain);
+  EXPECT_EQ(ReadVariableAs<uint64_t>(u"OsIndications", EFI_GLOBAL_VARIABLE), 4u);
+}
+
+TEST_F(BootFlowTest, AddsToThePlatformsIndications) {
+  WriteVariable(u"OsIndicationsSupported", EFI_GLOBAL_VARIABLE, kVariableRuntime, BytesOf(uint64_t{0x40}));
+  StartDriver();
+  EXPECT_EQ(ReadVariableAs<uint64_t>(u"OsIndicationsSupported", EFI_GLOBAL_VARIABLE), 0x41u);
+}
+
+TEST_F(BootFlowTest, TheFlowWithoutWaitSaysThatThereIsNothingToBoot) {
+  WriteStoredBootFlow(BOOT_FLOW_NO_WAIT);
+  StoreBootTimeout(0xFFFF);
+  StartPost();
+  ASSERT_TRUE(host::RunUntil([] { return host::ConsoleShows(u"No option to boot to."); })) << host::ConsoleDump();
+  host::Press(u'x');
+  EXPECT_FALSE(gGraphicalSetupActive);
+  host::QueueKey(SCAN_F2);
+  EXPECT_TRUE(EntersSetup());
+}
+
+TEST_F(BootFlowTest, TheFlowWithoutWaitKeepsTrying) {
+  WriteStoredBootFlow(BOOT_FLOW_NO_WAIT);
+  AddBootTarget(1, kFails);
+  StartPost();
+  EXPECT_TRUE(host::RunUntil([] { return StartedOptions().size() == 3; }));
+  EXPECT_FALSE(gGraphicalSetupActive);
+}
+
+TEST_F(BootFlowTest, TheShortPathMakesOneAttemptAndWritesNoOrder) {
+  static SHORT_PATH_LAUNCHER_PROTOCOL launcher{[] { return EFI_NO_MEDIA; }};
+  InstallProtocolOnNewHandle(launcher);
+  AddBootTarget(1);
+  AddBootTarget(2);
+  StoreBootOrder({2});
+  WriteStoredBootFlow(BOOT_FLOW_SHORT_PATH);
+  StartDriver();
+  EXPECT_EQ(RunPostAndBoot(), EFI_NO_MEDIA);
+  EXPECT_THAT(ReadBootOrder(), ElementsAre(2));
+  EXPECT_EQ(ReadStoredBootFlow(), BOOT_FLOW_NORMAL);
+
+  // BootNext is left for a full boot.
+  StoreGlobal(u"BootNext", BytesOf(uint16_t{1}));
+  WriteStoredBootFlow(BOOT_FLOW_SHORT_PATH);
+  EXPECT_EQ(RunPostAndBoot(), EFI_UNSUPPORTED);
+  EXPECT_THAT(host::VariableBytes(u"BootNext"), ElementsAre(1, 0));
+  EXPECT_EQ(gPostNestingCount, 0u);
+}
+
+TEST_F(BootFlowTest, ThePlatformsCheckCanLeadIntoSetup) {
+  static PLATFORM_POST_CHECK_PROTOCOL check{.RunChecks = [] { check.Error = 1; }, .Prompt = [](uint8_t*) { return kPostCheckEnterSetup; }};
+  static PLATFORM_POST_CHECK_GATE_PROTOCOL gate{[](PLATFORM_POST_CHECK_PROTOCOL*) { return EFI_SUCCESS; }};
+  InstallProtocolOnNewHandle(check);
+  InstallProtocolOnNewHandle(gate);
+  AddBootTarget(1);
+  StartPost();
+  EXPECT_TRUE(EntersSetup());
+}
+
+struct HotKeyCase {
+  uint32_t KeyCount;
+  uint32_t CrcError;
+  uint16_t Booted;
+};
+
+class HotKeyTest : public BootFlowTest, public WithParamInterface<HotKeyCase> {};
+
+TEST_P(HotKeyTest, BootsItsOptionOnlyWhenItIsSound) {
+  AddBootTarget(1);
+  AddBootTarget(3);
+  StoreHotKey(3, GetParam().KeyCount, GetParam().CrcError);
+  StartWaiting(3);
+  host::QueueKey({u'1', EFI_LEFT_CONTROL_PRESSED | EFI_RIGHT_ALT_PRESSED});
+  host::RunToEnd();
+  EXPECT_THAT(StartedOptions(), ElementsAre(GetParam().Booted));
+}
+
+INSTANTIATE_TEST_SUITE_P(Options, HotKeyTest, Values(HotKeyCase{1, 0, 3}, HotKeyCase{1, 1, 1}, HotKeyCase{3, 0, 1}));
+
+TEST_F(BootFlowTest, ADeniedImageIsReportedAndUnloadedAndTheNextOptionRuns) {
+  AddBootTarget(1, {.LoadStatus = EFI_SECURITY_VIOLATION});
+  AddBootTarget(2);
+  StartPost();
+  ASSERT_TRUE(host::RunUntil([] { return host::ConsoleShows(u"Secure Boot Violation"); }));
+  EXPECT_EQ(host::ImagesLeftLoaded(), 0u);
+  host::QueueKey(host::kEnter);
+  host::RunToEnd();
+  EXPECT_THAT(StartedOptions(), ElementsAre(2));
+}
+
+}  // namespace

@@ -1,0 +1,96 @@
+#include <gmock/gmock.h>
+
+#include "generated/board_variables.h"
+#include "platform/support/protocols.h"
+#include "platform/support/variables.h"
+#include "tests/host/machine.h"
+#include "tests/host/variables.h"
+#include "tests/support/boot_targets.h"
+#include "tests/support/reference_board.h"
+#include "engine/front_end.h"
+#include "post/flow/boot_flow.h"
+#include "post/security/passwords.h"
+#include "tests/host/keyboard.h"
+#include "tests/host/text_console.h"
+
+namespace {
+
+using namespace testing;
+using namespace std::chrono_literals;
+
+constexpr size_t kSlotSize = sizeof(ENGINE_SETUP_DATA::UserPassword);
+
+class PasswordsTest : public Test {
+ protected:
+  static void Install(ByteSpan user, ByteSpan administrator) {
+    StartBoard();
+    StoreBootTimeout(3);
+    AddBootTarget(1);
+    PatchVariable(ENGINE_SETUP_DATA::kName, ENGINE_SETUP_DATA::kGuid, ByteWriter().Bytes(FitBytes(user, kSlotSize)).Bytes(FitBytes(administrator, kSlotSize)).View());
+  }
+
+  static void InstallBoth() { Install(EncodePasswordCopy(u"User1", kSlotSize), EncodePasswordCopy(u"admin", kSlotSize)); }
+
+  static void StartToPrompt() {
+    StartPost();
+    ASSERT_TRUE(host::RunUntil([] { return host::ConsoleShows(u"Enter Password"); }));
+  }
+
+  static std::optional<uint8_t> SystemAccess() { return ReadVariableAs<uint8_t>(u"SystemAccess", "E770BB69-BCB4-4D04-9E97-23FF9456FEAC"_guid); }
+};
+
+TEST_F(PasswordsTest, AUserBootsButNeverReachesSetup) {
+  InstallBoth();
+  StartToPrompt();
+  for (size_t i = 0; i < 4; ++i) host::Press({u'x', SCAN_ESC});
+  host::Type(u"user12");
+  EXPECT_TRUE(host::ConsoleShows(u"******"));
+  host::Press({CHAR_BACKSPACE, host::kEnter, SCAN_F2});
+  EXPECT_EQ(host::RunToEnd(), host::FirmwareState::Halted);
+  EXPECT_THAT(StartedOptions(), ElementsAre(1));
+  EXPECT_EQ(SystemAccess(), 1);
+}
+
+TEST_F(PasswordsTest, AForcedSetupDoesNotKeepAUserFromBooting) {
+  InstallBoth();
+  WriteStoredBootFlow(BOOT_FLOW_ERROR_PAGE);
+  StartToPrompt();
+  host::Type(u"user1\r");
+  host::Press(SCAN_F2);
+  EXPECT_EQ(host::RunToEnd(), host::FirmwareState::Halted);
+}
+
+TEST_F(PasswordsTest, ALoneUserPasswordInPlainFormGrantsEverything) {
+  Install(BytesOfElements(std::u16string_view(u"OLD")), {});
+  StartToPrompt();
+  // The empty text equals the empty administrator slot.
+  host::Type(u"\r\rold\r");
+  EXPECT_EQ(gSystemAccessLevel, ACCESS_LEVEL_ADMINISTRATOR);
+  EXPECT_EQ(SystemAccess(), 0);
+}
+
+TEST_F(PasswordsTest, ThreeWrongPasswordsStopTheMachine) {
+  InstallBoth();
+  StartToPrompt();
+  host::Type(u"a\r\rb\r\rc\r\radmin\r");
+  host::RunFor(10s);
+  EXPECT_TRUE(host::ConsoleShows(u"Invalid Password"));
+  EXPECT_EQ(gSystemAccessLevel, ACCESS_LEVEL_UNDECIDED);
+  EXPECT_THAT(StartedOptions(), IsEmpty());
+}
+
+TEST_F(PasswordsTest, ALoneAdministratorPasswordGuardsOnlySetup) {
+  Install({}, EncodePasswordCopy(u"a", kSlotSize));
+  StartDriver();
+  EXPECT_FALSE(CheckPostPassword());
+  host::Start(CheckSetupEntryPassword);
+  ASSERT_TRUE(host::RunUntil([] { return host::ConsoleShows(u"Enter Password"); }));
+  host::Type(u"A\r");
+  EXPECT_EQ(gSystemAccessLevel, ACCESS_LEVEL_ADMINISTRATOR);
+
+  uint32_t attributes = 0;
+  ReadVariable(ENGINE_SETUP_DATA::kName, ENGINE_SETUP_DATA::kGuid, &attributes);
+  EXPECT_EQ(attributes, kVariableStoredBootTime);
+}
+
+}  // namespace

@@ -1,0 +1,45 @@
+// Boot options with loaders behind them, and a record of what was started.
+#pragma once
+
+#include "platform/support/load_option.h"
+#include "tests/host/drives.h"
+
+struct BootTarget {
+  uint32_t Attributes = LOAD_OPTION_ACTIVE;
+  EFI_STATUS LoadStatus = EFI_SUCCESS;
+  // Without one, the loader takes over the machine, which halts.
+  std::optional<EFI_STATUS> ExitStatus = std::nullopt;
+  ByteVector LoadOptions = {};
+};
+
+struct StartedLoader {
+  std::optional<uint16_t> BootCurrent;
+  ByteVector LoadOptions;
+};
+
+std::vector<StartedLoader>& StartedLoaders();
+
+// The "BootCurrent" that each of them saw.
+std::vector<uint16_t> StartedOptions();
+
+// Makes the file a loader.
+void PutLoader(host::Drive& drive, std::u16string_view path, const BootTarget& target = {});
+
+// Stores Boot#### as "Target N", with a loader of its own.
+void AddBootTarget(uint16_t number, const BootTarget& target = {});
+
+void StoreBootOption(uint16_t number, const LoadOption& option);
+void StoreBootOrder(const std::vector<uint16_t>& order);
+std::vector<uint16_t> ReadBootOrder();
+
+// A disk with one partition that holds a file system, which is returned.
+host::Drive& AttachPartitionedDisk(const DevicePath& disk, uint8_t signature);
+
+// PartitionPath(signature) alone is the short form of that partition.
+DevicePath PartitionPath(uint8_t signature, const DevicePath& disk = {});
+
+// Lets the drive say which SATA port it is on, and gives it a model name.
+void DescribeSataDrive(EFI_HANDLE drive, uint32_t port, const char16_t* model);
+
+// After StartBoard.
+void StoreBootTimeout(uint16_t seconds);
