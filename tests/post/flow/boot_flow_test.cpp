@@ -64,7 +64,7 @@ TEST_F(BootFlowTest, BootsWhenTheTimeIsUpAndIgnoresShiftedKeys) {
   AddBootTarget(1);
   StartWaiting(3);
   const host::Duration start = host::Now();
-  host::Press({SCAN_F2, EFI_LEFT_SHIFT_PRESSED});
+  host::Press(host::Key(SCAN_F2, EFI_LEFT_SHIFT_PRESSED));
   EXPECT_EQ(host::RunToEnd(), FirmwareState::Halted);
   EXPECT_THAT(StartedOptions(), ElementsAre(1));
   EXPECT_THAT(host::Now() - start, AllOf(Gt(2900ms), Lt(3200ms)));
