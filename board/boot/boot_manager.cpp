@@ -41,6 +41,7 @@ EFI_STATUS RunBootManager() {
   ConnectAllDevices();
   EnterRequestedBootMode();
   PublishHealthDriverCount();
+  InstallSataDeviceList();
   InstallLegacyBios();
   // Before the drives lock, so that a locked drive keeps its boot option.
   UpdateBootOptions();
@@ -48,7 +49,6 @@ EFI_STATUS RunBootManager() {
   // The last of the console protocols: the POST screen comes up on it, with every keyboard connected.
   Log(u"board: ready");
   InstallConsoleControl();
-  InstallSataDeviceList();
   return post_manager->RunPostAndBoot();
 }
 

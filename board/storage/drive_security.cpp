@@ -10,6 +10,7 @@
 #include "platform/support/protocols.h"
 #include "platform/support/variables.h"
 #include "platform/uefi/block_io.h"
+#include "board/storage/sata_device_list.h"
 
 namespace board {
 namespace {
@@ -45,6 +46,7 @@ class SecureDrive {
 
   void PowerOn() {
     if (IsSet(passwords_.User)) Lock();
+    PublishStatus();
     InstallProtocol(handle_, protocol_);
   }
 
@@ -83,6 +85,7 @@ class SecureDrive {
     SecureDrive& drive = From(protocol);
     if (!drive.Accepts(type, password)) return EFI_ACCESS_DENIED;
     if (std::exchange(drive.locked_, false)) drive.block_io_ = drive.open_block_io_;
+    drive.PublishStatus();
     Log(FormatText(u"drive %d: unlocked", drive.port_));
     return EFI_SUCCESS;
   }
@@ -107,6 +110,12 @@ class SecureDrive {
 
   std::u16string VariableName() const { return FormatText(u"SimulatedDrive%d", port_); }
 
+  void PublishStatus() {
+    uint16_t status = 0;
+    GetStatus(&protocol_, &status);
+    SetSataSecurityStatus(port_, status);
+  }
+
   bool Accepts(HddPasswordType type, const char* password) {
     if (frozen_ || failed_attempts_ >= kAllowedAttempts) return false;
     const bool right = passwords_.Of(type) == DigestOf(password);
@@ -118,6 +127,7 @@ class SecureDrive {
     const EFI_STATUS status =
         WriteVariable(VariableName().c_str(), kDriveStateGuid, kVariableStoredBootTime, BytesOf(passwords));
     if (!EFI_ERROR(status)) passwords_ = passwords;
+    PublishStatus();
     return status;
   }
 

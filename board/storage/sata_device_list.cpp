@@ -4,7 +4,6 @@
 
 #include "board/console/status_log.h"
 #include "board/storage/drives.h"
-#include "platform/protocols/hdd_security.h"
 #include "platform/protocols/sata_device_list.h"
 #include "platform/support/print.h"
 #include "platform/support/protocols.h"
@@ -29,8 +28,6 @@ SATA_DEVICE Identify(EFI_HANDLE drive, uint16_t port) {
   if (auto* disk_info = HandleProtocol<EFI_DISK_INFO_PROTOCOL>(drive))
     disk_info->Identify(disk_info, device.IdentifyData, &size);
   device.IdentifyData[kIdentifySataFeatures] |= 1 << kSataSettingsPreservation;
-  if (auto* security = HandleProtocol<HDD_SECURITY_PROTOCOL>(drive))
-    security->GetStatus(security, &device.IdentifyData[kIdentifySecurityStatus]);
   return device;
 }
 
@@ -43,6 +40,12 @@ void InstallSataDeviceList() {
   for (size_t i = gDevices.size(); i-- > 0;)
     gDevices[i].Next = std::exchange(gDeviceList.FirstDevice, &gDevices[i]);
   InstallProtocolOnNewHandle(gDeviceList);
+}
+
+void SetSataSecurityStatus(uint16_t port, uint16_t status) {
+  for (SATA_DEVICE& device : gDevices) {
+    if (device.Port == port) device.IdentifyData[kIdentifySecurityStatus] = status;
+  }
 }
 
 }  // namespace board

@@ -8,7 +8,6 @@
 #include "tests/support/boot_targets.h"
 #include "tests/support/reference_board.h"
 #include "board/storage/drive_security.h"
-#include "board/storage/sata_device_list.h"
 #include "engine/data/setup_tables.h"
 #include "engine/variables/variable_cache.h"
 #include "post/hooks/sata_reset.h"

@@ -1,0 +1,30 @@
+"""A loader that nobody here wrote, booted from each kind of drive."""
+
+import struct
+
+import pytest
+
+from machine import drive_arguments
+
+LOADER_MENU = "Reboot Into Firmware Interface"
+SECTOR = 512
+FIRST_PARTITION_SECTOR = 2048
+EFI_SYSTEM_PARTITION = 0xEF
+
+
+def put_behind_partition_table(disk):
+    """Makes the disk's file system its first partition."""
+    volume = disk.path.read_bytes()
+    entry = struct.pack("<4xB3xII", EFI_SYSTEM_PARTITION, FIRST_PARTITION_SECTOR, len(volume) // SECTOR)
+    table = struct.pack("<440xI2x64s2s", 0x56454D4F, entry, b"\x55\xaa")
+    disk.path.write_bytes(table.ljust(FIRST_PARTITION_SECTOR * SECTOR, b"\0") + volume)
+
+
+@pytest.mark.parametrize("bus, description", [("sata", "UEFI OS"), ("nvme", "UEFI OS"), ("usb", "UEFI: ")])
+def test_a_real_loader_boots(vm, bus, description):
+    put_behind_partition_table(vm.disk)
+    vm.power_on(drives=drive_arguments(vm.disk, bus))
+    vm.wait_for_log("boot: starting the target")
+    vm.wait_for_text(LOADER_MENU)
+    assert vm.variables.get("BootOrder") == struct.pack("<H", 1)
+    assert description.encode("utf-16-le") in vm.variables.get("Boot0001")
