@@ -9,6 +9,7 @@
 #include "tests/host/parts.h"
 #include "tests/support/built_files.h"
 #include "tools/common/files.h"
+#include "tests/host/handles.h"
 
 namespace host {
 namespace {
@@ -97,8 +98,12 @@ ByteVector CompressedRows() {
 }  // namespace
 
 void InstallGraphics(EFI_HANDLE console) {
+  constexpr uint8_t kAdapterSlot = 0x1E;
   SetDisplayModes({{800, 600}, {1024, 768}, {1280, 1024}});
   InstallProtocol(console, gGraphics);
+  // The adapter behind the console.
+  EFI_HANDLE adapter = NewDeviceHandle(PciPath(kAdapterSlot));
+  InstallProtocol(adapter, gGraphics);
 }
 
 void SetDisplayModes(std::vector<DisplaySize> modes) {
