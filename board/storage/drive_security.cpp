@@ -5,12 +5,12 @@
 #include "board/console/status_log.h"
 #include "board/security/digest_service.h"
 #include "board/storage/drives.h"
+#include "board/storage/sata_device_list.h"
 #include "platform/protocols/hdd_security.h"
 #include "platform/support/print.h"
 #include "platform/support/protocols.h"
 #include "platform/support/variables.h"
 #include "platform/uefi/block_io.h"
-#include "board/storage/sata_device_list.h"
 
 namespace board {
 namespace {

@@ -1,6 +1,9 @@
 #include "post/hooks/post_hint.h"
 
+#include "engine/library/glyphs.h"
+#include "engine/library/hii_strings.h"
 #include "generated/board_variables.h"
+#include "generated/strings.h"
 #include "platform/protocols/post_pictures.h"
 #include "platform/support/firmware_volume.h"
 #include "platform/support/variables.h"
@@ -16,8 +19,11 @@ bool IsHintUnwanted() {
 }  // namespace
 
 void ClearPostHintHook() {
-  constexpr size_t kHintLength = 50;
-  if (IsHintUnwanted() && !IsScreen4k()) DrawPostHintText(std::u16string(kHintLength, u' '));
+  constexpr size_t kFewestBlanks = 50;
+  if (!IsHintUnwanted() || IsScreen4k()) return;
+  // A translation may be longer.
+  DrawPostHintText(
+      std::u16string(std::max(kFewestBlanks, GetStringCells(GetText(STR_POST_SETUP_HINT))), u' '));
 }
 
 void Draw4kBoardLogoHook() {

@@ -6,10 +6,10 @@
 #include "platform/support/pool.h"
 #include "platform/support/protocols.h"
 #include "platform/uefi/graphics_output.h"
+#include "tests/host/handles.h"
 #include "tests/host/parts.h"
 #include "tests/support/built_files.h"
 #include "tools/common/files.h"
-#include "tests/host/handles.h"
 
 namespace host {
 namespace {

@@ -31,7 +31,8 @@ std::vector<StartedLoader>& StartedLoaders() {
 
 std::vector<uint16_t> StartedOptions() {
   std::vector<uint16_t> numbers;
-  for (const StartedLoader& loader : StartedLoaders()) numbers.push_back(loader.BootCurrent.value_or(UINT16_MAX));
+  for (const StartedLoader& loader : StartedLoaders())
+    numbers.push_back(loader.BootCurrent.value_or(UINT16_MAX));
   return numbers;
 }
 
@@ -40,7 +41,8 @@ void PutLoader(host::Drive& drive, std::u16string_view path, const BootTarget& t
   const ByteVector content = ByteWriter().AsciiString("loader").Write(++serial).Take();
   drive.AddFile(path, content);
   const auto run = [exit_status = target.ExitStatus](EFI_HANDLE, EFI_LOADED_IMAGE_PROTOCOL& loaded) {
-    StartedLoaders().push_back({ReadBootCurrent(), ToVector({static_cast<uint8_t*>(loaded.LoadOptions), loaded.LoadOptionsSize})});
+    StartedLoaders().push_back(
+        {ReadBootCurrent(), ToVector({static_cast<uint8_t*>(loaded.LoadOptions), loaded.LoadOptionsSize})});
     if (!exit_status) host::EndFirmware(host::FirmwareState::Halted);
     return *exit_status;
   };
@@ -51,11 +53,13 @@ void AddBootTarget(uint16_t number, const BootTarget& target) {
   static host::Drive& drive = host::Drive::Attach(host::PciPath(kLoaderDriveSlot));
   const std::u16string file = FormatText(u"\\loader%d.efi", number);
   PutLoader(drive, file, target);
-  StoreBootOption(number, {target.Attributes, FormatText(u"Target %d", number), ToVector(CreateFileDevicePath(drive.Handle, file).Bytes()), target.LoadOptions});
+  StoreBootOption(number, {target.Attributes, FormatText(u"Target %d", number),
+                           ToVector(CreateFileDevicePath(drive.Handle, file).Bytes()), target.LoadOptions});
 }
 
 void StoreBootOption(uint16_t number, const LoadOption& option) {
-  WriteVariable(BootOptionVariableName(number).c_str(), EFI_GLOBAL_VARIABLE, kVariableStoredRuntime, SerialiseLoadOption(option));
+  WriteVariable(BootOptionVariableName(number).c_str(), EFI_GLOBAL_VARIABLE, kVariableStoredRuntime,
+                SerialiseLoadOption(option));
 }
 
 void StoreBootOrder(const std::vector<uint16_t>& order) {
@@ -67,7 +71,10 @@ std::vector<uint16_t> ReadBootOrder() {
 }
 
 DevicePath PartitionPath(uint8_t signature, const DevicePath& disk) {
-  const HARDDRIVE_DEVICE_PATH node{.Header = {MEDIA_DEVICE_PATH, MEDIA_HARDDRIVE_DP, sizeof(node)}, .PartitionNumber = 1, .Signature = {signature}, .SignatureType = SIGNATURE_TYPE_GUID};
+  const HARDDRIVE_DEVICE_PATH node{.Header = {MEDIA_DEVICE_PATH, MEDIA_HARDDRIVE_DP, sizeof(node)},
+                                   .PartitionNumber = 1,
+                                   .Signature = {signature},
+                                   .SignatureType = SIGNATURE_TYPE_GUID};
   return AppendDevicePath(disk.Bytes(), BytesOf(node));
 }
 
@@ -91,7 +98,8 @@ void DescribeSataDrive(EFI_HANDLE drive, uint32_t port, const char16_t* model) {
     *device = 0;
     return EFI_SUCCESS;
   };
-  named.GetControllerName = [](EFI_COMPONENT_NAME2_PROTOCOL* self, EFI_HANDLE, EFI_HANDLE, const char*, const char16_t** name) {
+  named.GetControllerName = [](EFI_COMPONENT_NAME2_PROTOCOL* self, EFI_HANDLE, EFI_HANDLE, const char*,
+                               const char16_t** name) {
     *name = static_cast<NamedDrive*>(self)->Model;
     return EFI_SUCCESS;
   };
@@ -99,7 +107,8 @@ void DescribeSataDrive(EFI_HANDLE drive, uint32_t port, const char16_t* model) {
   EFI_HANDLE driver = nullptr;
   InstallProtocol<EFI_COMPONENT_NAME2_PROTOCOL>(driver, named);
   void* opened = nullptr;
-  gBS->OpenProtocol(drive, &EFI_DISK_INFO_PROTOCOL::kGuid, &opened, driver, drive, EFI_OPEN_PROTOCOL_BY_DRIVER);
+  gBS->OpenProtocol(drive, &EFI_DISK_INFO_PROTOCOL::kGuid, &opened, driver, drive,
+                    EFI_OPEN_PROTOCOL_BY_DRIVER);
 }
 
 void StoreBootTimeout(uint16_t seconds) {

@@ -1,19 +1,19 @@
 #include <gmock/gmock.h>
 
-#include "generated/board_variables.h"
-#include "platform/support/protocols.h"
-#include "platform/support/variables.h"
-#include "tests/host/machine.h"
-#include "tests/host/variables.h"
-#include "tests/support/boot_targets.h"
-#include "tests/support/reference_board.h"
 #include "board/boot/boot_options.h"
 #include "board/legacy/legacy_bios.h"
+#include "generated/board_variables.h"
 #include "platform/support/disks.h"
+#include "platform/support/protocols.h"
+#include "platform/support/variables.h"
 #include "post/boot/boot_options.h"
 #include "post/boot/launch.h"
 #include "tests/host/handles.h"
+#include "tests/host/machine.h"
 #include "tests/host/processor.h"
+#include "tests/host/variables.h"
+#include "tests/support/boot_targets.h"
+#include "tests/support/reference_board.h"
 
 namespace {
 
@@ -25,7 +25,8 @@ LoadOption StoredOption(uint16_t number) {
 
 TEST(BoardBootOptionsTest, FollowsTheDevicesAndKeepsTheUsersOrder) {
   constexpr uint32_t kApplication = 0x100;
-  const DevicePath menu = AppendDevicePathNode({}, MEDIA_DEVICE_PATH, MEDIA_PIWG_FW_FILE_DP, BytesOf(EFI_GUID{}));
+  const DevicePath menu =
+      AppendDevicePathNode({}, MEDIA_DEVICE_PATH, MEDIA_PIWG_FW_FILE_DP, BytesOf(EFI_GUID{}));
   StoreBootOption(0, {LOAD_OPTION_ACTIVE | kApplication, u"Menu", ToVector(menu.Bytes()), {}});
   AddBootTarget(2);
   StoreBootOrder({0, 2});
@@ -52,13 +53,15 @@ TEST(BoardBootOptionsTest, FollowsTheDevicesAndKeepsTheUsersOrder) {
 }
 
 TEST(BoardBootOptionsTest, CopiesOfADiskGetFullPaths) {
-  for (const uint16_t port : {0, 1}) PutLoader(AttachPartitionedDisk(host::SataPath(port), 7), kRemovableMediaBootFile);
+  for (const uint16_t port : {0, 1})
+    PutLoader(AttachPartitionedDisk(host::SataPath(port), 7), kRemovableMediaBootFile);
   board::UpdateBootOptions();
   EXPECT_EQ(StoredOption(2).FilePathList, ToVector(PartitionPath(7, host::SataPath(1)).Bytes()));
 }
 
 TEST(BoardBootOptionsTest, TheLegacyModuleOffersTheDisksOnceItIsSwitchedOn) {
-  for (const uint16_t port : {0, 1}) DescribeSataDrive(host::Drive::Attach(host::SataPath(port)).Handle, port, u"SSD");
+  for (const uint16_t port : {0, 1})
+    DescribeSataDrive(host::Drive::Attach(host::SataPath(port)).Handle, port, u"SSD");
   StartDriver();
   board::InstallLegacyBios();
   EXPECT_THAT(board::ListLegacyBootGroups(), IsEmpty());

@@ -1,15 +1,11 @@
 #include <gmock/gmock.h>
 
-#include "generated/board_variables.h"
-#include "platform/support/protocols.h"
-#include "platform/support/variables.h"
-#include "tests/host/machine.h"
-#include "tests/host/variables.h"
-#include "tests/support/boot_targets.h"
-#include "tests/support/reference_board.h"
 #include "engine/variables/save_and_discard.h"
 #include "engine/variables/variable_cache.h"
+#include "generated/board_variables.h"
 #include "platform/support/disks.h"
+#include "platform/support/protocols.h"
+#include "platform/support/variables.h"
 #include "post/boot/boot_list.h"
 #include "post/boot/boot_options.h"
 #include "post/boot/boot_popup.h"
@@ -17,6 +13,10 @@
 #include "post/post_manager.h"
 #include "tests/host/handles.h"
 #include "tests/host/keyboard.h"
+#include "tests/host/machine.h"
+#include "tests/host/variables.h"
+#include "tests/support/boot_targets.h"
+#include "tests/support/reference_board.h"
 
 namespace {
 
@@ -30,7 +30,8 @@ class BootOptionsTest : public Test {
     for (const uint16_t number : {1, 2, 3}) AddBootTarget(number, kReturns);
     StoreBootOrder({3, 2, 1});
     StartDriver();
-    gPostManager.ShowPostMessageBox = [](const char16_t*, const char16_t* message, MESSAGE_BOX_TYPE, uint8_t*) {
+    gPostManager.ShowPostMessageBox = [](const char16_t*, const char16_t* message, MESSAGE_BOX_TYPE,
+                                         uint8_t*) {
       shown_ = message;
       return EFI_SUCCESS;
     };
@@ -42,7 +43,9 @@ class BootOptionsTest : public Test {
     LoadVariableCache();
   }
 
-  static void Disable(size_t position) { WriteQuestionValue(kVariableBootOrder, position * sizeof(uint16_t), BytesOf(gNextFreeBootOptionNumber)); }
+  static void Disable(size_t position) {
+    WriteQuestionValue(kVariableBootOrder, position * sizeof(uint16_t), BytesOf(gNextFreeBootOptionNumber));
+  }
 
   static std::vector<std::u16string> Names(BootListOrder order = BootListOrder::BootOrder) {
     std::vector<std::u16string> names;
@@ -55,8 +58,11 @@ class BootOptionsTest : public Test {
 
 TEST_F(BootOptionsTest, KeepsOneRecordPerNumberAndSkipsWhatIsNoOption) {
   const ByteVector good = host::VariableBytes(u"Boot0001");
-  const auto store = [](const char16_t* name, ByteSpan value, const EFI_GUID& guid = EFI_GLOBAL_VARIABLE) { WriteVariable(name, guid, kVariableStoredRuntime, value); };
-  for (const char16_t* name : {u"BOOT0002", u"boot000a", u"Boot001", u"Boot0001X", u"BootFFFF", u"BootFFFE"}) store(name, good);
+  const auto store = [](const char16_t* name, ByteSpan value, const EFI_GUID& guid = EFI_GLOBAL_VARIABLE) {
+    WriteVariable(name, guid, kVariableStoredRuntime, value);
+  };
+  for (const char16_t* name : {u"BOOT0002", u"boot000a", u"Boot001", u"Boot0001X", u"BootFFFF", u"BootFFFE"})
+    store(name, good);
   store(u"Boot0003", good, SETUP_VARIABLE::kGuid);
   store(u"Boot0010", ByteSpan(good).first(10));
   StoreBootOption(0x11, {LOAD_OPTION_ACTIVE, u"Node of no length", {1, 1, 0, 0, 0x7F, 0xFF, 4, 0}, {}});
@@ -84,7 +90,8 @@ TEST_F(BootOptionsTest, ThePopupBootsItsChoiceAndThenTheOtherEnabledEntries) {
   gBootPopupSelection = 1;
   RecordBbsPopupAndBoot();
   EXPECT_THAT(StartedOptions(), ElementsAre(2, 3, 1));
-  EXPECT_EQ(ReadVariableAs<uint32_t>(u"BbsPopupCalled", "B540A530-6978-4DA7-91CB-7207D764D262"_guid), 0x55AA55AAu);
+  EXPECT_EQ(ReadVariableAs<uint32_t>(u"BbsPopupCalled", "B540A530-6978-4DA7-91CB-7207D764D262"_guid),
+            0x55AA55AAu);
 }
 
 TEST_F(BootOptionsTest, TheTextPopupScrollsAndLeavesTheNamesWhole) {
@@ -127,7 +134,8 @@ TEST_F(BootOptionsTest, ADiscardBringsDeletedOptionsBack) {
 }
 
 TEST_F(BootOptionsTest, DriverOptionsAreOrderedAndDeletedAlike) {
-  for (const char16_t* name : {u"Driver0001", u"Driver0002"}) WriteVariable(name, EFI_GLOBAL_VARIABLE, kVariableStoredRuntime, host::VariableBytes(u"Boot0001"));
+  for (const char16_t* name : {u"Driver0001", u"Driver0002"})
+    WriteVariable(name, EFI_GLOBAL_VARIABLE, kVariableStoredRuntime, host::VariableBytes(u"Boot0001"));
   Load();
   DeleteDriverOption(1);
   ASSERT_EQ(SaveSetupVariables(), EFI_SUCCESS);
@@ -153,7 +161,9 @@ TEST_F(BootOptionsTest, ShortAndFilelessPathsFindTheirLoaders) {
   PutLoader(AttachPartitionedDisk(host::SataPath(0), 7), u"\\os.efi", kReturns);
   host::Drive& stick = host::AttachUsbDrive();
   PutLoader(stick, kRemovableMediaBootFile, kReturns);
-  const auto launch = [](ByteSpan device, ByteSpan file) { return LaunchBootOption(AppendDevicePath(device, file), {}, ReportFailure::No); };
+  const auto launch = [](ByteSpan device, ByteSpan file) {
+    return LaunchBootOption(AppendDevicePath(device, file), {}, ReportFailure::No);
+  };
   const DevicePath file = CreateFileDevicePath(nullptr, u"\\os.efi");
 
   EXPECT_EQ(launch(PartitionPath(7).Bytes(), file.Bytes()), EFI_ABORTED);

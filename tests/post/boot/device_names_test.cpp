@@ -1,30 +1,32 @@
 #include <gmock/gmock.h>
 
 #include "generated/board_variables.h"
-#include "platform/support/protocols.h"
-#include "platform/support/variables.h"
-#include "tests/host/machine.h"
-#include "tests/host/variables.h"
-#include "tests/support/boot_targets.h"
-#include "tests/support/reference_board.h"
 #include "platform/hardware/hardware.h"
 #include "platform/support/disks.h"
+#include "platform/support/protocols.h"
+#include "platform/support/variables.h"
 #include "platform/uefi/pci_io.h"
 #include "post/boot/boot_options.h"
 #include "post/boot/device_names.h"
 #include "post/health/device_path_text.h"
 #include "tests/host/handles.h"
+#include "tests/host/machine.h"
+#include "tests/host/variables.h"
+#include "tests/support/boot_targets.h"
+#include "tests/support/reference_board.h"
 
 namespace {
 
 using namespace testing;
 
 DevicePath PciNode(uint8_t device, uint8_t function) {
-  return AppendDevicePathNode({}, HARDWARE_DEVICE_PATH, HW_PCI_DP, ByteWriter().Write(function).Write(device).View());
+  return AppendDevicePathNode({}, HARDWARE_DEVICE_PATH, HW_PCI_DP,
+                              ByteWriter().Write(function).Write(device).View());
 }
 
 DevicePath SataNode(const DevicePath& controller, uint16_t port) {
-  return AppendDevicePathNode(controller.Bytes(), MESSAGING_DEVICE_PATH, MSG_SATA_DP, ByteWriter().Write(port).Fill(4).View());
+  return AppendDevicePathNode(controller.Bytes(), MESSAGING_DEVICE_PATH, MSG_SATA_DP,
+                              ByteWriter().Write(port).Fill(4).View());
 }
 
 struct PortCase {
@@ -39,11 +41,13 @@ class PortLabelTest : public TestWithParam<PortCase> {};
 
 TEST_P(PortLabelTest, NamesTheConnector) {
   StartDriver();
-  for (const uint64_t pin : {0xFED81576, 0xFED8161A, 0xFED816D2}) hardware::WriteMemory8(pin, GetParam().Pins);
-  static EFI_PCI_IO_PROTOCOL pci{.PciRead = [](EFI_PCI_IO_PROTOCOL*, EFI_PCI_IO_PROTOCOL_WIDTH, uint32_t, size_t, void* id) {
-    *static_cast<uint32_t*>(id) = GetParam().ControllerId;
-    return EFI_SUCCESS;
-  }};
+  for (const uint64_t pin : {0xFED81576, 0xFED8161A, 0xFED816D2})
+    hardware::WriteMemory8(pin, GetParam().Pins);
+  static EFI_PCI_IO_PROTOCOL pci{
+      .PciRead = [](EFI_PCI_IO_PROTOCOL*, EFI_PCI_IO_PROTOCOL_WIDTH, uint32_t, size_t, void* id) {
+        *static_cast<uint32_t*>(id) = GetParam().ControllerId;
+        return EFI_SUCCESS;
+      }};
   const DevicePath controller = PciNode(0, GetParam().Function);
   EFI_HANDLE controller_handle = host::NewDeviceHandle(controller);
   InstallProtocol(controller_handle, pci);
@@ -53,9 +57,12 @@ TEST_P(PortLabelTest, NamesTheConnector) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Wiring, PortLabelTest,
-                         Values(PortCase{1, 0x43B81022, 2, 0, u"OS (SATA6G_5: SSD)"}, PortCase{1, 0x43B81022, 4, 0x80, u"OS (SATA6G_3: SSD)"},
-                                PortCase{1, 0x43B81022, 4, 0, u"OS (M.2_2: SSD)"}, PortCase{1, 0x43B81022, 6, 0, u"OS (SATA6G_7: SSD)"},
-                                PortCase{2, 0x79011022, 3, 0, u"OS (M.2_1: SSD)"}, PortCase{2, 0x29228086, 3, 0, u"OS (SSD)"}));
+                         Values(PortCase{1, 0x43B81022, 2, 0, u"OS (SATA6G_5: SSD)"},
+                                PortCase{1, 0x43B81022, 4, 0x80, u"OS (SATA6G_3: SSD)"},
+                                PortCase{1, 0x43B81022, 4, 0, u"OS (M.2_2: SSD)"},
+                                PortCase{1, 0x43B81022, 6, 0, u"OS (SATA6G_7: SSD)"},
+                                PortCase{2, 0x79011022, 3, 0, u"OS (M.2_1: SSD)"},
+                                PortCase{2, 0x29228086, 3, 0, u"OS (SSD)"}));
 
 TEST(DeviceNamesTest, TheSizeIsTheWholeDisks) {
   StartDriver();

@@ -1,22 +1,22 @@
 #include <gmock/gmock.h>
 
-#include "generated/board_variables.h"
-#include "platform/support/protocols.h"
-#include "platform/support/variables.h"
-#include "tests/host/machine.h"
-#include "tests/host/variables.h"
-#include "tests/support/boot_targets.h"
-#include "tests/support/reference_board.h"
 #include "engine/data/setup_tables.h"
 #include "engine/front_end.h"
+#include "generated/board_variables.h"
 #include "generated/form_ids.h"
 #include "platform/protocols/platform_post_check.h"
 #include "platform/protocols/short_path_launcher.h"
+#include "platform/support/protocols.h"
+#include "platform/support/variables.h"
 #include "post/flow/boot_flow.h"
 #include "post/post_state.h"
 #include "tests/host/images.h"
 #include "tests/host/keyboard.h"
+#include "tests/host/machine.h"
 #include "tests/host/text_console.h"
+#include "tests/host/variables.h"
+#include "tests/support/boot_targets.h"
+#include "tests/support/reference_board.h"
 
 namespace {
 
@@ -49,14 +49,21 @@ class BootFlowTest : public Test {
     return host::RunUntil([] { return gGraphicalSetupActive; }, 10s);
   }
 
-  static void StoreGlobal(const char16_t* name, ByteSpan value) { WriteVariable(name, EFI_GLOBAL_VARIABLE, kVariableStoredRuntime, value); }
+  static void StoreGlobal(const char16_t* name, ByteSpan value) {
+    WriteVariable(name, EFI_GLOBAL_VARIABLE, kVariableStoredRuntime, value);
+  }
 
   static void StoreHotKey(uint16_t option, uint32_t key_count, uint32_t crc_error) {
     constexpr uint32_t kControlAndAlt = 0x600;
     const ByteVector target = host::VariableBytes(BootOptionVariableName(option).c_str());
     uint32_t crc = 0;
     gBS->CalculateCrc32(target.data(), target.size(), &crc);
-    StoreGlobal(u"Key0000", ByteWriter().Write(key_count << 30 | kControlAndAlt).Write(crc + crc_error).Write(option).Write(EFI_INPUT_KEY{0, u'1'}).View());
+    StoreGlobal(u"Key0000", ByteWriter()
+                                .Write(key_count << 30 | kControlAndAlt)
+                                .Write(crc + crc_error)
+                                .Write(option)
+                                .Write(EFI_INPUT_KEY{0, u'1'})
+                                .View());
   }
 };
 
@@ -103,7 +110,8 @@ TEST_F(BootFlowTest, MendsTheOrderAndGoesOnAfterAFailure) {
   AddBootTarget(2, {.LoadOptions = load_options});
   AddBootTarget(3, {.Attributes = 0});
   AddBootTarget(4);
-  StoreGlobal(u"Boot0005", ByteWriter().Write(LOAD_OPTION_ACTIVE).Write(uint16_t{200}).Utf16String(u"Cut").View());
+  StoreGlobal(u"Boot0005",
+              ByteWriter().Write(LOAD_OPTION_ACTIVE).Write(uint16_t{200}).Utf16String(u"Cut").View());
   StoreBootOrder({3, 1});
   EXPECT_THAT(Boot(), ElementsAre(1, 2));
   EXPECT_THAT(ReadBootOrder(), ElementsAre(1, 2, 4, 3));
@@ -146,7 +154,8 @@ TEST_F(BootFlowTest, TheFlowWithoutWaitSaysThatThereIsNothingToBoot) {
   WriteStoredBootFlow(BOOT_FLOW_NO_WAIT);
   StoreBootTimeout(0xFFFF);
   StartPost();
-  ASSERT_TRUE(host::RunUntil([] { return host::ConsoleShows(u"No option to boot to."); })) << host::ConsoleDump();
+  ASSERT_TRUE(host::RunUntil([] { return host::ConsoleShows(u"No option to boot to."); }))
+      << host::ConsoleDump();
   host::Press(u'x');
   EXPECT_FALSE(gGraphicalSetupActive);
   host::QueueKey(SCAN_F2);
@@ -182,7 +191,8 @@ TEST_F(BootFlowTest, TheShortPathMakesOneAttemptAndWritesNoOrder) {
 }
 
 TEST_F(BootFlowTest, ThePlatformsCheckCanLeadIntoSetup) {
-  static PLATFORM_POST_CHECK_PROTOCOL check{.RunChecks = [] { check.Error = 1; }, .Prompt = [](uint8_t*) { return kPostCheckEnterSetup; }};
+  static PLATFORM_POST_CHECK_PROTOCOL check{.RunChecks = [] { check.Error = 1; },
+                                            .Prompt = [](uint8_t*) { return kPostCheckEnterSetup; }};
   static PLATFORM_POST_CHECK_GATE_PROTOCOL gate{[](PLATFORM_POST_CHECK_PROTOCOL*) { return EFI_SUCCESS; }};
   InstallProtocolOnNewHandle(check);
   InstallProtocolOnNewHandle(gate);
@@ -209,7 +219,8 @@ TEST_P(HotKeyTest, BootsItsOptionOnlyWhenItIsSound) {
   EXPECT_THAT(StartedOptions(), ElementsAre(GetParam().Booted));
 }
 
-INSTANTIATE_TEST_SUITE_P(Options, HotKeyTest, Values(HotKeyCase{1, 0, 3}, HotKeyCase{1, 1, 1}, HotKeyCase{3, 0, 1}));
+INSTANTIATE_TEST_SUITE_P(Options, HotKeyTest,
+                         Values(HotKeyCase{1, 0, 3}, HotKeyCase{1, 1, 1}, HotKeyCase{3, 0, 1}));
 
 TEST_F(BootFlowTest, ADeniedImageIsReportedAndUnloadedAndTheNextOptionRuns) {
   AddBootTarget(1, {.LoadStatus = EFI_SECURITY_VIOLATION});

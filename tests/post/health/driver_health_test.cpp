@@ -1,20 +1,20 @@
 #include <gmock/gmock.h>
 
-#include "generated/board_variables.h"
-#include "platform/support/protocols.h"
-#include "platform/support/variables.h"
-#include "tests/host/machine.h"
-#include "tests/host/variables.h"
-#include "tests/support/boot_targets.h"
-#include "tests/support/reference_board.h"
 #include "engine/data/setup_tables.h"
 #include "engine/library/hii.h"
+#include "generated/board_variables.h"
 #include "generated/strings.h"
+#include "platform/support/protocols.h"
+#include "platform/support/variables.h"
 #include "platform/uefi/driver_health.h"
 #include "post/health/boot_device_repair.h"
 #include "post/health/driver_health.h"
 #include "post/post_manager.h"
 #include "tests/host/handles.h"
+#include "tests/host/machine.h"
+#include "tests/host/variables.h"
+#include "tests/support/boot_targets.h"
+#include "tests/support/reference_board.h"
 
 namespace {
 
@@ -28,14 +28,17 @@ class DriverHealthTest : public Test {
     controller_ = host::NewDeviceHandle(host::PciPath(5));
     child_ = host::NewDeviceHandle(host::PciPath(6));
     InstallProtocol(driver_, health_);
-    gPostManager.ShowPostMessageBox = [](const char16_t*, const char16_t* message, MESSAGE_BOX_TYPE, uint8_t* button) {
+    gPostManager.ShowPostMessageBox = [](const char16_t*, const char16_t* message, MESSAGE_BOX_TYPE,
+                                         uint8_t* button) {
       shown_ = message;
       *button = answer_;
       return EFI_SUCCESS;
     };
   }
 
-  static EFI_STATUS GetHealthStatus(EFI_DRIVER_HEALTH_PROTOCOL*, EFI_HANDLE controller, EFI_HANDLE child, EFI_DRIVER_HEALTH_STATUS* state, EFI_DRIVER_HEALTH_HII_MESSAGE** messages, EFI_HII_HANDLE* form) {
+  static EFI_STATUS GetHealthStatus(EFI_DRIVER_HEALTH_PROTOCOL*, EFI_HANDLE controller, EFI_HANDLE child,
+                                    EFI_DRIVER_HEALTH_STATUS* state, EFI_DRIVER_HEALTH_HII_MESSAGE** messages,
+                                    EFI_HII_HANDLE* form) {
     if (controller != controller_ || (child != nullptr && child != child_)) return EFI_UNSUPPORTED;
     *state = state_;
     if (messages == nullptr) return EFI_SUCCESS;
@@ -48,7 +51,8 @@ class DriverHealthTest : public Test {
 
   static void Manage(EFI_HANDLE handle, const EFI_GUID& protocol, EFI_HANDLE agent) {
     void* opened = nullptr;
-    ASSERT_EQ(gBS->OpenProtocol(handle, &protocol, &opened, agent, handle, EFI_OPEN_PROTOCOL_BY_DRIVER), EFI_SUCCESS);
+    ASSERT_EQ(gBS->OpenProtocol(handle, &protocol, &opened, agent, handle, EFI_OPEN_PROTOCOL_BY_DRIVER),
+              EFI_SUCCESS);
   }
 
   static inline EFI_HANDLE driver_, controller_, child_;
@@ -56,10 +60,12 @@ class DriverHealthTest : public Test {
   static inline EFI_DRIVER_HEALTH_STATUS state_after_repair_ = EfiDriverHealthStatusHealthy;
   static inline std::u16string shown_;
   static inline uint8_t answer_ = kButtonOkOrYes;
-  static inline EFI_DRIVER_HEALTH_PROTOCOL health_{GetHealthStatus, [](EFI_DRIVER_HEALTH_PROTOCOL*, EFI_HANDLE, EFI_HANDLE, EFI_DRIVER_HEALTH_REPAIR_NOTIFY) {
-    state_ = state_after_repair_;
-    return EFI_SUCCESS;
-  }};
+  static inline EFI_DRIVER_HEALTH_PROTOCOL health_{
+      GetHealthStatus,
+      [](EFI_DRIVER_HEALTH_PROTOCOL*, EFI_HANDLE, EFI_HANDLE, EFI_DRIVER_HEALTH_REPAIR_NOTIFY) {
+        state_ = state_after_repair_;
+        return EFI_SUCCESS;
+      }};
   CONTROL_INFO control_{.PageId = 3};
 };
 
@@ -73,7 +79,8 @@ TEST_F(DriverHealthTest, TheBoardsDriverIsNamedAndRepaired) {
 
 TEST_F(DriverHealthTest, ARepairThatNeedsConfigurationShowsTheMessagesAndLinksTheForm) {
   state_after_repair_ = EfiDriverHealthStatusConfigurationRequired;
-  PAGE_INFO& form = gPageTable.emplace_back(PAGE_INFO{.HiiHandle = gHiiHandle, .PageId = 77, .Flags = PAGE_FLAG_UNLISTED});
+  PAGE_INFO& form =
+      gPageTable.emplace_back(PAGE_INFO{.HiiHandle = gHiiHandle, .PageId = 77, .Flags = PAGE_FLAG_UNLISTED});
   RefreshDriverHealthControllers(1);
   EXPECT_EQ(ReadRecordVariable<HEALTH_CONTROLLER_COUNT_VARIABLE>()->Count, 2);
   RunDriverHealthAction(control_, 1);
@@ -93,7 +100,8 @@ TEST_F(DriverHealthTest, ARebootNeedsConsentAndNonsenseDoesNothing) {
 
   state_ = EfiDriverHealthStatusRebootRequired;
   RefreshDriverHealthControllers(1);
-  for (const auto& [answer, end] : {std::pair{kButtonCancelOrNo, host::FirmwareState::Returned}, {kButtonOkOrYes, host::FirmwareState::Reset}}) {
+  for (const auto& [answer, end] : {std::pair{kButtonCancelOrNo, host::FirmwareState::Returned},
+                                    {kButtonOkOrYes, host::FirmwareState::Reset}}) {
     answer_ = answer;
     host::Start([this] { RunDriverHealthAction(control_, 0); });
     EXPECT_EQ(host::RunToEnd(), end);

@@ -1,18 +1,14 @@
 #include <gmock/gmock.h>
 
-#include "generated/board_variables.h"
-#include "platform/support/protocols.h"
-#include "platform/support/variables.h"
-#include "tests/host/machine.h"
-#include "tests/host/variables.h"
-#include "tests/support/boot_targets.h"
-#include "tests/support/reference_board.h"
 #include "engine/browser/setup_services.h"
 #include "engine/hooks.h"
 #include "engine/variables/variable_cache.h"
+#include "generated/board_variables.h"
 #include "platform/hardware/hardware.h"
 #include "platform/protocols/loader_redirect.h"
 #include "platform/protocols/reset_request.h"
+#include "platform/support/protocols.h"
+#include "platform/support/variables.h"
 #include "platform/uefi/acpi_table.h"
 #include "platform/uefi/signature_list.h"
 #include "post/boot/boot_options.h"
@@ -24,6 +20,10 @@
 #include "tests/host/graphics.h"
 #include "tests/host/handles.h"
 #include "tests/host/keyboard.h"
+#include "tests/host/machine.h"
+#include "tests/host/variables.h"
+#include "tests/support/boot_targets.h"
+#include "tests/support/reference_board.h"
 
 namespace {
 
@@ -32,16 +32,25 @@ using namespace std::chrono_literals;
 
 TEST(KeyMappingTest, ModifiersAndSpecialLettersComeBeforeTheGeneralRules) {
   const std::pair<host::Key, ENGINE_ACTION> cases[] = {
-      {CHAR_TAB, ACTION_NEXT_ITEM}, {{CHAR_TAB, EFI_RIGHT_SHIFT_PRESSED}, ACTION_PREVIOUS_ITEM}, {u'k', ACTION_HELP_SCROLL_UP}, {u'K', ACTION_LETTER},
-      {u'7', ACTION_DIGIT}, {SCAN_ESC, ACTION_ESCAPE}, {{SCAN_UP, EFI_LEFT_CONTROL_PRESSED}, ACTION_NONE}, {u'[', ACTION_NONE}};
+      {CHAR_TAB, ACTION_NEXT_ITEM},
+      {{CHAR_TAB, EFI_RIGHT_SHIFT_PRESSED}, ACTION_PREVIOUS_ITEM},
+      {u'k', ACTION_HELP_SCROLL_UP},
+      {u'K', ACTION_LETTER},
+      {u'7', ACTION_DIGIT},
+      {SCAN_ESC, ACTION_ESCAPE},
+      {{SCAN_UP, EFI_LEFT_CONTROL_PRESSED}, ACTION_NONE},
+      {u'[', ACTION_NONE}};
   for (const auto& [key, action] : cases) {
-    EXPECT_EQ(MapKeyToAction({key.Data.Key.ScanCode, key.Data.Key.UnicodeChar, key.Data.KeyState.KeyShiftState}), action);
+    EXPECT_EQ(
+        MapKeyToAction({key.Data.Key.ScanCode, key.Data.Key.UnicodeChar, key.Data.KeyState.KeyShiftState}),
+        action);
   }
 }
 
 ByteVector Certificate(std::string_view content, uint32_t header_size = 0, uint32_t signature_size = 0) {
   const auto size = static_cast<uint32_t>(sizeof(EFI_GUID) + content.size());
-  const EFI_SIGNATURE_LIST list{EFI_CERT_X509_GUID, uint32_t{sizeof(list)} + size, header_size, signature_size != 0 ? signature_size : size};
+  const EFI_SIGNATURE_LIST list{EFI_CERT_X509_GUID, uint32_t{sizeof(list)} + size, header_size,
+                                signature_size != 0 ? signature_size : size};
   return ByteWriter().Write(list).Write(EFI_GUID{}).Bytes(BytesOfElements(content)).Take();
 }
 
@@ -50,7 +59,9 @@ TEST(SecureBootStatusTest, JudgesAStoreAgainstItsDefault) {
   const std::string text(40, 'a');
   const ByteVector stock = Certificate(text);
   const ByteVector other = Certificate(std::string(33, 'b'));
-  const auto joined = [](ByteSpan first, ByteSpan second) { return ByteWriter().Bytes(first).Bytes(second).Take(); };
+  const auto joined = [](ByteSpan first, ByteSpan second) {
+    return ByteWriter().Bytes(first).Bytes(second).Take();
+  };
   constexpr uint8_t kUnchanged = 0xEE;
   const std::pair<ByteVector, uint8_t> cases[] = {
       {{}, KeyStoreOption::Absent},
@@ -84,7 +95,8 @@ TEST(CsmStateTest, AutoFollowsSecureBootUnlessADriverForcesTheModule) {
 
   WriteVariable(u"ForceCsmEnable", SETUP_VARIABLE::kGuid, kVariableBootTime, BytesOf(true));
   host::VariableWrites().clear();
-  WriteVariable(u"DefaultBootOrder", "45CF35F6-0D6E-4D04-856A-0370A5B16F53"_guid, kVariableBootTime, BytesOf(uint16_t{1}));
+  WriteVariable(u"DefaultBootOrder", "45CF35F6-0D6E-4D04-856A-0370A5B16F53"_guid, kVariableBootTime,
+                BytesOf(uint16_t{1}));
   EXPECT_EQ(state_after_save(), CsmStateOption::Enabled);
   EXPECT_THAT(host::VariableWrites(), Contains(u"DefaultBootOrder").Times(2));
 }
@@ -120,7 +132,8 @@ TEST(LoaderRedirectTest, StartsTheRequestedManagerFromAFixedDiskOnce) {
   for (host::Drive* drive : {&host::AttachUsbDrive(), &host::Drive::Attach(host::SataPath(0))}) {
     PutLoader(*drive, u"\\EFI\\" + directory + u"\\Boot\\bootmgfw.efi", {.ExitStatus = EFI_SUCCESS});
   }
-  WriteVariable(u"LoaderRedirect", LOADER_REDIRECT_PROTOCOL::kGuid, kVariableBootTime, BytesOfElements(directory + directory));
+  WriteVariable(u"LoaderRedirect", LOADER_REDIRECT_PROTOCOL::kGuid, kVariableBootTime,
+                BytesOfElements(directory + directory));
   LaunchWindowsBootManagerHook();
   LaunchWindowsBootManagerHook();
   EXPECT_THAT(StartedLoaders(), SizeIs(1));
@@ -137,7 +150,8 @@ TEST(PostHooksTest, TheHintIsErasedWhenTheBoardSaysSo) {
   const auto hint_is_shown = [] {
     StartPost();
     host::RunFor(1s);
-    return std::ranges::any_of(host::ScreenPixels(), [](uint32_t pixel) { return (pixel & 0xFFFFFF) == 0x989898; });
+    return std::ranges::any_of(host::ScreenPixels(),
+                               [](uint32_t pixel) { return (pixel & 0xFFFFFF) == 0x989898; });
   };
   host::RunEarlierBoot([&] { EXPECT_TRUE(hint_is_shown()); });
   StartBoard();

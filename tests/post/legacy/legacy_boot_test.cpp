@@ -1,20 +1,20 @@
 #include <gmock/gmock.h>
 
+#include "engine/variables/variable_cache.h"
 #include "generated/board_variables.h"
+#include "platform/support/legacy_group.h"
 #include "platform/support/protocols.h"
 #include "platform/support/variables.h"
-#include "tests/host/machine.h"
-#include "tests/host/variables.h"
-#include "tests/support/boot_targets.h"
-#include "tests/support/reference_board.h"
-#include "engine/variables/variable_cache.h"
-#include "platform/support/legacy_group.h"
 #include "platform/uefi/legacy_bios.h"
 #include "post/boot/boot_options.h"
 #include "post/boot/launch.h"
 #include "tests/host/handles.h"
 #include "tests/host/keyboard.h"
+#include "tests/host/machine.h"
 #include "tests/host/text_console.h"
+#include "tests/host/variables.h"
+#include "tests/support/boot_targets.h"
+#include "tests/support/reference_board.h"
 
 namespace {
 
@@ -41,7 +41,8 @@ class LegacyBootTest : public Test {
   }
 
   static void AddLegacyOption(uint16_t number, uint16_t type) {
-    const DevicePath path = AppendDevicePathNode({}, BBS_DEVICE_PATH, BBS_BBS_DP, ByteWriter().Write(type).Fill(3).View());
+    const DevicePath path =
+        AppendDevicePathNode({}, BBS_DEVICE_PATH, BBS_BBS_DP, ByteWriter().Write(type).Fill(3).View());
     StoreBootOption(number, {LOAD_OPTION_ACTIVE, u"Legacy", ToVector(path.Bytes()), {}});
   }
 
@@ -53,7 +54,9 @@ class LegacyBootTest : public Test {
 
   static std::vector<Entries> StoredGroups() {
     std::vector<Entries> groups;
-    for (const LegacyGroup& group : ReadLegacyGroups(host::VariableBytes(kLegacyDevOrderName, kLegacyDevOrderGuid)).Groups) groups.push_back(group.Entries);
+    for (const LegacyGroup& group :
+         ReadLegacyGroups(host::VariableBytes(kLegacyDevOrderName, kLegacyDevOrderGuid)).Groups)
+      groups.push_back(group.Entries);
     return groups;
   }
 
@@ -64,7 +67,10 @@ class LegacyBootTest : public Test {
   }
 
   static void Choose(size_t slot, uint16_t entry) {
-    WriteQuestionValue(kVariableLegacyDevOrder, gCurrentLegacyGroupOption->GroupOffset + sizeof(LEGACY_DEV_ORDER_GROUP) + slot * sizeof(uint16_t), BytesOf(entry));
+    WriteQuestionValue(
+        kVariableLegacyDevOrder,
+        gCurrentLegacyGroupOption->GroupOffset + sizeof(LEGACY_DEV_ORDER_GROUP) + slot * sizeof(uint16_t),
+        BytesOf(entry));
   }
 
   static inline BBS_TABLE table_[5];
@@ -72,15 +78,18 @@ class LegacyBootTest : public Test {
   static inline std::vector<Entries> boots_;
   static inline EFI_STATUS boot_status_ = EFI_DEVICE_ERROR;
   static inline EFI_LEGACY_BIOS_PROTOCOL protocol_{
-      .LegacyBoot = [](EFI_LEGACY_BIOS_PROTOCOL*, const EFI_DEVICE_PATH_PROTOCOL*, uint32_t, void*) {
-        boots_.push_back({table_[1].BootPriority, table_[2].BootPriority, table_[3].BootPriority, table_[4].BootPriority});
-        return boot_status_;
-      },
-      .GetBbsInfo = [](EFI_LEGACY_BIOS_PROTOCOL*, uint16_t*, HDD_INFO**, uint16_t* count, BBS_TABLE** devices) {
-        *count = std::size(table_);
-        *devices = table_;
-        return EFI_SUCCESS;
-      }};
+      .LegacyBoot =
+          [](EFI_LEGACY_BIOS_PROTOCOL*, const EFI_DEVICE_PATH_PROTOCOL*, uint32_t, void*) {
+            boots_.push_back({table_[1].BootPriority, table_[2].BootPriority, table_[3].BootPriority,
+                              table_[4].BootPriority});
+            return boot_status_;
+          },
+      .GetBbsInfo =
+          [](EFI_LEGACY_BIOS_PROTOCOL*, uint16_t*, HDD_INFO**, uint16_t* count, BBS_TABLE** devices) {
+            *count = std::size(table_);
+            *devices = table_;
+            return EFI_SUCCESS;
+          }};
 };
 
 TEST_F(LegacyBootTest, RanksTheEnabledDevicesAndTriesOncePerMember) {
@@ -141,7 +150,9 @@ TEST_F(LegacyBootTest, EachRefusalGetsItsOwnRedBox) {
   AddBootTarget(3);
   StartPost();
   for (const size_t boots : {1, 4}) {
-    ASSERT_TRUE(host::RunUntil([boots] { return boots_.size() == boots && host::ConsoleShows(u"Secure Boot Violation"); })) << host::ConsoleDump();
+    ASSERT_TRUE(host::RunUntil([boots] {
+      return boots_.size() == boots && host::ConsoleShows(u"Secure Boot Violation");
+    })) << host::ConsoleDump();
     EXPECT_EQ(host::ConsoleAttribute(*host::FindOnConsole(u"Secure Boot Violation")), 0x4F);
     host::QueueKey(host::kEnter);
   }

@@ -1,22 +1,22 @@
 #include <gmock/gmock.h>
 
-#include "generated/board_variables.h"
-#include "platform/support/protocols.h"
-#include "platform/support/variables.h"
-#include "tests/host/machine.h"
-#include "tests/host/variables.h"
-#include "tests/support/boot_targets.h"
-#include "tests/support/reference_board.h"
 #include "board/storage/drive_security.h"
 #include "engine/data/setup_tables.h"
 #include "engine/variables/variable_cache.h"
+#include "generated/board_variables.h"
+#include "platform/support/protocols.h"
+#include "platform/support/variables.h"
 #include "post/hooks/sata_reset.h"
 #include "post/post_manager.h"
 #include "post/security/hdd_unlock.h"
 #include "tests/host/handles.h"
 #include "tests/host/keyboard.h"
+#include "tests/host/machine.h"
 #include "tests/host/processor.h"
 #include "tests/host/text_console.h"
+#include "tests/host/variables.h"
+#include "tests/support/boot_targets.h"
+#include "tests/support/reference_board.h"
 
 namespace {
 
@@ -92,7 +92,8 @@ TEST_F(HddSecurityTest, TheSetupPageSetsChecksAndClearsAndReportsARefusal) {
     ++boxes;
     return EFI_SUCCESS;
   };
-  const CONTROL_INFO user{.Variable = kVariableDriveSecurity, .Offset = offsetof(HDD_SECURITY_STATUS, UserPassword)};
+  const CONTROL_INFO user{.Variable = kVariableDriveSecurity,
+                          .Offset = offsetof(HDD_SECURITY_STATUS, UserPassword)};
 
   EXPECT_EQ(SetHddPasswordControl(user, u"secret"), EFI_SUCCESS);
   RefreshHddSecurityStatus();

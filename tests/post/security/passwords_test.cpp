@@ -1,17 +1,17 @@
 #include <gmock/gmock.h>
 
+#include "engine/front_end.h"
 #include "generated/board_variables.h"
 #include "platform/support/protocols.h"
 #include "platform/support/variables.h"
-#include "tests/host/machine.h"
-#include "tests/host/variables.h"
-#include "tests/support/boot_targets.h"
-#include "tests/support/reference_board.h"
-#include "engine/front_end.h"
 #include "post/flow/boot_flow.h"
 #include "post/security/passwords.h"
 #include "tests/host/keyboard.h"
+#include "tests/host/machine.h"
 #include "tests/host/text_console.h"
+#include "tests/host/variables.h"
+#include "tests/support/boot_targets.h"
+#include "tests/support/reference_board.h"
 
 namespace {
 
@@ -26,17 +26,23 @@ class PasswordsTest : public Test {
     StartBoard();
     StoreBootTimeout(3);
     AddBootTarget(1);
-    PatchVariable(ENGINE_SETUP_DATA::kName, ENGINE_SETUP_DATA::kGuid, ByteWriter().Bytes(FitBytes(user, kSlotSize)).Bytes(FitBytes(administrator, kSlotSize)).View());
+    PatchVariable(
+        ENGINE_SETUP_DATA::kName, ENGINE_SETUP_DATA::kGuid,
+        ByteWriter().Bytes(FitBytes(user, kSlotSize)).Bytes(FitBytes(administrator, kSlotSize)).View());
   }
 
-  static void InstallBoth() { Install(EncodePasswordCopy(u"User1", kSlotSize), EncodePasswordCopy(u"admin", kSlotSize)); }
+  static void InstallBoth() {
+    Install(EncodePasswordCopy(u"User1", kSlotSize), EncodePasswordCopy(u"admin", kSlotSize));
+  }
 
   static void StartToPrompt() {
     StartPost();
     ASSERT_TRUE(host::RunUntil([] { return host::ConsoleShows(u"Enter Password"); }));
   }
 
-  static std::optional<uint8_t> SystemAccess() { return ReadVariableAs<uint8_t>(u"SystemAccess", "E770BB69-BCB4-4D04-9E97-23FF9456FEAC"_guid); }
+  static std::optional<uint8_t> SystemAccess() {
+    return ReadVariableAs<uint8_t>(u"SystemAccess", "E770BB69-BCB4-4D04-9E97-23FF9456FEAC"_guid);
+  }
 };
 
 TEST_F(PasswordsTest, AUserBootsButNeverReachesSetup) {
