@@ -2,6 +2,7 @@
 
 #include "board/memory/memory_profiles.h"
 #include "board/setup/readings.h"
+#include "board/setup/user_profiles.h"
 #include "generated/board_variables.h"
 #include "generated/form_ids.h"
 #include "platform/support/variables.h"
@@ -35,6 +36,7 @@ EFI_STATUS HandleQuestion(EFI_BROWSER_ACTION action, EFI_QUESTION_ID question,
     return EFI_SUCCESS;
   }
   if (action == EFI_BROWSER_ACTION_CHANGING) {
+    if (question == kQuestionUserProfiles) return OpenUserProfiles();
     if (question == kQuestionTuningCoreVoltage) return CheckCoreVoltage(value.U16);
     return question == kQuestionTuningMemoryProfile || ShowSensorReading(question) ? EFI_SUCCESS
                                                                                    : EFI_UNSUPPORTED;

@@ -82,6 +82,16 @@ void BuildLegacyGroupOptions(CONTROL_INFO& control) {
   control.GeneratedOptions = std::move(options);
 }
 
+void AppendDeletableOptions(const CONTROL_INFO& control, std::vector<QuestionOption>& options) {
+  const bool boot = control.Variable == kVariableDeleteBootOption;
+  if (!boot && control.Variable != kVariableDeleteDriverOption) return;
+  const std::vector<BOOT_OPTION>& list = boot ? gBootOptions : gDriverOptions;
+  const auto get_token = boot ? GetBootOptionNameToken : GetDriverOptionNameToken;
+  for (size_t n = 0; n < list.size(); ++n) {
+    if (!list[n].IsLegacy()) options.push_back({get_token(control.HiiHandle, n), list[n].Number});
+  }
+}
+
 EFI_STRING_ID GetBootOptionNameToken(EFI_HII_HANDLE handle, size_t n) {
   return n < gBootOptions.size() ? gBootOptionTokens.Get(handle, n, GetBootOptionName(gBootOptions[n]))
                                  : kFailedStringId;

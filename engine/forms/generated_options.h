@@ -13,6 +13,9 @@ void BuildDriverOptionOptions(CONTROL_INFO& control);
 // within LegacyDevOrder.
 void BuildLegacyGroupOptions(CONTROL_INFO& control);
 
+// For a question that deletes an option: appends those that can be deleted now. Others get nothing.
+void AppendDeletableOptions(const CONTROL_INFO& control, std::vector<QuestionOption>& options);
+
 // A string of the package list with the name of the n-th option.
 EFI_STRING_ID GetBootOptionNameToken(EFI_HII_HANDLE handle, size_t n);
 EFI_STRING_ID GetDriverOptionNameToken(EFI_HII_HANDLE handle, size_t n);

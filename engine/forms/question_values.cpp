@@ -4,6 +4,7 @@
 #include "engine/forms/callbacks.h"
 #include "engine/forms/conditions.h"
 #include "engine/forms/control_reader.h"
+#include "engine/forms/generated_options.h"
 #include "engine/ifr/ifr_fields.h"
 #include "engine/library/hii.h"
 #include "engine/variables/config_strings.h"
@@ -91,8 +92,10 @@ EFI_STATUS WriteControlNumber(const CONTROL_INFO& control, uint64_t value) {
 
 QuestionOptions GetQuestionOptions(const CONTROL_INFO& control) {
   if (control.Opcode.Is(EFI_IFR_CHECKBOX_OP)) return {gHiiHandle, {{STR_DISABLED, 0}, {STR_ENABLED, 1}}};
-  return {control.HiiHandle,
-          control.GeneratedOptions ? *control.GeneratedOptions : CollectOneOfOptions(control)};
+  if (control.GeneratedOptions) return {control.HiiHandle, *control.GeneratedOptions};
+  std::vector<QuestionOption> options = CollectOneOfOptions(control);
+  AppendDeletableOptions(control, options);
+  return {control.HiiHandle, std::move(options)};
 }
 
 EFI_STATUS RefreshControlValue(const CONTROL_INFO& control) {

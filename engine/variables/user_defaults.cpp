@@ -63,7 +63,9 @@ void RestoreUserDefaults() {
     const auto item = reader.Read<USER_DEFAULTS_ITEM>();
     const ByteSpan value = reader.Bytes(item.Size);
     if (!reader.Ok()) break;
-    if (const auto index = FindVariableOf(item)) CopyBytes(gVariableCache[*index], value);
+    // What is never written is no setting but a state of this boot, such as a count of rows.
+    const auto index = FindVariableOf(item);
+    if (index && !gVariableTable[*index].Has(VARIABLE_FLAG_NEVER_WRITTEN)) CopyBytes(gVariableCache[*index], value);
   }
   CallHook(HOOK_USER_DEFAULTS_RESTORED);
   gResetOnExit = true;

@@ -27,13 +27,19 @@ struct SETUP_MESSAGE_TEXT {
 };
 static_assert(sizeof(SETUP_MESSAGE_TEXT) == 24);
 
-enum USER_PROFILE_MODE : uint8_t {
+enum USER_PROFILE_MODE : size_t {
   USER_PROFILE_IMPORT = 0,
   USER_PROFILE_EXPORT = 1,
 };
 
 // Takes the bytes of a profile, or hands them out in pool memory that the caller frees.
-using USER_PROFILE_TRANSFER = EFI_STATUS (*)(USER_PROFILE_MODE Mode, void** Data, size_t* Size);
+using USER_PROFILE_TRANSFER = EFI_STATUS (*)(USER_PROFILE_MODE Mode, size_t* Size, void** Data);
+
+// Why an import was refused.
+inline constexpr EFI_STATUS kUserProfileDamaged = static_cast<EFI_STATUS>(-1);
+inline constexpr EFI_STATUS kUserProfileOtherPlatform = static_cast<EFI_STATUS>(-2);
+inline constexpr EFI_STATUS kUserProfileOtherProcessor = static_cast<EFI_STATUS>(-3);
+inline constexpr EFI_STATUS kUserProfileOtherVersion = static_cast<EFI_STATUS>(-4);
 
 struct SETUP_SERVICES_PROTOCOL {
   static constexpr EFI_GUID kGuid = "451175CF-377B-4BBC-B0C3-F592C4920871"_guid;

@@ -64,8 +64,8 @@ class EngineTest : public testing::Test {
   }
 
   // As the front end does it.
-  EFI_STATUS Edit(EFI_QUESTION_ID question, uint64_t value) {
-    const CONTROL_INFO& control = driver.Control(question);
+  EFI_STATUS Edit(EFI_QUESTION_ID question, uint64_t value) { return Edit(driver.Control(question), value); }
+  static EFI_STATUS Edit(const CONTROL_INFO& control, uint64_t value) {
     SaveCallbackOldValue(&control);
     const EFI_STATUS status = WriteControlNumber(control, value);
     return control.IsInteractive() ? CallQuestionCallback(control, REASON_CHANGING) : status;

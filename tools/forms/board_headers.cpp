@@ -9,12 +9,15 @@ namespace {
 
 using std::to_string;
 
-// The settings that the board keeps, as NVAR records.
+bool HoldsSettings(const Variable& variable) {
+  return variable.CreatedByBoard && variable.Index && !variable.NeverSaved && (variable.Attributes & EFI_VARIABLE_NON_VOLATILE) != 0;
+}
+
+// One NVAR record for each variable.
 ByteVector DefaultsImage(const Storage& storage, ByteVector Record::* defaults) {
   ByteWriter image;
   for (const Variable& variable : storage.Variables()) {
-    if (!variable.CreatedByBoard || !variable.Index || (variable.Attributes & EFI_VARIABLE_NON_VOLATILE) == 0)
-      continue;
+    if (!HoldsSettings(variable)) continue;
     ByteWriter body;
     body.Write(variable.Guid).AsciiString(variable.StoredName).Bytes(variable.Layout.*defaults);
     image.Write(NVAR_RECORD{kNvarSignature, static_cast<uint16_t>(sizeof(NVAR_RECORD) + body.Size()),
@@ -53,6 +56,7 @@ std::string FormIdsHeader(const Formset& formset) {
 std::string StoresHeader(const Storage& storage) {
   std::string text = HeaderOpening("board/setup/store.h") + "namespace board {\n";
   std::string created;
+  std::string saved;
   std::string buffers;
   for (const Variable& variable : storage.Variables()) {
     if (!variable.CreatedByBoard) continue;
@@ -61,9 +65,12 @@ std::string StoresHeader(const Storage& storage) {
     const std::string row =
         "  " + StoreRow(variable.StoredName, variable.Guid, variable.Attributes, defaults) + ",\n";
     created += row;
-    if (variable.BufferStore && !variable.NeverSaved) buffers += row;
+    if (!HoldsSettings(variable)) continue;
+    saved += row;
+    if (variable.BufferStore) buffers += row;
   }
   text += Constant("std::initializer_list<Store>", "kCreatedStores", "{\n" + created + "}");
+  text += Constant("std::initializer_list<Store>", "kSavedStores", "{\n" + saved + "}");
   text += Constant("std::initializer_list<Store>", "kBufferStores", "{\n" + buffers + "}");
   text += ImageStore("kStandardDefaultsImage", kStdDefaultsName, DefaultsImage(storage, &Record::Standard));
   text += ImageStore("kFailSafeDefaultsImage", kMfgDefaultsName, DefaultsImage(storage, &Record::FailSafe));
