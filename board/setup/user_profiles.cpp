@@ -49,9 +49,10 @@ std::optional<std::vector<MutableByteSpan>> WorkingParts() {
 
 PROFILE_HEADER OwnHeader() {
   ByteWriter layout;
-  for (const Store& store : kSavedStores) layout.Utf16String(store.Name).Write<uint32_t>(store.Defaults.size());
-  return {kProfileSignature, Crc32(BytesOf(settings::kBoardModel)), ProcessorSignature() & kProcessorFamilyBits,
-          Crc32(layout.View())};
+  for (const Store& store : kSavedStores)
+    layout.Utf16String(store.Name).Write<uint32_t>(store.Defaults.size());
+  return {kProfileSignature, Crc32(BytesOf(settings::kBoardModel)),
+          ProcessorSignature() & kProcessorFamilyBits, Crc32(layout.View())};
 }
 
 ByteVector Export(std::span<const MutableByteSpan> parts) {
@@ -68,7 +69,8 @@ EFI_STATUS Import(ByteSpan file, std::span<const MutableByteSpan> parts) {
   ByteReader reader(content);
   const auto header = reader.Read<PROFILE_HEADER>();
   const PROFILE_HEADER own = OwnHeader();
-  if (header.Signature != own.Signature || ByteReader(file.subspan(content.size())).Read<uint32_t>() != Crc32(content))
+  if (header.Signature != own.Signature ||
+      ByteReader(file.subspan(content.size())).Read<uint32_t>() != Crc32(content))
     return kUserProfileDamaged;
   if (header.ModelCrc != own.ModelCrc) return kUserProfileOtherPlatform;
   if (header.ProcessorFamily != own.ProcessorFamily) return kUserProfileOtherProcessor;

@@ -65,7 +65,8 @@ void RestoreUserDefaults() {
     if (!reader.Ok()) break;
     // What is never written is no setting but a state of this boot, such as a count of rows.
     const auto index = FindVariableOf(item);
-    if (index && !gVariableTable[*index].Has(VARIABLE_FLAG_NEVER_WRITTEN)) CopyBytes(gVariableCache[*index], value);
+    if (index && !gVariableTable[*index].Has(VARIABLE_FLAG_NEVER_WRITTEN))
+      CopyBytes(gVariableCache[*index], value);
   }
   CallHook(HOOK_USER_DEFAULTS_RESTORED);
   gResetOnExit = true;

@@ -10,7 +10,8 @@ namespace {
 using std::to_string;
 
 bool HoldsSettings(const Variable& variable) {
-  return variable.CreatedByBoard && variable.Index && !variable.NeverSaved && (variable.Attributes & EFI_VARIABLE_NON_VOLATILE) != 0;
+  return variable.CreatedByBoard && variable.Index && !variable.NeverSaved &&
+         (variable.Attributes & EFI_VARIABLE_NON_VOLATILE) != 0;
 }
 
 // One NVAR record for each variable.

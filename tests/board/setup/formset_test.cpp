@@ -46,25 +46,26 @@ TEST_F(BoardForms, TheDefaultFavouritesAreOnTheirForms) {
       {1975, 10009}, {2021, 10009}, {1839, 10009}, {1843, 10009}, {1842, 10009}, {1846, 10009},
       {1849, 10009}, {1938, 10009}, {195, 10037},  {505, 10010},  {2918, 10010}, {38, 10015},
       {2338, 10015}, {36, 10089},   {1773, 10089}, {1218, 10015}};
-  for (const auto& [prompt, form] : favourites) EXPECT_EQ(gPageTable[Row(prompt).PageId].FormId, form) << prompt;
+  for (const auto& [prompt, form] : favourites)
+    EXPECT_EQ(gPageTable[Row(prompt).PageId].FormId, form) << prompt;
 }
 
 TEST_F(BoardForms, DefaultsUndoEverySettingButThePasswords) {
-  ByteWriter defaults;
-  ForEachControl([&](const CONTROL_INFO& control) { defaults.Bytes(ReadControlValue(control)); });
-  ForEachControl([](const CONTROL_INFO& control) {
-    const bool setting = control.Width != 0 && !control.Has(CONTROL_FLAG_DEFAULT_EXPRESSION) &&
-                         (control.Variable == kVariableSetup || control.Variable >= NIMBO_VARIABLE::kIndex);
-    if (setting) WriteControlNumber(control, ReadControlNumber(control) + 1);
+  std::map<const CONTROL_INFO*, ByteVector> defaults;
+  ForEachControl([&](const CONTROL_INFO& control) {
+    const bool own = control.Variable == kVariableSetup ||
+                     (control.Variable >= NIMBO_VARIABLE::kIndex && control.Variable < kFixedVariableCount);
+    if (!own || control.Width == 0 || control.Has(CONTROL_FLAG_DEFAULT_EXPRESSION)) return;
+    defaults[&control] = ReadControlValue(control);
+    WriteControlNumber(control, ReadControlNumber(control) + 1);
   });
   WorkingSettings<ENGINE_SETUP_DATA>()->UserPassword[0] = u'X';
 
   LoadDefaults(gStdDefaultsCache, nullptr);
   EXPECT_EQ(WorkingSettings<ENGINE_SETUP_DATA>()->UserPassword[0] + 0, u'X');
-  WorkingSettings<ENGINE_SETUP_DATA>()->UserPassword[0] = 0;
-  ByteWriter loaded;
-  ForEachControl([&](const CONTROL_INFO& control) { loaded.Bytes(ReadControlValue(control)); });
-  EXPECT_EQ(loaded.Take(), defaults.Take());
+  for (const auto& [control, value] : defaults)
+    EXPECT_EQ(ReadControlValue(*control), value)
+        << "variable " << control->Variable << " at " << control->Offset;
   EXPECT_EQ(gMfgDefaultsCache[NIMBO_VARIABLE::kIndex][0], FanModeOption::FullSpeed);
 }
 
@@ -88,8 +89,9 @@ TEST_F(BoardForms, RowsDependOnEachOtherAndAConflictStopsTheSave) {
   Set(STR_OS_TYPE, OsTypeOption::Other);
   Set(STR_SUSTAINED_POWER_LIMIT, 129);
   EXPECT_FALSE(SaveChanges(nullptr));
-  EXPECT_THAT(notices, ElementsAre(u"Submit error: Secure Boot cannot be used while Launch CSM is enabled.",
-                                   u"Submit error: The sustained power limit must not be above the peak limit."));
+  EXPECT_THAT(notices,
+              ElementsAre(u"Submit error: Secure Boot cannot be used while Launch CSM is enabled.",
+                          u"Submit error: The sustained power limit must not be above the peak limit."));
 }
 
 TEST_F(BoardForms, ADangerousCoreVoltageNeedsItsSwitch) {

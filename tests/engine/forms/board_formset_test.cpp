@@ -16,8 +16,8 @@ std::vector<std::string> DescribeTables() {
   ForEachControl([&](const CONTROL_INFO& control) {
     const bool is_ref = control.Type == CONTROL_TYPE_REF;
     lines.push_back(testing::PrintToString(std::tuple(
-        control.PageId, gPageTable[control.PageId].ParentPageId, control.Key, control.PromptId, control.HelpId,
- int{control.Type}, control.Flags & ~CONTROL_ACCESS_MASK,
+        control.PageId, gPageTable[control.PageId].ParentPageId, control.Key, control.PromptId,
+        control.HelpId, int{control.Type}, control.Flags & ~CONTROL_ACCESS_MASK,
         control.Width != 0 ? control.Offset : 0, control.Width,
         control.Width != 0 ? gVariableTable[control.Variable].Name : u"", control.Conditions.size(),
         is_ref && GetConditionCompareValue(control) == kNoCompareValue ? control.TargetPageId : 0)));

@@ -32,8 +32,9 @@ std::string Compile(const std::string& rest, const std::string& output = "board_
 
 TEST(FormsCompiler, TheHeadersFollowTheDescription) {
   const std::string form = "form Top 7 STR_A\n  number Store.Level STR_A callback";
-  EXPECT_THAT(Compile(form), testing::ContainsRegex("uint8_t Mode;.*uint8_t Reserved1\\[1\\];.*uint16_t Level;"
-                                                    ".*uint8_t Reserved4\\[4\\];"));
+  EXPECT_THAT(Compile(form),
+              testing::ContainsRegex("uint8_t Mode;.*uint8_t Reserved1\\[1\\];.*uint16_t Level;"
+                                     ".*uint8_t Reserved4\\[4\\];"));
   EXPECT_THAT(Compile(form, "board_stores.h"), testing::HasSubstr("2, 0, 44, 1, 0, 0, 0, 0,"));
   EXPECT_THAT(Compile(form, "form_ids.h"), testing::ContainsRegex("kFormTop = 7;.*kQuestionStoreLevel = 1;"));
 }

@@ -20,7 +20,8 @@ class Fans : public BoardSetupTest {
   static std::string Writes() {
     std::istringstream log(std::exchange(host::DebugLog(), {}));
     std::string writes;
-    for (std::string word, bank, number, value; log >> word >> word >> word >> bank >> number >> word >> value;)
+    for (std::string word, bank, number, value;
+         log >> word >> word >> word >> bank >> number >> word >> value;)
       writes += bank + ":" + number.substr(2) + "=" + value.substr(2) + " ";
     return writes;
   }
@@ -36,7 +37,9 @@ TEST_F(Fans, TheChipGetsEachKindOfCurveInOrder) {
   EXPECT_THAT(Nimbo().subspan(18, 2), ElementsAre(3, 0));
 
   ApplyFanProfile(kChassis2FanId, FanProfile::Turbo, {}, FanOutput::Pwm, false);
-  EXPECT_EQ(Writes(), "0:70=80 0:71=1E 0:72=3C 0:73=99 0:74=1B 0:75=00 2:31=00 2:35=00 2:39=00 0:17=80 0:0A=80 0:0A=00 ");
+  EXPECT_EQ(
+      Writes(),
+      "0:70=80 0:71=1E 0:72=3C 0:73=99 0:74=1B 0:75=00 2:31=00 2:35=00 2:39=00 0:17=80 0:0A=80 0:0A=00 ");
 
   ApplyFanProfile(kChassis2FanId, FanProfile::FullSpeed, {}, FanOutput::Pwm, false);
   EXPECT_EQ(Writes(), "0:70=80 0:73=FF 2:31=00 2:35=00 2:39=00 ");
@@ -65,16 +68,22 @@ TEST_F(Fans, AManualCurveIsRecordedLoadedAgainAndDrivesTheFan) {
 }
 
 TEST_F(Fans, ASlopeSaturatesAndAFlatteningCurveIsStraightened) {
-  ApplyFanProfile(kChassis1FanId, FanProfile::Manual, {{0, 30, 35, 35, 75}, {51, 51, 255, 255, 255}}, FanOutput::Dc, false);
+  ApplyFanProfile(kChassis1FanId, FanProfile::Manual, {{0, 30, 35, 35, 75}, {51, 51, 255, 255, 255}},
+                  FanOutput::Dc, false);
   EXPECT_THAT(Writes(), testing::HasSubstr("0:6C=7F 2:20=23 2:23=00 2:21=80"));
-  ApplyFanProfile(kChassis1FanId, FanProfile::Manual, {{0, 20, 30, 70, 75}, {51, 55, 200, 255, 255}}, FanOutput::Dc, false);
+  ApplyFanProfile(kChassis1FanId, FanProfile::Manual, {{0, 20, 30, 70, 75}, {51, 55, 200, 255, 255}},
+                  FanOutput::Dc, false);
   EXPECT_THAT(Writes(), testing::HasSubstr("0:6C=20 2:20=1E 2:23=00 2:21=80"));
 }
 
 TEST_F(Fans, LoadingToleratesWhateverIsStored) {
   NIMBO_VARIABLE& nimbo = *WorkingSettings<NIMBO_VARIABLE>();
   nimbo.Fans[0].Mode = FanModeOption::FullSpeed;
-  nimbo.Fans[1] = {.Mode = FanModeOption::Dc, .Profile = 9, .UpperTemperature = 80, .MiddleTemperature = {74}, .LowerTemperature = {70}};
+  nimbo.Fans[1] = {.Mode = FanModeOption::Dc,
+                   .Profile = 9,
+                   .UpperTemperature = 80,
+                   .MiddleTemperature = {74},
+                   .LowerTemperature = {70}};
   LoadFanProfiles();
   EXPECT_EQ(gFanProfiles[0].Profile, FanProfile::FullSpeed);
   EXPECT_EQ(gFanProfiles[1].Profile, FanProfile::Standard);
