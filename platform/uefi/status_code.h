@@ -9,6 +9,9 @@ inline constexpr uint32_t EFI_DEBUG_CODE = 0x00000003;
 inline constexpr uint32_t EFI_STATUS_CODE_TYPE_MASK = 0x000000FF;
 inline constexpr uint32_t EFI_ERROR_MAJOR = 0x80000000;
 
+inline constexpr uint32_t EFI_SOFTWARE_DXE_BS_DRIVER = 0x03050000;
+inline constexpr uint32_t EFI_SW_PC_USER_SETUP = 0x00000007;
+
 inline constexpr EFI_GUID EFI_STATUS_CODE_DATA_TYPE_STRING_GUID = "92D11080-496F-4D95-BE7E-037488382B0A"_guid;
 
 struct EFI_STATUS_CODE_DATA {

@@ -5,7 +5,7 @@
 
 #include "engine/text/message_text.h"
 
-// Either answer first returns to the current page and then runs its action, if there is one. Esc just
+// Either answer first closes the dialog and then runs its action, if there is one. Esc just
 // returns.
 void ShowConfirmDialog(const MESSAGE_TEXT& text, std::function<void()> on_ok = {},
                        std::function<void()> on_cancel = {});

@@ -5,7 +5,7 @@
 
 #include "platform/uefi/base.h"
 
-// `text` is what the field starts with, and changes only when the user commits; true in that case. With a
-// null handle the title and prompt are general ones.
+// `text` is what the field starts with, and changes only when the user commits; true in that case. A null
+// handle keeps the title and the prompt of the call before, which are general ones at first.
 bool ShowEditBox(EFI_HII_HANDLE strings, EFI_STRING_ID title, EFI_STRING_ID prompt, std::u16string& text,
                  size_t max_length);

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/text/message_text.h"
+#include "platform/protocols/post_manager.h"
 
 // MESSAGE_BOX_OK and MESSAGE_BOX_YES_NO are what they say; any other type has Ok and Cancel. These return
 // kButtonOkOrYes or, for Esc too, kButtonCancelOrNo. The ids are of the driver's own strings.

@@ -68,6 +68,10 @@ void SetCursorShape(CursorShape shape) {
                           shape == CursorShape::Hand ? IMG_CURSOR_HAND : IMG_CURSOR_ARROW);
 }
 
+void SetCursorVisible(bool visible) {
+  if (gCursor) gCursor->SetVisible(visible);
+}
+
 void ShowToolTipAtPointer(std::u16string_view text, int32_t width) {
   if (!gToolTip) return;
   static_cast<CToolTip*>(gToolTip->GetController())->SetText(text, width);

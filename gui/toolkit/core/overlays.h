@@ -15,6 +15,7 @@ void CreateOverlays(CView& screen);
 // These do nothing before the screen has a cursor or a tool-tip.
 void MoveCursor(gfx::Point position);
 void SetCursorShape(CursorShape shape);
+void SetCursorVisible(bool visible);
 // Below the pointer, `width` pixels wide or, with 0, as wide as its text. Near an edge of the screen it moves
 // aside to stay whole.
 void ShowToolTipAtPointer(std::u16string_view text, int32_t width = 0);

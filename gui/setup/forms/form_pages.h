@@ -1,0 +1,30 @@
+// The page area of the advanced frame, which shows one of the engine's pages at a time, and the ways from one
+// page to another. A page is built when it is first opened.
+#pragma once
+
+#include "engine/data/setup_tables.h"
+#include "gui/setup/frame/layout_node.h"
+
+// The nodes of the frame in which the pages and the focused row's help go.
+void AttachFormPages(LAYOUT_NODE& area, LAYOUT_NODE& help_line);
+
+// Focuses the page's first item, unless the user is coming back to it.
+void OpenFormPage(size_t page_id);
+// The same, on behalf of a tab: `page_id` is the tab's own page or one below it.
+void OpenFormPageFromTab(const PAGE_INFO& tab, size_t page_id, bool slide);
+// Opens the control's page under its own tab, with the control focused.
+void OpenFormPageAt(const CONTROL_INFO& control);
+
+// Goes up one page; false on a top-level page.
+bool OpenParentFormPage();
+
+// The controls have changed: the page on the screen is built anew at once, the others when they are opened.
+void RebindFormPageNodes();
+// The same for one page.
+void OutdateFormPage(size_t page_id);
+
+// Once a second.
+void OnFormPageTick();
+
+// The titles from the tab's page down to this one, joined by backslashes.
+std::u16string GetPageTitlePath(const PAGE_INFO& page);

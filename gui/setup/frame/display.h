@@ -1,0 +1,28 @@
+// The screen and the mouse while the graphical setup runs.
+#pragma once
+
+#include <functional>
+
+#include "platform/uefi/status.h"
+
+struct MOUSE_DEVICE_PROTOCOL;
+
+// Null outside the graphical setup.
+extern MOUSE_DEVICE_PROTOCOL* gMouseDevice;
+
+// Sets the mode and the display factors, and gives the desktop its screen, its mouse, its pictures and its
+// fonts. EFI_NOT_FOUND without a display or a mouse protocol.
+EFI_STATUS OpenSetupDisplay();
+// Leaves a black screen.
+void CloseSetupDisplay();
+
+// The first mode that is 1024 pixels wide. Does nothing outside the graphical setup.
+void SelectGopMode1024();
+
+void ShowMouseCursor(bool shown);
+// Slow work should wait, or the pointer would stutter.
+bool IsMouseBusy();
+
+// For starting something that takes over the machine: stops the mouse and, should `launch` return, brings
+// back mouse, mode and picture.
+void RunOutsideSetup(const std::function<void()>& launch);

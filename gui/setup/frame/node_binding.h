@@ -1,0 +1,17 @@
+// Keeping widgets in step with the items of their nodes.
+#pragma once
+
+#include "gui/setup/frame/layout_node.h"
+
+// Asks the items of a subtree for their data, value and state, and raises the level of each node that differs
+// from what its widget shows.
+void UpdateNodeValues(LAYOUT_NODE& node);
+
+// Makes the widgets that the subtree lacks, and applies and clears its levels.
+void RefreshNodeTree(LAYOUT_NODE& node);
+
+// Both.
+void UpdateAndRefresh(LAYOUT_NODE& node);
+
+// Enters the subtree's widgets into the focus chain, in the order of their nodes.
+void AddNodesToFocusChain(const LAYOUT_NODE& node);

@@ -1,0 +1,96 @@
+#include "gui/setup/frame/setup_session.h"
+
+#include "engine/clean_up.h"
+#include "engine/data/setup_tables.h"
+#include "engine/forms/callbacks.h"
+#include "engine/forms/table_build.h"
+#include "engine/hooks.h"
+#include "engine/library/hii_strings.h"
+#include "engine/library/languages.h"
+#include "engine/text/post_services.h"
+#include "engine/variables/defaults.h"
+#include "engine/variables/variable_cache.h"
+#include "generated/board_variables.h"
+#include "generated/strings.h"
+#include "gui/setup/board_info/board_information.h"
+#include "gui/setup/dialogs/change_log.h"
+#include "gui/setup/dialogs/message_box.h"
+#include "gui/setup/forms/favorites.h"
+#include "gui/setup/frame/pages.h"
+#include "gui/setup/pages/advanced_frame.h"
+#include "gui/toolkit/core/desktop.h"
+#include "platform/support/print.h"
+#include "platform/support/strings.h"
+#include "platform/support/variables.h"
+#include "post/flow/boot_flow_table.h"
+#include "post/setup_entry.h"
+
+bool gSetupScreensBuilt = false;
+bool gBoardVariantFlag = false;
+
+namespace {
+
+std::string gSetupEntryLanguageCode;
+
+EFI_STATUS LoadFormsAndSettings() {
+  EFI_STATUS status = BuildSetupTables();
+  if (EFI_ERROR(status)) return status;
+  RefreshSetupStartPageIndex();
+  BroadcastBrowserAction(REASON_FORM_OPEN);
+  status = BuildDefaultsCaches();
+  if (!EFI_ERROR(status)) status = LoadVariableCache(&gStdDefaultsCache);
+  if (!EFI_ERROR(status)) BroadcastBrowserAction(REASON_RETRIEVE);
+  FreeInitialVariableCache();
+  return status;
+}
+
+EFI_STATUS BuildSetupScreens() {
+  gEnterSetupRequested = false;
+  NotifySetupEntry();
+  if (const EFI_STATUS status = LoadFormsAndSettings(); EFI_ERROR(status)) return status;
+  if (gSetupEntryLanguageCode.empty()) KeepCurrentLanguage();
+
+  CallHook(HOOK_PREPARE_SETUP_ITEMS);
+  CallHook(HOOK_SETUP_STARTED);
+  if (const auto notice = FindVariableByVarStoreId()) WriteQuestionValue(*notice, 0, BytesOf(uint16_t{0}));
+  TakeSetupEntrySnapshot();
+  InitBoardInformation();
+  LoadFavorites();
+  BuildAdvancedFrame();
+  return EFI_SUCCESS;
+}
+
+void ChangeLanguage(const std::string& code) {
+  if (code.empty() || code == CurrentLanguage()) return;
+  gCurrentLanguage = code;
+  UpdateAllPageValues();
+}
+
+}  // namespace
+
+void StartSetupSession() {
+  if (const auto items = ReadRecordVariable<SI_BOARD_ITEM_CONTROL>())
+    gBoardVariantFlag = items->LogoHidden != 0;
+  if (!gSetupScreensBuilt) {
+    if (const EFI_STATUS status = BuildSetupScreens(); EFI_ERROR(status)) {
+      ShowMessageBoxWithText(STR_ERROR, FormatText(GetText(STR_SETUP_NOT_STARTED), status), MESSAGE_BOX_OK);
+      CleanUpSetupEngine();
+      CDesktop::GetInstance().Quit();
+      return;
+    }
+    gSetupScreensBuilt = true;
+  }
+  ShowAdvancedFrameAtStart();
+}
+
+void KeepCurrentLanguage() {
+  gSetupEntryLanguageCode = CurrentLanguage();
+}
+
+void RestoreSettingsSnapshot() {
+  ChangeLanguage(gSetupEntryLanguageCode);
+}
+
+void FollowCachedLanguage() {
+  ChangeLanguage(AsciiFromBytes(GetCachedVariableCopy(kVariableLanguage)));
+}

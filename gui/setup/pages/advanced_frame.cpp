@@ -1,0 +1,143 @@
+#include "gui/setup/pages/advanced_frame.h"
+
+#include "engine/text/hot_key_handlers.h"
+#include "generated/form_ids.h"
+#include "generated/strings.h"
+#include "gui/setup/dialogs/change_review.h"
+#include "gui/setup/dialogs/confirm_actions.h"
+#include "gui/setup/forms/form_lookup.h"
+#include "gui/setup/forms/form_pages.h"
+#include "gui/setup/frame/page_styles.h"
+#include "gui/setup/frame/pages.h"
+#include "gui/setup/pages/clock_page.h"
+#include "gui/setup/pages/menu_tabs.h"
+#include "gui/setup/pages/monitor_column.h"
+#include "gui/setup/pages/tool_popups.h"
+#include "gui/setup/pages/top_bar.h"
+
+Weak<LAYOUT_NODE> gAdvancedFrameTree;
+
+namespace {
+
+enum : NodeId { MainArea = 1, Tabs, FormArea, HelpLine, Tools, BottomBar, Monitor };
+
+void OnFormEscape() {
+  if (!OpenParentFormPage()) ConfirmExitWithoutSaving();
+}
+
+// Tab goes round the parts that can take the focus: forms, clock, tool bar, bottom bar.
+constexpr LAYOUT_ROW kRoot[] = {
+    {.Widget = WIDGET_PAGE,
+     .Look = {kBackdrop, ATTR_NAVIGATION_MODE(NavigationMode::Columns), ATTR_TIMER_PERIOD(10)},
+     .OnTick = OnFormPageTick},
+};
+
+constexpr LAYOUT_ROW kRows[] = {
+    {.Id = MainArea, .Widget = WIDGET_SETUP_PAGE, .Look = {Bounds(0, 81, 837, 620)}},
+    {.Parent = MainArea,
+     .Id = Tabs,
+     .Widget = WIDGET_HORIZONTAL_LIST,
+     .Look = {Bounds(32, 4, 800, 34), ATTR_LIST_GAP(30), ATTR_ACTIVATE_ON_MOVE(true),
+              ATTR_TRACK_SELECTION(true)}},
+    {.Parent = MainArea, .Widget = WIDGET_IMAGE_BOX, .Look = {kRule, Bounds(8, 38, 824, 1)}},
+    {.Parent = MainArea,
+     .Id = FormArea,
+     .Widget = WIDGET_PAGE,
+     .Look = {kGroup, Bounds(0, 40, 837, 466), ATTR_CLIP_CHILDREN(true)},
+     .OnClose = OnFormEscape},
+    {.Parent = MainArea, .Widget = WIDGET_IMAGE_BOX, .Look = {kRule, Bounds(8, 510, 824, 1)}},
+    {.Parent = MainArea,
+     .Widget = WIDGET_IMAGE_BOX,
+     .Look = {Bounds(16, 520, 24, 24), ATTR_PICTURE(IMG_HELP)}},
+    {.Parent = MainArea,
+     .Id = HelpLine,
+     .Widget = WIDGET_LABEL,
+     .Look = {kBodyText, ATTR_FONT_SIZE(13), Bounds(50, 523, 777, 97)}},
+
+    {.Widget = WIDGET_CLOCK, .Look = {kClockStyle, At(18, 43)}, .OnActivate = ShowClockPage},
+    {.Id = Tools, .Widget = WIDGET_HORIZONTAL_LIST, .Look = {Bounds(212, 46, 804, 26), ATTR_LIST_GAP(16)}},
+    {.Parent = Tools,
+     .Widget = WIDGET_BUTTON,
+     .Text = STR_LANGUAGE_BUTTON,
+     .Look = {kToolButton, ATTR_ICON(IMG_TOOL_LANGUAGE)},
+     .ToolTip = STR_LANGUAGE_TIP,
+     .OnEvent = OnLanguageButton},
+    {.Parent = Tools,
+     .Widget = WIDGET_BUTTON,
+     .Text = STR_FAVORITES_BUTTON,
+     .Look = {kToolButton, ATTR_ICON(IMG_TOOL_FAVORITES)},
+     .ToolTip = STR_FAVORITES_TIP,
+     .OnActivate = MyFavoriteHotKey},
+    {.Parent = Tools,
+     .Widget = WIDGET_BUTTON,
+     .Text = STR_FAN_CONTROL_BUTTON,
+     .Look = {kToolButton, ATTR_ICON(IMG_TOOL_FAN)},
+     .OnActivate = FanControlHotKey},
+    {.Parent = Tools,
+     .Widget = WIDGET_BUTTON,
+     .Text = STR_SEARCH_BUTTON,
+     .Look = {kToolButton, ATTR_ICON(IMG_TOOL_SEARCH)},
+     .ToolTip = STR_SEARCH,
+     .OnActivate = SearchHotKey},
+    {.Parent = Tools,
+     .Id = LightingButton,
+     .Widget = WIDGET_BUTTON,
+     .Text = STR_LIGHTING_BUTTON,
+     .Look = {kToolButton, ATTR_ICON(IMG_TOOL_LIGHTING)},
+     .ToolTip = STR_LIGHTING_TIP,
+     .OnActivate = OnLightingHotKey},
+
+    {.Id = Monitor,
+     .Widget = WIDGET_PAGE,
+     .Look = {kGroup, Bounds(844, 80, 180, 626), ATTR_BACKGROUND(palette::kPanel), ATTR_TIMER_PERIOD(2)}},
+
+    {.Widget = WIDGET_IMAGE_BOX, .Look = {Bounds(0, 706, 1024, 62), ATTR_BACKGROUND(palette::kPanel)}},
+    {.Widget = WIDGET_IMAGE_BOX, .Look = {kRule, Bounds(0, 706, 1024, 1)}},
+    {.Id = BottomBar,
+     .Widget = WIDGET_HORIZONTAL_LIST,
+     .Look = {Bounds(404, 710, 612, 28), ATTR_LIST_GAP(3)}},
+    {.Parent = BottomBar,
+     .Widget = WIDGET_BUTTON,
+     .Text = STR_LAST_MODIFIED_BUTTON,
+     .Look = {kBarButton},
+     .OnActivate = ShowChangeLogPopup},
+    {.Parent = BottomBar,
+     .Widget = WIDGET_BUTTON,
+     .Text = STR_QUICK_MODE_BUTTON,
+     .Look = {kBarButton},
+     .OnActivate = OnToggleModeKey},
+    {.Parent = BottomBar,
+     .Widget = WIDGET_BUTTON,
+     .Text = STR_HOT_KEYS_BUTTON,
+     .Look = {kBarButton},
+     .ToolTip = STR_HOT_KEYS_TIP,
+     .OnActivate = OnHelpKey},
+    {.Parent = BottomBar,
+     .Widget = WIDGET_BUTTON,
+     .Text = STR_FAQ_BUTTON,
+     .Look = {kBarButton, ATTR_HOVER_REPORT(true)},
+     .OnEvent = OnFaqButton},
+    {.Widget = WIDGET_LABEL,
+     .Text = STR_VERSION_LINE,
+     .Look = {kNoteText, kCentered, Bounds(0, 740, 1024, 24)}},
+};
+
+}  // namespace
+
+void BuildAdvancedFrame() {
+  LAYOUT_NODE& frame = KeepPage(BuildPage(kRoot));
+  gAdvancedFrameTree = &frame;
+  AppendTopBar(frame, STR_ADVANCED_MODE_TITLE);
+  AppendRows(frame, kRows);
+  AppendFaqPopup(frame);
+  BuildHardwareMonitorPanel(*FindNodeById(frame, Monitor));
+  AttachFormPages(*FindNodeById(frame, FormArea), *FindNodeById(frame, HelpLine));
+  AttachMenuTabs(*FindNodeById(frame, Tabs));
+}
+
+void ShowAdvancedFrameAtStart() {
+  ShowAsCurrentPage(*gAdvancedFrameTree.Get());
+  const PAGE_INFO* start = FindSetupPageByFormId(kFormMain);
+  if (const auto tabs = FindTopLevelPages(); start == nullptr && !tabs.empty()) start = tabs.front();
+  if (start != nullptr) OpenFormPageFromTab(*start, start->PageId, false);
+}
