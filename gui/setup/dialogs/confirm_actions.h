@@ -23,3 +23,5 @@ void RunBoardAction(uint16_t action);
 // Settings first; then, only if that worked, the favourites and the Start page's layout. False when the user
 // has been told that it did not.
 bool SaveEverything();
+
+void QuitSetupAndReset();
