@@ -25,10 +25,13 @@ constexpr LAYOUT_ROW kRows[] = {
 };
 
 constexpr LAYOUT_ROW kOk = {.Widget = WIDGET_BUTTON, .Text = STR_OK, .Look = {kDialogButton, At(498, 594)}};
-constexpr LAYOUT_ROW kCancel = {
-    .Widget = WIDGET_BUTTON, .Text = STR_CANCEL, .Look = {kDialogButton, At(638, 594)}, .OnActivate = CloseShownPage};
+constexpr LAYOUT_ROW kCancel = {.Widget = WIDGET_BUTTON,
+                                .Text = STR_CANCEL,
+                                .Look = {kDialogButton, At(638, 594)},
+                                .OnActivate = CloseShownPage};
 
-Ref<LAYOUT_NODE> BuildChangeList(EFI_STRING_ID title, EFI_STRING_ID message, std::vector<std::u16string> lines) {
+Ref<LAYOUT_NODE> BuildChangeList(EFI_STRING_ID title, EFI_STRING_ID message,
+                                 std::vector<std::u16string> lines) {
   const Ref dialog = BuildDialog(GetText(title), kBand, kRows);
   FindNodeById(*dialog, Message)->SetText(GetText(message));
   if (lines.empty()) lines.push_back(GetText(STR_NO_CHANGES));

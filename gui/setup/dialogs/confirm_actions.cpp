@@ -7,7 +7,7 @@
 #include "generated/board_variables.h"
 #include "gui/setup/board_info/tuning_mode.h"
 #include "gui/setup/dialogs/change_review.h"
-#include "gui/setup/dialogs/message_box.h"
+#include "gui/setup/dialogs/confirm_dialog.h"
 #include "gui/setup/forms/favorites.h"
 #include "gui/setup/frame/pages.h"
 #include "gui/setup/frame/setup_session.h"

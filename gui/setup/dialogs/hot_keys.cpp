@@ -14,8 +14,13 @@ namespace {
 
 constexpr LAYOUT_ROW kHelpRows[] = {
     {.Widget = WIDGET_LABEL, .Text = STR_KEY_LEGEND, .Look = {kBodyText, Bounds(225, 285, 290, 240)}},
-    {.Widget = WIDGET_LABEL, .Text = STR_FUNCTION_KEY_LEGEND, .Look = {kBodyText, Bounds(525, 285, 300, 240)}},
-    {.Widget = WIDGET_BUTTON, .Text = STR_OK, .Look = {kDialogButton, At(660, 534)}, .OnActivate = CloseShownPage},
+    {.Widget = WIDGET_LABEL,
+     .Text = STR_FUNCTION_KEY_LEGEND,
+     .Look = {kBodyText, Bounds(525, 285, 300, 240)}},
+    {.Widget = WIDGET_BUTTON,
+     .Text = STR_OK,
+     .Look = {kDialogButton, At(660, 534)},
+     .OnActivate = CloseShownPage},
 };
 
 bool AreSettingsShown() {
