@@ -1,0 +1,150 @@
+#include "platform/gfx/canvas.h"
+
+#include <gmock/gmock.h>
+
+#include <random>
+
+#include "platform/gfx/filters.h"
+#include "platform/gfx/typeface.h"
+#include "tests/support/built_files.h"
+
+namespace gfx {
+namespace {
+
+using testing::Each;
+using testing::ElementsAre;
+using testing::ElementsAreArray;
+
+constexpr Color kWhite = 0xFFFFFFFF;
+constexpr Color kRed = 0xFFFF0000;
+
+Bitmap Filled(int32_t width, int32_t height, Color color) {
+  Bitmap bitmap = *Bitmap::Create(width, height);
+  bitmap.Clear(color);
+  return bitmap;
+}
+
+Bitmap Noise(int32_t width, int32_t height) {
+  std::mt19937 random(1);
+  Bitmap bitmap = Filled(width, height, 0);
+  for (Pixel& pixel : bitmap.Pixels()) pixel = Premultiply(random());
+  return bitmap;
+}
+
+class CanvasTest : public testing::Test {
+ protected:
+  Rect Painted() const {
+    Rect painted;
+    for (int32_t y = 0; y < bitmap.Height(); ++y) {
+      for (int32_t x = 0; x < bitmap.Width(); ++x) painted = painted.Union({x, y, bitmap.Row(y)[x] != 0, 1});
+    }
+    return painted;
+  }
+  int Alpha(int32_t x, int32_t y) const { return static_cast<int>(bitmap.Row(y)[x] >> 24); }
+
+  Bitmap bitmap = Filled(64, 48, 0);
+  Canvas canvas{bitmap};
+  ByteVector font = ReadBuiltFile("generated/fonts/regular.ttf");
+  std::unique_ptr<Typeface> face = Typeface::Create(font);
+};
+
+TEST_F(CanvasTest, BlendsWithAlphaAndColorMatrix) {
+  constexpr ColorMatrix kRedToGreen = {0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0};
+  bitmap.Clear(0xFF0000FF);
+  canvas.FillRect({0, 0, 7, 1}, 0x80FF0000);
+  canvas.DrawBitmap(Filled(7, 1, kRed), Point{0, 1}, {.Alpha = 0x80});
+  canvas.DrawBitmap(Filled(7, 1, 0x80FF0000), Point{0, 2}, {.Filter = &kRedToGreen});
+  EXPECT_THAT(std::span(bitmap.Row(0), 7), Each(0xFF80007F));
+  EXPECT_THAT(std::span(bitmap.Row(1), 7), Each(0xFF80007F));
+  EXPECT_THAT(std::span(bitmap.Row(2), 7), Each(0xFF00807F));
+}
+
+TEST_F(CanvasTest, DrawingInClippedPiecesEqualsDrawingWhole) {
+  const Bitmap noise = Noise(23, 19);
+  const auto draw = [&](Canvas& on) {
+    on.DrawBitmap(noise, Point{-3, 5}, {.Alpha = 200});
+    on.DrawBitmap(noise, Rect{10, 2, 51, 40});
+    on.FillRoundRect({4, 4, 40, 30}, 9, 0x60FFFFFF);
+    on.DrawShadow({20, 14, 20, 20}, 3, 8, kRed);
+    on.DrawText(u"Wjф", {3, 30}, *face, 24, kWhite);
+    on.Rotate(33, {30, 20});
+    on.DrawBitmap(noise, Point{20, 10});
+    on.DrawPolyline(std::array<Point, 3>{{{-9, 0}, {30, 40}, {90, 3}}}, 3, 0x80FF0000);
+  };
+  draw(canvas);
+  Bitmap pieces = Filled(64, 48, 0);
+  for (int32_t y = 0; y < 48; y += 11) {
+    for (int32_t x = 0; x < 64; x += 7) {
+      Canvas piece(pieces);
+      piece.ClipRect({x, y, 7, 11});
+      draw(piece);
+    }
+  }
+  EXPECT_THAT(pieces.Pixels(), ElementsAreArray(bitmap.Pixels()));
+}
+
+TEST_F(CanvasTest, ShapesCoverTheirPixels) {
+  const std::pair<std::function<void()>, Rect> cases[] = {
+      {[&] { canvas.DrawLine({0, 2}, {9, 2}, 0, kWhite); }, {0, 2, 9, 1}},
+      {[&] { canvas.DrawLine({5, 9}, {5, 1}, 2, kWhite); }, {4, 1, 2, 8}},
+      {[&] { canvas.StrokeRoundRect({3, 4, 20, 10}, 50, kWhite); }, {3, 4, 20, 10}},
+      {[&] { canvas.DrawShadow({20, 20, 20, 10}, 0, 4, kWhite); }, {16, 16, 28, 18}},
+      {[&] { canvas.DrawBitmap(Filled(1, 1, kRed), Rect{5, 6, 30, 7}); }, {5, 6, 30, 7}},
+      {[&] { canvas.Scale(2, 3), canvas.FillRect({1, 1, 4, 4}, kWhite); }, {2, 3, 8, 12}},
+      {[&] { canvas.Rotate(90, {20, 20}), canvas.DrawBitmap(Filled(10, 2, kRed), Point{20, 20}); }, {18, 20, 2, 10}},
+      {[&] { canvas.FillRoundRect({-90000, 5, 200000, 3}, 1, kWhite); }, {0, 5, 64, 3}},
+      {[&] { canvas.ClipRect({70, 0, 5, 5}), canvas.ClipPolygon({}), canvas.DrawShadow({0, 0, 9, 9}, 2, 3, kRed); }, {}},
+  };
+  for (const auto& [draw, expected] : cases) {
+    bitmap.Clear();
+    canvas.Save();
+    draw();
+    canvas.Restore();
+    EXPECT_EQ(Painted(), expected) << expected.Width;
+  }
+}
+
+TEST_F(CanvasTest, OutlinesAreHollowAndPolygonsClip) {
+  canvas.StrokeRoundRect({0, 0, 20, 20}, 5, kWhite);
+  EXPECT_THAT((std::array{Alpha(10, 0), Alpha(10, 1), Alpha(19, 10), Alpha(0, 0)}), ElementsAre(255, 0, 255, 0));
+  canvas.ClipPolygon(std::array<Point, 3>{{{30, 0}, {60, 0}, {30, 30}}});
+  canvas.DrawBitmap(Filled(2, 2, kRed), bitmap.Bounds());
+  EXPECT_THAT((std::array{Alpha(35, 5), Alpha(55, 25)}), ElementsAre(255, 0));
+  EXPECT_NEAR(Alpha(44, 15), 128, 1);
+}
+
+TEST_F(CanvasTest, RadialGradientFadesToItsRadius) {
+  canvas.FillRect({0, 0, 64, 2}, RadialGradient{{32, 1}, 30, kWhite, 0});
+  EXPECT_THAT((std::array{Alpha(0, 0), Alpha(63, 1)}), Each(0));
+  EXPECT_NEAR(Alpha(47, 0), 124, 2);
+  EXPECT_GT(Alpha(32, 0), 245);
+}
+
+TEST_F(CanvasTest, TextStandsOnItsBaselineAndIsAsWideAsMeasured) {
+  canvas.DrawText(u"HЩH\n", {2, 30}, *face, 20, kWhite);
+  EXPECT_NEAR(Painted().Right(), 2 + face->MeasureText(u"HЩH", 20), 2);
+  EXPECT_EQ(Painted().Y, 30 - 14);
+  EXPECT_EQ(face->MeasureText(u"\U0001F600", 20), face->MeasureText(u"\uE000", 20));
+  EXPECT_FALSE(Typeface::Create(ByteSpan(font).first(100)));
+}
+
+TEST(BoxBlur21, IsTheMeanOfItsWindowAtAnySize) {
+  for (const auto& [width, height] : {std::pair{30, 27}, {3, 1}}) {
+    const Bitmap source = Noise(width, height);
+    Bitmap blurred = Noise(width, height);
+    BoxBlur21(blurred);
+    for (int32_t i = 0; i < width * height; ++i) {
+      Pixel sum = 0;
+      for (int32_t y = i / width - 10; y <= i / width + 10; ++y) {
+        Pixel row_sum = 0;
+        for (int32_t x = i % width - 10; x <= i % width + 10; ++x)
+          row_sum += source.Row(std::clamp(y, 0, height - 1))[std::clamp(x, 0, width - 1)] & 0xFF;
+        sum += row_sum / 21;
+      }
+      ASSERT_EQ(blurred.Pixels()[i] & 0xFF0000FF, 0xFF000000 | sum / 21) << i;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace gfx

@@ -1,0 +1,35 @@
+#include "tests/support/desktop_fixture.h"
+
+#include "gui/toolkit/core/frame_buffer.h"
+#include "gui/toolkit/core/root_controller.h"
+#include "gui/toolkit/display_scale.h"
+#include "gui/toolkit/fonts.h"
+#include "platform/support/protocols.h"
+#include "tests/support/reference_board.h"
+
+DesktopFixture::DesktopFixture() {
+  const host::DisplaySize size{static_cast<uint32_t>(gScreenWidth), static_cast<uint32_t>(gScreenHeight)};
+  host::SetDisplayModes({size});
+  StartBoard();
+  RegisterDriverStrings();
+  LoadSetupFonts();
+  CFrameBuffer::GetInstance().SetGop(LocateProtocol<EFI_GRAPHICS_OUTPUT_PROTOCOL>());
+  auto* mouse = LocateProtocol<MOUSE_DEVICE_PROTOCOL>();
+  mouse->SetScreenRange(mouse, 0, 0, size.Width, size.Height);
+  mouse->SetMode(mouse, MOUSE_MODE_GRAPHICS);
+  Desktop().SetPointerDevice(std::make_unique<CPointerDevice>(*mouse));
+  CRootController::GetInstance().OpenScreen(gScreenWidth, gScreenHeight);
+}
+
+DesktopFixture::~DesktopFixture() {
+  CRootController::GetInstance().CloseScreen();
+}
+
+CView& DesktopFixture::PageLayer() {
+  return CRootController::GetInstance().GetPageLayer();
+}
+
+void DesktopFixture::PressKey(host::Key key) {
+  host::QueueKey(key);
+  Settle();
+}
