@@ -36,7 +36,9 @@ class CanvasTest : public testing::Test {
   Rect Painted() const {
     Rect painted;
     for (int32_t y = 0; y < bitmap.Height(); ++y) {
-      for (int32_t x = 0; x < bitmap.Width(); ++x) painted = painted.Union({x, y, bitmap.Row(y)[x] != 0, 1});
+      for (int32_t x = 0; x < bitmap.Width(); ++x) {
+ if (bitmap.Row(y)[x] != 0) painted = painted.Union({x, y, 1, 1});
+}
     }
     return painted;
   }

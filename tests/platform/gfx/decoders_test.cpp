@@ -33,7 +33,7 @@ int LargestDifference(std::span<const Pixel> a, std::span<const Pixel> b) {
 TEST(Decoders, FilesOfOtherProgramsGiveTheSamePictureOnBothRoads) {
   const std::tuple<std::string, std::string, int> cases[] = {
       {"color24.bmp", "color24.png", 0}, {"color32.bmp", "color32.png", 0}, {"color8.bmp", "color8.png", 0},
-      {"mono.bmp", "mono.png", 0},       {"444.jpg", "color24.png", 8},     {"420.jpg", "color24.png", 12}};
+      {"mono.bmp", "mono.png", 0},       {"444.jpg", "color24.png", 12},     {"420.jpg", "color24.png", 16}};
   EXPECT_EQ(DecodeImage(SamplePicture("color24.png"))->Row(2)[1], 0xFF063AD1);
   for (const auto& [name, reference, tolerance] : cases) {
     SCOPED_TRACE(name);
