@@ -40,7 +40,7 @@ target_link_libraries(png PUBLIC zlib)
 
 # FreeType's stock options without files, compressed fonts, Mac resources and environment variables.
 file(STRINGS ${VEMO_SOURCES}/freetype/include/freetype/config/ftoption.h freetype_options
-     REGEX "^#define (FT|TT|T1)_[A-Z_]+( +[0-9]+L?)?$")
+     REGEX "^#define (FT|TT|T1)_[A-Z0-9_]+( +[0-9]+L?)?$")
 list(FILTER freetype_options EXCLUDE REGEX
      "USE_LZW|USE_ZLIB|MAC_FONTS|RFORK|ENVIRONMENT|SVG|POSTSCRIPT_NAMES|ADOBE_GLYPH|BDF|GX_VAR|COLOR_LAYERS|EMBEDDED_BITMAPS|INCREMENTAL|SUBPIXEL_RENDERING|COLR")
 list(JOIN freetype_options "\n" freetype_options)

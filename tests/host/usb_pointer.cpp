@@ -26,15 +26,19 @@ EFI_STATUS Give(auto* descriptor) {
 
 }  // namespace
 
-UsbPointer::UsbPointer(ByteSpan report_descriptor) : EFI_USB_IO_PROTOCOL{}, report_descriptor_(ToVector(report_descriptor)) {
+UsbPointer::UsbPointer(ByteSpan report_descriptor)
+    : EFI_USB_IO_PROTOCOL{}, report_descriptor_(ToVector(report_descriptor)) {
   UsbGetInterfaceDescriptor = [](auto*, auto* descriptor) { return Give<kInterface>(descriptor); };
   UsbGetEndpointDescriptor = [](auto*, uint8_t, auto* descriptor) { return Give<kEndpoint>(descriptor); };
   UsbGetDeviceDescriptor = [](auto*, auto*) -> EFI_STATUS { return EFI_UNSUPPORTED; };
-  UsbControlTransfer = [](auto* self, auto* request, auto, auto, void* data, size_t size, auto*) -> EFI_STATUS {
+  UsbControlTransfer = [](auto* self, auto* request, auto, auto, void* data, size_t size,
+                          auto*) -> EFI_STATUS {
     const ByteVector descriptor = static_cast<UsbPointer*>(self)->Descriptor(request->Value >> 8);
-    return CopyBytes({static_cast<uint8_t*>(data), size}, descriptor) == size ? EFI_SUCCESS : EFI_DEVICE_ERROR;
+    return CopyBytes({static_cast<uint8_t*>(data), size}, descriptor) == size ? EFI_SUCCESS
+                                                                              : EFI_DEVICE_ERROR;
   };
-  UsbAsyncInterruptTransfer = [](auto* self, auto, BOOLEAN on, auto, auto, auto callback, void* context) -> EFI_STATUS {
+  UsbAsyncInterruptTransfer = [](auto* self, auto, BOOLEAN on, auto, auto, auto callback,
+                                 void* context) -> EFI_STATUS {
     static_cast<UsbPointer*>(self)->callback_ = on ? callback : nullptr;
     static_cast<UsbPointer*>(self)->context_ = context;
     return EFI_SUCCESS;
@@ -54,8 +58,9 @@ ByteVector UsbPointer::Descriptor(uint8_t type) const {
   const USB_HID_DESCRIPTOR hid{.Length = sizeof(hid),
                                .DescriptorType = USB_DESCRIPTOR_HID,
                                .ReportDescriptorLength = static_cast<uint16_t>(report_descriptor_.size())};
-  const USB_CONFIGURATION_DESCRIPTOR head{sizeof(head), USB_DESCRIPTOR_CONFIGURATION,
-                                          sizeof(head) + sizeof(kInterface) + sizeof(hid) + sizeof(kEndpoint)};
+  const USB_CONFIGURATION_DESCRIPTOR head{
+      sizeof(head), USB_DESCRIPTOR_CONFIGURATION,
+      sizeof(head) + sizeof(kInterface) + sizeof(hid) + sizeof(kEndpoint)};
   return ByteWriter().Write(head).Write(kInterface).Write(hid).Write(kEndpoint).Take();
 }
 

@@ -38,7 +38,8 @@ void SendAndSettle() {
 }
 
 uint16_t ToTablet(int32_t pixel, uint32_t pixels) {
-  return static_cast<uint16_t>(std::clamp<int64_t>((2 * pixel + 1) * int64_t{kTabletRange / 2} / pixels, 0, kTabletRange - 1));
+  return static_cast<uint16_t>(
+      std::clamp<int64_t>((2 * pixel + 1) * int64_t{kTabletRange / 2} / pixels, 0, kTabletRange - 1));
 }
 
 }  // namespace

@@ -94,7 +94,8 @@ TEST_F(MouseTest, IgnoresOtherReportsAndInputWhileStopped) {
 TEST_F(MouseTest, UnpluggingReleasesTheButton) {
   Send(2, 0, 0);
   device->Unplug();
-  EXPECT_THAT(Changes(), ElementsAre(State{500, 300, MOUSE_BUTTON_RIGHT}, State{500, 300, MOUSE_BUTTON_NONE}));
+  EXPECT_THAT(Changes(),
+              ElementsAre(State{500, 300, MOUSE_BUTTON_RIGHT}, State{500, 300, MOUSE_BUTTON_NONE}));
 }
 
 }  // namespace

@@ -26,7 +26,8 @@ TEST(Fonts, HoldEveryCharacterOfEveryLanguage) {
   for (const auto& file : std::filesystem::recursive_directory_iterator(SourcePath("resources/strings"))) {
     if (file.path().extension() != ".txt") continue;
     for (const char16_t character : tools::Utf8ToUtf16(file.path(), tools::ReadTextFile(file.path()))) {
-      ASSERT_TRUE(character < u' ' || FindTypeface().HasGlyph(character)) << file.path() << std::hex << +character;
+      ASSERT_TRUE(character < u' ' || FindTypeface().HasGlyph(character))
+          << file.path() << std::hex << +character;
     }
   }
 }

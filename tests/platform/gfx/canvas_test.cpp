@@ -37,8 +37,8 @@ class CanvasTest : public testing::Test {
     Rect painted;
     for (int32_t y = 0; y < bitmap.Height(); ++y) {
       for (int32_t x = 0; x < bitmap.Width(); ++x) {
- if (bitmap.Row(y)[x] != 0) painted = painted.Union({x, y, 1, 1});
-}
+        if (bitmap.Row(y)[x] != 0) painted = painted.Union({x, y, 1, 1});
+      }
     }
     return painted;
   }
@@ -93,9 +93,13 @@ TEST_F(CanvasTest, ShapesCoverTheirPixels) {
       {[&] { canvas.DrawShadow({20, 20, 20, 10}, 0, 4, kWhite); }, {16, 16, 28, 18}},
       {[&] { canvas.DrawBitmap(Filled(1, 1, kRed), Rect{5, 6, 30, 7}); }, {5, 6, 30, 7}},
       {[&] { canvas.Scale(2, 3), canvas.FillRect({1, 1, 4, 4}, kWhite); }, {2, 3, 8, 12}},
-      {[&] { canvas.Rotate(90, {20, 20}), canvas.DrawBitmap(Filled(10, 2, kRed), Point{20, 20}); }, {18, 20, 2, 10}},
+      {[&] { canvas.Rotate(90, {20, 20}), canvas.DrawBitmap(Filled(10, 2, kRed), Point{20, 20}); },
+       {18, 20, 2, 10}},
       {[&] { canvas.FillRoundRect({-90000, 5, 200000, 3}, 1, kWhite); }, {0, 5, 64, 3}},
-      {[&] { canvas.ClipRect({70, 0, 5, 5}), canvas.ClipPolygon({}), canvas.DrawShadow({0, 0, 9, 9}, 2, 3, kRed); }, {}},
+      {[&] {
+         canvas.ClipRect({70, 0, 5, 5}), canvas.ClipPolygon({}), canvas.DrawShadow({0, 0, 9, 9}, 2, 3, kRed);
+       },
+       {}},
   };
   for (const auto& [draw, expected] : cases) {
     bitmap.Clear();
@@ -108,7 +112,8 @@ TEST_F(CanvasTest, ShapesCoverTheirPixels) {
 
 TEST_F(CanvasTest, OutlinesAreHollowAndPolygonsClip) {
   canvas.StrokeRoundRect({0, 0, 20, 20}, 5, kWhite);
-  EXPECT_THAT((std::array{Alpha(10, 0), Alpha(10, 1), Alpha(19, 10), Alpha(0, 0)}), ElementsAre(255, 0, 255, 0));
+  EXPECT_THAT((std::array{Alpha(10, 0), Alpha(10, 1), Alpha(19, 10), Alpha(0, 0)}),
+              ElementsAre(255, 0, 255, 0));
   canvas.ClipPolygon(std::array<Point, 3>{{{30, 0}, {60, 0}, {30, 30}}});
   canvas.DrawBitmap(Filled(2, 2, kRed), bitmap.Bounds());
   EXPECT_THAT((std::array{Alpha(35, 5), Alpha(55, 25)}), ElementsAre(255, 0));

@@ -25,7 +25,8 @@ int LargestDifference(std::span<const Pixel> a, std::span<const Pixel> b) {
   int largest = a.size() == b.size() ? 0 : INT32_MAX;
   for (size_t i = 0; i < std::min(a.size(), b.size()); ++i) {
     for (const int shift : {0, 8, 16})
-      largest = std::max(largest, std::abs(static_cast<uint8_t>(a[i] >> shift) - static_cast<uint8_t>(b[i] >> shift)));
+      largest = std::max(largest,
+                         std::abs(static_cast<uint8_t>(a[i] >> shift) - static_cast<uint8_t>(b[i] >> shift)));
   }
   return largest;
 }
@@ -33,7 +34,7 @@ int LargestDifference(std::span<const Pixel> a, std::span<const Pixel> b) {
 TEST(Decoders, FilesOfOtherProgramsGiveTheSamePictureOnBothRoads) {
   const std::tuple<std::string, std::string, int> cases[] = {
       {"color24.bmp", "color24.png", 0}, {"color32.bmp", "color32.png", 0}, {"color8.bmp", "color8.png", 0},
-      {"mono.bmp", "mono.png", 0},       {"444.jpg", "color24.png", 12},     {"420.jpg", "color24.png", 16}};
+      {"mono.bmp", "mono.png", 0},       {"444.jpg", "color24.png", 12},    {"420.jpg", "color24.png", 16}};
   EXPECT_EQ(DecodeImage(SamplePicture("color24.png"))->Row(2)[1], 0xFF063AD1);
   for (const auto& [name, reference, tolerance] : cases) {
     SCOPED_TRACE(name);
@@ -67,8 +68,10 @@ TEST(Decoders, OnlyPostTakesRestartIntervalsAndFilesWithoutJfif) {
 }
 
 TEST(Decoders, BmpPaletteFollowsALongerHeader) {
-  const BMP_HEADER header{.PixelOffset = 70, .InfoHeaderSize = 48, .Width = 3, .Height = 1, .BitsPerPixel = 4, .ColorCount = 2};
-  ByteVector file = ByteWriter().Write(header).Fill(8, 0x77).Write(0x112233).Write(0x445566).Write(0x1F10).Take();
+  const BMP_HEADER header{
+      .PixelOffset = 70, .InfoHeaderSize = 48, .Width = 3, .Height = 1, .BitsPerPixel = 4, .ColorCount = 2};
+  ByteVector file =
+      ByteWriter().Write(header).Fill(8, 0x77).Write(0x112233).Write(0x445566).Write(0x1F10).Take();
   EXPECT_THAT(DecodeImage(file)->Pixels(), ElementsAre(0xFF445566, 0xFF112233, 0xFF445566));
   file[70] = 0x20;
   EXPECT_FALSE(DecodeImage(file));

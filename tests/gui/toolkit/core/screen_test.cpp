@@ -42,11 +42,20 @@ TEST_F(ScreenTest, DirtyRectanglesGiveWhatAFullCompositionGives) {
     for (int change = below(12); change >= 0; --change) {
       const auto [view, side] = views[below(static_cast<int32_t>(views.size()))];
       switch (below(5)) {
-        case 0: view->SetPosition(below(2 * side), below(2 * side)); break;
-        case 1: view->SetSize(side + below(side), side + below(side)); break;
-        case 2: view->SetBackgroundColor(random() | (below(3) == 0 ? palette::kBlack : 0)); break;
-        case 3: view->SetAlpha(static_cast<uint8_t>(std::min(below(400), 255))); break;
-        default: view->SetVisible(below(4) != 0);
+        case 0:
+          view->SetPosition(below(2 * side), below(2 * side));
+          break;
+        case 1:
+          view->SetSize(side + below(side), side + below(side));
+          break;
+        case 2:
+          view->SetBackgroundColor(random() | (below(3) == 0 ? palette::kBlack : 0));
+          break;
+        case 3:
+          view->SetAlpha(static_cast<uint8_t>(std::min(below(400), 255)));
+          break;
+        default:
+          view->SetVisible(below(4) != 0);
       }
     }
     Settle();

@@ -25,8 +25,9 @@ TEST(FileStream, UrlsAreLookedForOnEveryVolumeInOrder) {
   drives[3]->Label = u"fs0data";
   drives[4]->Label = u"My Stick";
   const std::pair<const char*, const char*> cases[] = {
-      {"file://a", "1"},          {"FILE://dir\\b", "last"}, {"file://FS10:\\a", "10"}, {"file://fs0:\\a", "none"},
-      {"file://fs12:\\a", "none"}, {"file://fs1:\\", "none"}, {"file:a", "none"},        {"droidsans.ttf", "none"}};
+      {"file://a", "1"},          {"FILE://dir\\b", "last"},   {"file://FS10:\\a", "10"},
+      {"file://fs0:\\a", "none"}, {"file://fs12:\\a", "none"}, {"file://fs1:\\", "none"},
+      {"file:a", "none"},         {"droidsans.ttf", "none"}};
   for (const auto& [path, content] : cases) EXPECT_EQ(ContentOf(path), content) << path;
   EXPECT_TRUE(EfiFileOpen("My_St:\\a", File::kRead));
   EXPECT_FALSE(EfiFileOpen("my_st:\\a", File::kRead));
