@@ -26,6 +26,19 @@ std::optional<FileDetails> ParseDetails(ByteSpan record) {
   return FileDetails{TextFromBytes(reader.Rest()), info.FileSize, info.Attribute, info.ModificationTime};
 }
 
+// Writes the file's record back after `change` has had its fixed part and its name.
+template <typename Change>
+EFI_STATUS ChangeInfo(EFI_FILE_PROTOCOL* file, Change change) {
+  const Buffer record = FetchInfo(file, EFI_FILE_INFO_ID);
+  ByteReader reader(record);
+  auto info = reader.Read<EFI_FILE_INFO>();
+  if (!reader.Ok()) return EFI_DEVICE_ERROR;
+  std::u16string name = TextFromBytes(reader.Rest());
+  change(info, name);
+  info.Size = sizeof(info) + (name.size() + 1) * sizeof(char16_t);
+  return file->SetInfo(file, &EFI_FILE_INFO_ID, info.Size, ByteWriter().Write(info).Utf16String(name).View().data());
+}
+
 }  // namespace
 
 File File::OpenVolume(EFI_HANDLE volume) {
@@ -57,6 +70,20 @@ std::u16string File::VolumeLabel() const {
   ByteReader reader(record);
   reader.Skip(sizeof(EFI_FILE_SYSTEM_INFO));
   return TextFromBytes(reader.Rest());
+}
+
+std::optional<uint64_t> File::VolumeSize() const {
+  const Buffer record = FetchInfo(Get(), EFI_FILE_SYSTEM_INFO_ID);
+  if (record.size() < sizeof(EFI_FILE_SYSTEM_INFO)) return std::nullopt;
+  return uint64_t{ByteReader(record).Read<EFI_FILE_SYSTEM_INFO>().VolumeSize};
+}
+
+EFI_STATUS File::Truncate(uint64_t size) const {
+  return ChangeInfo(Get(), [&](EFI_FILE_INFO& info, std::u16string&) { info.FileSize = size; });
+}
+
+EFI_STATUS File::Rename(std::u16string_view name) const {
+  return ChangeInfo(Get(), [&](EFI_FILE_INFO&, std::u16string& stored) { stored = name; });
 }
 
 EFI_STATUS File::Read(MutableByteSpan bytes) const {

@@ -38,11 +38,17 @@ class File {
   // For a directory; nothing after the last entry.
   std::optional<FileDetails> NextEntry() const;
   std::u16string VolumeLabel() const;
+  std::optional<uint64_t> VolumeSize() const;
 
   // A short read or write is a failure.
   EFI_STATUS Read(MutableByteSpan bytes) const;
   EFI_STATUS Write(ByteSpan bytes) const;
   std::optional<Buffer> ReadAll() const;
+
+  bool Rewind() const { return file_ && !EFI_ERROR(file_->SetPosition(Get(), 0)); }
+  EFI_STATUS Truncate(uint64_t size) const;
+  // Within its folder; fails when the name is taken.
+  EFI_STATUS Rename(std::u16string_view name) const;
 
   // Closes the file too.
   EFI_STATUS Delete();

@@ -1,0 +1,75 @@
+#include "gui/setup/files/file_system.h"
+
+#include "platform/support/device_path.h"
+#include "platform/support/print.h"
+#include "platform/support/protocols.h"
+#include "platform/support/strings.h"
+
+namespace {
+
+constexpr int kMebibyteShift = 20;
+
+bool IsOnUsb(EFI_HANDLE handle) {
+  bool usb = false;
+  for (const DevicePathNode& node : DevicePathNodes(DevicePathOfHandle(handle))) {
+    if (node.Is(MEDIA_DEVICE_PATH, MEDIA_CDROM_DP)) return false;
+    if (node.Type != MESSAGING_DEVICE_PATH) continue;
+    if (node.SubType != MSG_USB_DP) break;
+    usb = true;
+  }
+  return usb;
+}
+
+}  // namespace
+
+FILE_SYSTEM_LIST EnumerateFileSystems() {
+  FILE_SYSTEM_LIST list;
+  size_t usb_count = 0;
+  for (const EFI_HANDLE handle : LocateHandles<EFI_SIMPLE_FILE_SYSTEM_PROTOCOL>()) {
+    const File root = File::OpenVolume(handle);
+    const std::u16string name = FormatText(u"fs%d:\\", list.size());
+    FileSystemVolume volume{handle, root && IsOnUsb(handle), name, name, name};
+    if (const auto size = root.VolumeSize()) {
+      volume.NameWithSize = FormatText(u"%s [%d MB]", name, *size >> kMebibyteShift);
+      volume.UsbNameWithSize = FormatText(u"fs%d:\\ [USB %d MB]", usb_count, *size >> kMebibyteShift);
+    }
+    if (volume.IsUsb) ++usb_count;
+    list.push_back(std::move(volume));
+  }
+  return list;
+}
+
+FILE_SYSTEM_LIST UsbVolumesOf(FILE_SYSTEM_LIST list) {
+  std::erase_if(list, [](const FileSystemVolume& volume) { return !volume.IsUsb; });
+  return list;
+}
+
+size_t ParseVolumeNumber(std::u16string_view path) {
+  return StringToNumber(path.substr(std::min(path.find_first_not_of(u"fs "), path.size())), NumberBase::Decimal);
+}
+
+File OpenFileOnVolume(const FILE_SYSTEM_LIST& list, const std::u16string& path, uint64_t mode) {
+  const size_t number = ParseVolumeNumber(path);
+  const size_t root = path.find(u'\\');
+  if (number >= list.size() || root == path.npos) return {};
+  return File::OpenVolume(list[number].Handle).Open(path.substr(root), mode);
+}
+
+std::optional<Buffer> ReadWholeFile(const File& file) {
+  auto content = file.Rewind() ? file.ReadAll() : std::nullopt;
+  return content && !content->empty() ? std::move(content) : std::nullopt;
+}
+
+bool WriteWholeFile(const File& file, ByteSpan content) {
+  return file.Rewind() && !EFI_ERROR(file.Write(content)) && !EFI_ERROR(file.Truncate(content.size()));
+}
+
+DIRECTORY_LISTING ListDirectory(const FILE_SYSTEM_LIST& list, const std::u16string& folder, std::span<const std::u16string_view> extensions) {
+  DIRECTORY_LISTING listing;
+  const File directory = OpenFileOnVolume(list, folder);
+  while (auto entry = directory.NextEntry()) {
+    const auto is_in_name = [&](std::u16string_view extension) { return entry->Name.find(extension) != extension.npos; };
+    if (entry->Name != u"." && (entry->IsDirectory() || std::ranges::any_of(extensions, is_in_name))) listing.push_back(std::move(*entry));
+  }
+  return listing;
+}

@@ -1,0 +1,19 @@
+// From an image in memory to the reset: what the roads from a drive, a capsule and the Internet share.
+#pragma once
+
+#include <functional>
+
+#include "platform/protocols/flash_update.h"
+#include "platform/support/pool.h"
+
+// Starts the image's updater and has it check the image. Null, after telling the user why, when it is refused.
+FLASH_UPDATE_PROTOCOL* AcceptBiosImage(ByteSpan image);
+
+// Shows what the image is, asks, and writes it. Returns only when the user declines or the write fails.
+void ConfirmAndFlash(FLASH_UPDATE_PROTOCOL& updater, ByteSpan image);
+
+// The road from a drive, from the user's choice on.
+void UpdateFromFile(const std::function<std::optional<Buffer>()>& read_file);
+
+// Without a question, in the flash-update boot mode. Returns only when that fails.
+void RunCapsuleUpdate();

@@ -1,0 +1,55 @@
+#include "update/update_method_page.h"
+
+#include "engine/library/hii_strings.h"
+#include "generated/strings.h"
+#include "gui/setup/dialogs/dialog_frame.h"
+#include "gui/setup/frame/page_styles.h"
+#include "gui/setup/frame/pages.h"
+#include "update/flash_page.h"
+#include "update/internet_update.h"
+
+namespace {
+
+enum : NodeId { StorageMark = 1, InternetMark };
+enum class UpdateMethod { None, Storage, Internet };
+
+UpdateMethod gUpdateMethodChoice;
+
+void OnUpdateMethodNext() {
+  if (gUpdateMethodChoice == UpdateMethod::Storage) {
+    FocusDriveList();
+  } else if (gUpdateMethodChoice == UpdateMethod::Internet && EnableNetworkStack()) {
+    ShowQkFlashPage();
+    EnterInternetUpdate();
+  }
+}
+
+// The first press chooses, the second goes on.
+template <UpdateMethod Method>
+void OnMethodButton() {
+  if (std::exchange(gUpdateMethodChoice, Method) == Method) return OnUpdateMethodNext();
+  UpdateAllPageValues();
+}
+
+constexpr DialogBand kBand = {.Y = 229, .Height = 340, .Left = 256};
+constexpr Style kMethodButton = {kDialogButton, Sized(236, 120), ATTR_ICON_LAYOUT(IconLayout::Above), ATTR_ICON_SIZE(48)};
+constexpr Style kMark = {Sized(230, 4), ATTR_BACKGROUND(palette::kAccent)};
+
+constexpr LAYOUT_ROW kRows[] = {
+    {.Widget = WIDGET_LABEL, .Text = STR_SELECT_UPDATE_METHOD, .Look = {kBodyText, Bounds(256, 281, 512, 44)}},
+    {.Widget = WIDGET_BUTTON, .Text = STR_VIA_STORAGE, .Look = {kMethodButton, At(253, 345), ATTR_ICON(IMG_METHOD_STORAGE)}, .OnActivate = OnMethodButton<UpdateMethod::Storage>},
+    {.Widget = WIDGET_BUTTON, .Text = STR_VIA_INTERNET, .Look = {kMethodButton, At(535, 345), ATTR_ICON(IMG_METHOD_INTERNET)}, .OnActivate = OnMethodButton<UpdateMethod::Internet>},
+    {.Id = StorageMark, .Widget = WIDGET_IMAGE_BOX, .Look = {kMark, At(256, 468)}},
+    {.Id = InternetMark, .Widget = WIDGET_IMAGE_BOX, .Look = {kMark, At(538, 468)}},
+    {.Widget = WIDGET_BUTTON, .Text = STR_UPDATE_NEXT, .Look = {kDialogButton, At(641, 520)}, .OnActivate = OnUpdateMethodNext},
+};
+
+}  // namespace
+
+void ShowUpdateMethodPage() {
+  gUpdateMethodChoice = UpdateMethod::None;
+  const Ref page = BuildDialog(GetText(STR_UPDATE_METHOD_TITLE), kBand, kRows);
+  FindNodeById(*page, StorageMark)->Item.State = [] { return ShownIf(gUpdateMethodChoice == UpdateMethod::Storage); };
+  FindNodeById(*page, InternetMark)->Item.State = [] { return ShownIf(gUpdateMethodChoice == UpdateMethod::Internet); };
+  ShowOverlay(*page);
+}
