@@ -25,26 +25,56 @@ constexpr std::u16string_view kImageExtensions[] = {u".cap", u".CAP"};
 
 constexpr LAYOUT_ROW kRows[] = {
     {.Widget = WIDGET_IMAGE_BOX, .Look = {ATTR_PICTURE(IMG_DRIVE), Bounds(54, 269, 18, 18)}},
-    {.Widget = WIDGET_LABEL, .Text = STR_STORAGE_DEVICES, .Look = {kBodyText, kMiddle, Bounds(80, 266, 225, 24)}},
+    {.Widget = WIDGET_LABEL,
+     .Text = STR_STORAGE_DEVICES,
+     .Look = {kBodyText, kMiddle, Bounds(80, 266, 225, 24)}},
 
     {.Widget = WIDGET_IMAGE_BOX, .Look = {kUtilityPanel, Bounds(42, 490, 940, 80)}},
     {.Widget = WIDGET_IMAGE_BOX, .Look = {ATTR_PICTURE(IMG_FILE), Bounds(54, 502, 18, 18)}},
     {.Widget = WIDGET_LABEL, .Text = STR_UPDATE_FILE, .Look = {kHeadingText, Bounds(80, 499, 600, 24)}},
-    {.Id = NewModel, .Widget = WIDGET_LABEL, .Text = STR_UPDATE_MODEL, .Look = {kBodyText, Bounds(80, 532, 340, 22)}},
-    {.Id = NewVersion, .Widget = WIDGET_LABEL, .Text = STR_UPDATE_VERSION, .Look = {kBodyText, Bounds(440, 532, 300, 22)}},
-    {.Id = NewDate, .Widget = WIDGET_LABEL, .Text = STR_UPDATE_DATE, .Look = {kBodyText, Bounds(770, 532, 205, 22)}},
+    {.Id = NewModel,
+     .Widget = WIDGET_LABEL,
+     .Text = STR_UPDATE_MODEL,
+     .Look = {kBodyText, Bounds(80, 532, 340, 22)}},
+    {.Id = NewVersion,
+     .Widget = WIDGET_LABEL,
+     .Text = STR_UPDATE_VERSION,
+     .Look = {kBodyText, Bounds(440, 532, 300, 22)}},
+    {.Id = NewDate,
+     .Widget = WIDGET_LABEL,
+     .Text = STR_UPDATE_DATE,
+     .Look = {kBodyText, Bounds(770, 532, 205, 22)}},
 
     {.Id = HelpPanel, .Widget = WIDGET_PAGE, .Look = {kGroup, kUtilityPanel, Bounds(42, 585, 940, 105)}},
-    {.Parent = HelpPanel, .Widget = WIDGET_IMAGE_BOX, .Look = {ATTR_PICTURE(IMG_HELP), Bounds(12, 12, 18, 18)}},
-    {.Parent = HelpPanel, .Widget = WIDGET_LABEL, .Text = STR_UPDATE_HELP, .Look = {kHeadingText, Bounds(38, 9, 600, 24)}},
-    {.Parent = HelpPanel, .Widget = WIDGET_LABEL, .Text = STR_UPDATE_KEYS, .Look = {kBodyText, Bounds(38, 42, 890, 50)}},
+    {.Parent = HelpPanel,
+     .Widget = WIDGET_IMAGE_BOX,
+     .Look = {ATTR_PICTURE(IMG_HELP), Bounds(12, 12, 18, 18)}},
+    {.Parent = HelpPanel,
+     .Widget = WIDGET_LABEL,
+     .Text = STR_UPDATE_HELP,
+     .Look = {kHeadingText, Bounds(38, 9, 600, 24)}},
+    {.Parent = HelpPanel,
+     .Widget = WIDGET_LABEL,
+     .Text = STR_UPDATE_KEYS,
+     .Look = {kBodyText, Bounds(38, 42, 890, 50)}},
 
     {.Id = ProgressPanel, .Widget = WIDGET_PAGE, .Look = {kGroup, kUtilityPanel, Bounds(42, 585, 940, 105)}},
-    {.Parent = ProgressPanel, .Widget = WIDGET_LABEL, .Text = STR_PROCESSING, .Look = {kBodyText, Bounds(38, 24, 860, 22)}},
-    {.Parent = ProgressPanel, .Id = ProgressBar, .Widget = WIDGET_LEVEL_BAR, .Look = {kLevelBarStyle, Bounds(38, 54, 864, 20)}, .ValueType = VALUE_INT64},
+    {.Parent = ProgressPanel,
+     .Widget = WIDGET_LABEL,
+     .Text = STR_PROCESSING,
+     .Look = {kBodyText, Bounds(38, 24, 860, 22)}},
+    {.Parent = ProgressPanel,
+     .Id = ProgressBar,
+     .Widget = WIDGET_LEVEL_BAR,
+     .Look = {kLevelBarStyle, Bounds(38, 54, 864, 20)},
+     .ValueType = VALUE_INT64},
 };
 
-constexpr LAYOUT_ROW kInternetRow = {.Id = InternetButton, .Widget = WIDGET_BUTTON, .Text = STR_INTERNET_OFFLINE, .Look = {kDialogButton, Bounds(39, 228, 270, 35)}, .OnActivate = EnterInternetUpdate};
+constexpr LAYOUT_ROW kInternetRow = {.Id = InternetButton,
+                                     .Widget = WIDGET_BUTTON,
+                                     .Text = STR_INTERNET_OFFLINE,
+                                     .Look = {kDialogButton, Bounds(39, 228, 270, 35)},
+                                     .OnActivate = EnterInternetUpdate};
 constexpr Style kDrivesBelowHeading = {Bounds(39, 290, 270, 190)};
 
 std::optional<FileBrowser> gBrowser;
@@ -64,7 +94,8 @@ void LeaveQkFlash() {
   if (ShowMessageBoxByIds(STR_QK_FLASH, STR_LEAVE_UPDATE, MESSAGE_BOX_YES_NO) != kButtonOkOrYes) return;
   // In these modes setup itself was never started.
   const uint32_t mode = GetBootMode();
-  if (mode == BOOT_IN_RECOVERY_MODE || mode == BOOT_ON_FLASH_UPDATE) gRT->ResetSystem(EfiResetCold, EFI_SUCCESS, 0, nullptr);
+  if (mode == BOOT_IN_RECOVERY_MODE || mode == BOOT_ON_FLASH_UPDATE)
+    gRT->ResetSystem(EfiResetCold, EFI_SUCCESS, 0, nullptr);
   gCurrentPageNode = gQkFlashReturnPage;
   ShowCurrentPage();
 }
@@ -86,7 +117,7 @@ void OpenQkFlashPage() {
   gQkFlashPageTree = page.Get();
   AppendRows(*page, kRows);
   if (IsInternetUpdateOffered()) AppendChildNode(*page, kInternetRow);
-  Node(UtilityDrives).Attributes.Add(kDrivesBelowHeading);
+  Node(UtilityDrives).Attributes.Append(kDrivesBelowHeading);
   Node(UtilityTitle).SetText(GetText(STR_UPDATE_TITLE));
   Node(UtilityHeading).SetText(GetText(STR_UPDATE_FLASH));
   Node(HelpPanel).Item.State = [] { return ShownIf(!gFlashing); };
@@ -119,7 +150,8 @@ void SetInternetOnline(bool online) {
 
 void ShowNewBiosInfo(const FLASH_UPDATE_INFO& info) {
   Node(NewModel).SetText(FormatText(u"%s%a", GetText(STR_UPDATE_MODEL), +info.Model));
-  Node(NewVersion).SetText(FormatText(u"%s%a%a", GetText(STR_UPDATE_VERSION), +info.VersionPart1, +info.VersionPart2));
+  Node(NewVersion)
+      .SetText(FormatText(u"%s%a%a", GetText(STR_UPDATE_VERSION), +info.VersionPart1, +info.VersionPart2));
   Node(NewDate).SetText(FormatText(u"%s%a", GetText(STR_UPDATE_DATE), +info.Date));
   UpdateAndRefresh(*gQkFlashPageTree.Get());
 }
@@ -127,7 +159,9 @@ void ShowNewBiosInfo(const FLASH_UPDATE_INFO& info) {
 void ShowFlashProgress(uint32_t done, uint32_t total) {
   if (!std::exchange(gFlashing, true)) {
     const FLASH_UPDATE_INFO& info = *LocateProtocol<FLASH_UPDATE_PROTOCOL>()->Info;
-    Node(UtilityPath).SetText(FormatText(u"%s%s%a-VEMO-%a%a.CAP", GetText(STR_FILE_PATH), gBrowser->Folder(), +info.Model, +info.VersionPart1, +info.VersionPart2));
+    Node(UtilityPath)
+        .SetText(FormatText(u"%s%s%a-VEMO-%a%a.CAP", GetText(STR_FILE_PATH), gBrowser->Folder(), +info.Model,
+                            +info.VersionPart1, +info.VersionPart2));
     UpdateAndRefresh(*gQkFlashPageTree.Get());
   }
   auto* bar = Node(ProgressBar).WidgetAs<CLevelBar>();

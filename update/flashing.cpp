@@ -35,12 +35,14 @@ void Tell(EFI_STRING_ID title, EFI_STRING_ID message) {
 }
 
 void LockConsoleInput(bool thorough_reset) {
-  if (auto* console = LocateProtocol<EFI_CONSOLE_CONTROL_PROTOCOL>()) console->LockStdIn(console, settings::kLockPassword);
+  if (auto* console = LocateProtocol<EFI_CONSOLE_CONTROL_PROTOCOL>())
+    console->LockStdIn(console, settings::kLockPassword);
   gST->ConIn->Reset(gST->ConIn, thorough_reset);
 }
 
 void FlashProgressCallback() {
-  if (*gFlashRemainingCount <= gFlashTotalCount) ShowFlashProgress(gFlashTotalCount - *gFlashRemainingCount, gFlashTotalCount);
+  if (*gFlashRemainingCount <= gFlashTotalCount)
+    ShowFlashProgress(gFlashTotalCount - *gFlashRemainingCount, gFlashTotalCount);
 }
 
 bool FlashBiosImage(FLASH_UPDATE_PROTOCOL& updater, ByteSpan image) {
@@ -91,7 +93,9 @@ FLASH_UPDATE_PROTOCOL* AcceptBiosImage(ByteSpan image) {
 void ConfirmAndFlash(FLASH_UPDATE_PROTOCOL& updater, ByteSpan image) {
   const FLASH_UPDATE_INFO& info = *updater.Info;
   ShowNewBiosInfo(info);
-  if (!Ask(STR_REALLY_UPDATE, FormatText(GetText(STR_BIOS_INFORMATION), +info.Model, +info.VersionPart1, +info.VersionPart2, +info.Date))) return;
+  if (!Ask(STR_REALLY_UPDATE, FormatText(GetText(STR_BIOS_INFORMATION), +info.Model, +info.VersionPart1,
+                                         +info.VersionPart2, +info.Date)))
+    return;
   ShowQkFlashPage();
   if (FlashBiosImage(updater, image)) ResetAfterFlashing();
   ShowMessageBoxWithText(STR_BIOS_UPDATE_FAILED, FormatText(u"%a", +info.ErrorText), MESSAGE_BOX_OK);
@@ -107,7 +111,8 @@ void UpdateFromFile(const std::function<std::optional<Buffer>()>& read_file) {
 
 void RunCapsuleUpdate() {
   const auto image = FindUpdateCapsule();
-  FLASH_UPDATE_PROTOCOL* updater = image && !EFI_ERROR(LoadFlashUpdater(*image)) ? CheckBiosImage(*image) : nullptr;
+  FLASH_UPDATE_PROTOCOL* updater =
+      image && !EFI_ERROR(LoadFlashUpdater(*image)) ? CheckBiosImage(*image) : nullptr;
   if (updater != nullptr) {
     ShowNewBiosInfo(*updater->Info);
     if (FlashBiosImage(*updater, *image)) ResetAfterFlashing();

@@ -6,7 +6,8 @@
 #include "platform/protocols/flash_update.h"
 #include "platform/support/pool.h"
 
-// Starts the image's updater and has it check the image. Null, after telling the user why, when it is refused.
+// Starts the image's updater and has it check the image. Null, after telling the user why, when it is
+// refused.
 FLASH_UPDATE_PROTOCOL* AcceptBiosImage(ByteSpan image);
 
 // Shows what the image is, asks, and writes it. Returns only when the user declines or the write fails.

@@ -32,16 +32,28 @@ void OnMethodButton() {
 }
 
 constexpr DialogBand kBand = {.Y = 229, .Height = 340, .Left = 256};
-constexpr Style kMethodButton = {kDialogButton, Sized(236, 120), ATTR_ICON_LAYOUT(IconLayout::Above), ATTR_ICON_SIZE(48)};
+constexpr Style kMethodButton = {kDialogButton, Sized(236, 120), ATTR_ICON_LAYOUT(IconLayout::Above),
+                                 ATTR_ICON_SIZE(48)};
 constexpr Style kMark = {Sized(230, 4), ATTR_BACKGROUND(palette::kAccent)};
 
 constexpr LAYOUT_ROW kRows[] = {
-    {.Widget = WIDGET_LABEL, .Text = STR_SELECT_UPDATE_METHOD, .Look = {kBodyText, Bounds(256, 281, 512, 44)}},
-    {.Widget = WIDGET_BUTTON, .Text = STR_VIA_STORAGE, .Look = {kMethodButton, At(253, 345), ATTR_ICON(IMG_METHOD_STORAGE)}, .OnActivate = OnMethodButton<UpdateMethod::Storage>},
-    {.Widget = WIDGET_BUTTON, .Text = STR_VIA_INTERNET, .Look = {kMethodButton, At(535, 345), ATTR_ICON(IMG_METHOD_INTERNET)}, .OnActivate = OnMethodButton<UpdateMethod::Internet>},
+    {.Widget = WIDGET_LABEL,
+     .Text = STR_SELECT_UPDATE_METHOD,
+     .Look = {kBodyText, Bounds(256, 281, 512, 44)}},
+    {.Widget = WIDGET_BUTTON,
+     .Text = STR_VIA_STORAGE,
+     .Look = {kMethodButton, At(253, 345), ATTR_ICON(IMG_METHOD_STORAGE)},
+     .OnActivate = OnMethodButton<UpdateMethod::Storage>},
+    {.Widget = WIDGET_BUTTON,
+     .Text = STR_VIA_INTERNET,
+     .Look = {kMethodButton, At(535, 345), ATTR_ICON(IMG_METHOD_INTERNET)},
+     .OnActivate = OnMethodButton<UpdateMethod::Internet>},
     {.Id = StorageMark, .Widget = WIDGET_IMAGE_BOX, .Look = {kMark, At(256, 468)}},
     {.Id = InternetMark, .Widget = WIDGET_IMAGE_BOX, .Look = {kMark, At(538, 468)}},
-    {.Widget = WIDGET_BUTTON, .Text = STR_UPDATE_NEXT, .Look = {kDialogButton, At(641, 520)}, .OnActivate = OnUpdateMethodNext},
+    {.Widget = WIDGET_BUTTON,
+     .Text = STR_UPDATE_NEXT,
+     .Look = {kDialogButton, At(641, 520)},
+     .OnActivate = OnUpdateMethodNext},
 };
 
 }  // namespace
@@ -49,7 +61,11 @@ constexpr LAYOUT_ROW kRows[] = {
 void ShowUpdateMethodPage() {
   gUpdateMethodChoice = UpdateMethod::None;
   const Ref page = BuildDialog(GetText(STR_UPDATE_METHOD_TITLE), kBand, kRows);
-  FindNodeById(*page, StorageMark)->Item.State = [] { return ShownIf(gUpdateMethodChoice == UpdateMethod::Storage); };
-  FindNodeById(*page, InternetMark)->Item.State = [] { return ShownIf(gUpdateMethodChoice == UpdateMethod::Internet); };
+  FindNodeById(*page, StorageMark)->Item.State = [] {
+    return ShownIf(gUpdateMethodChoice == UpdateMethod::Storage);
+  };
+  FindNodeById(*page, InternetMark)->Item.State = [] {
+    return ShownIf(gUpdateMethodChoice == UpdateMethod::Internet);
+  };
   ShowOverlay(*page);
 }

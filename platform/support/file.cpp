@@ -36,7 +36,8 @@ EFI_STATUS ChangeInfo(EFI_FILE_PROTOCOL* file, Change change) {
   std::u16string name = TextFromBytes(reader.Rest());
   change(info, name);
   info.Size = sizeof(info) + (name.size() + 1) * sizeof(char16_t);
-  return file->SetInfo(file, &EFI_FILE_INFO_ID, info.Size, ByteWriter().Write(info).Utf16String(name).View().data());
+  return file->SetInfo(file, &EFI_FILE_INFO_ID, info.Size,
+                       ByteWriter().Write(info).Utf16String(name).View().data());
 }
 
 }  // namespace

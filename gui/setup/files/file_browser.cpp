@@ -8,8 +8,10 @@ namespace {
 
 std::u16string RowOf(const FileDetails& entry) {
   const EFI_TIME& time = entry.ModificationTime;
-  const std::u16string date = FormatText(u"%02d/%02d/%d %02d:%02d", time.Month, time.Day, time.Year, time.Hour, time.Minute);
-  return entry.IsDirectory() ? FormatText(u"%s          %s        %s", date, u"<DIR>", entry.Name) : FormatText(u"%s     %10ld        %s", date, entry.Size, entry.Name);
+  const std::u16string date =
+      FormatText(u"%02d/%02d/%d %02d:%02d", time.Month, time.Day, time.Year, time.Hour, time.Minute);
+  return entry.IsDirectory() ? FormatText(u"%s          %s        %s", date, u"<DIR>", entry.Name)
+                             : FormatText(u"%s     %10ld        %s", date, entry.Size, entry.Name);
 }
 
 template <typename Elements, typename ToRow>
@@ -21,9 +23,14 @@ ItemData RowsOf(const Elements& elements, ToRow to_row) {
 
 }  // namespace
 
-FileBrowser::FileBrowser(Drives drives, std::span<const std::u16string_view> extensions, std::function<void(const std::u16string&)> on_file)
-    : drives_(drives), extensions_(extensions), on_file_(std::move(on_file)), volumes_(EnumerateFileSystems()),
-      offered_(drives == Drives::Usb ? UsbVolumesOf(volumes_) : volumes_), folder_(offered_.empty() ? u"fs0:\\" : offered_.front().Name) {
+FileBrowser::FileBrowser(Drives drives, std::span<const std::u16string_view> extensions,
+                         std::function<void(const std::u16string&)> on_file)
+    : drives_(drives),
+      extensions_(extensions),
+      on_file_(std::move(on_file)),
+      volumes_(EnumerateFileSystems()),
+      offered_(drives == Drives::Usb ? UsbVolumesOf(volumes_) : volumes_),
+      folder_(offered_.empty() ? u"fs0:\\" : offered_.front().Name) {
   ListFolder();
 }
 
@@ -31,7 +38,10 @@ void FileBrowser::Bind(LAYOUT_NODE& drive_list, LAYOUT_NODE& file_list) {
   file_list_ = &file_list;
   drive_list.ValueType = file_list.ValueType = VALUE_OPTION;
   drive_list.Item.State = file_list.Item.State = [this] { return ShownIf(HasDrives()); };
-  drive_list.Item.Data = [this] { return RowsOf(offered_, drives_ == Drives::Usb ? &FileSystemVolume::Name : &FileSystemVolume::NameWithSize); };
+  drive_list.Item.Data = [this] {
+    return RowsOf(offered_,
+                  drives_ == Drives::Usb ? &FileSystemVolume::Name : &FileSystemVolume::NameWithSize);
+  };
   drive_list.Item.OnValue = [this](const ItemValue& row) { OpenFolder(offered_[row.Number()].Name); };
   file_list.Item.Data = [this] { return RowsOf(listing_, RowOf); };
   file_list.Item.OnValue = [this](const ItemValue& row) { ChooseEntry(row.Number()); };

@@ -9,7 +9,8 @@ class FileBrowser {
   enum class Drives { All, Usb };
 
   // Starts in the root of the first drive. `on_file` gets the whole path of the file that is chosen.
-  FileBrowser(Drives drives, std::span<const std::u16string_view> extensions, std::function<void(const std::u16string&)> on_file);
+  FileBrowser(Drives drives, std::span<const std::u16string_view> extensions,
+              std::function<void(const std::u16string&)> on_file);
 
   // Feeds two list boxes of one page, which must not outlive this object.
   void Bind(LAYOUT_NODE& drive_list, LAYOUT_NODE& file_list);

@@ -45,7 +45,8 @@ FILE_SYSTEM_LIST UsbVolumesOf(FILE_SYSTEM_LIST list) {
 }
 
 size_t ParseVolumeNumber(std::u16string_view path) {
-  return StringToNumber(path.substr(std::min(path.find_first_not_of(u"fs "), path.size())), NumberBase::Decimal);
+  return StringToNumber(path.substr(std::min(path.find_first_not_of(u"fs "), path.size())),
+                        NumberBase::Decimal);
 }
 
 File OpenFileOnVolume(const FILE_SYSTEM_LIST& list, const std::u16string& path, uint64_t mode) {
@@ -64,12 +65,16 @@ bool WriteWholeFile(const File& file, ByteSpan content) {
   return file.Rewind() && !EFI_ERROR(file.Write(content)) && !EFI_ERROR(file.Truncate(content.size()));
 }
 
-DIRECTORY_LISTING ListDirectory(const FILE_SYSTEM_LIST& list, const std::u16string& folder, std::span<const std::u16string_view> extensions) {
+DIRECTORY_LISTING ListDirectory(const FILE_SYSTEM_LIST& list, const std::u16string& folder,
+                                std::span<const std::u16string_view> extensions) {
   DIRECTORY_LISTING listing;
   const File directory = OpenFileOnVolume(list, folder);
   while (auto entry = directory.NextEntry()) {
-    const auto is_in_name = [&](std::u16string_view extension) { return entry->Name.find(extension) != extension.npos; };
-    if (entry->Name != u"." && (entry->IsDirectory() || std::ranges::any_of(extensions, is_in_name))) listing.push_back(std::move(*entry));
+    const auto is_in_name = [&](std::u16string_view extension) {
+      return entry->Name.find(extension) != extension.npos;
+    };
+    if (entry->Name != u"." && (entry->IsDirectory() || std::ranges::any_of(extensions, is_in_name)))
+      listing.push_back(std::move(*entry));
   }
   return listing;
 }

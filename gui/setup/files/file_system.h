@@ -32,4 +32,5 @@ std::optional<Buffer> ReadWholeFile(const File& file);
 bool WriteWholeFile(const File& file, ByteSpan content);
 
 // Folders, "..", and the files whose names contain one of the extensions.
-DIRECTORY_LISTING ListDirectory(const FILE_SYSTEM_LIST& list, const std::u16string& folder, std::span<const std::u16string_view> extensions);
+DIRECTORY_LISTING ListDirectory(const FILE_SYSTEM_LIST& list, const std::u16string& folder,
+                                std::span<const std::u16string_view> extensions);

@@ -46,5 +46,7 @@ Ref<LAYOUT_NODE> BuildUtilityPage(FileBrowser& browser, std::function<void()> on
 }
 
 void ShowFolderInPathLine(LAYOUT_NODE& page, const FileBrowser& browser) {
-  FindNodeById(page, UtilityPath)->Item.Value = [&browser] { return ItemValue::FromText(GetText(STR_FILE_PATH) + browser.Folder()); };
+  FindNodeById(page, UtilityPath)->Item.Value = [&browser] {
+    return ItemValue::FromText(GetText(STR_FILE_PATH) + browser.Folder());
+  };
 }
