@@ -16,6 +16,9 @@ sys.path.insert(0, str(Path(__file__).resolve().parents[2] / "board" / "machine"
 from machine import DEFAULT_LOADER_PATH, FIRMWARE, Board
 from nvram import Nvram
 
+NEXT_RELEASE = FIRMWARE.parent / "next-release"
+NEXT_CAPSULE = NEXT_RELEASE / "VYX-Q200X-LTD-SERIES-VEMO-1203.CAP"
+
 # Only a failing test waits this long.
 PATIENCE = 180
 SETUP_ENTERED = "03050007"

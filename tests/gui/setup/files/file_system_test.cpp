@@ -1,0 +1,32 @@
+#include "gui/setup/files/file_system.h"
+
+#include <gtest/gtest.h>
+
+#include "tests/host/drives.h"
+#include "tests/host/handles.h"
+
+TEST(FileSystems, OnlyUsableUsbDisksCountAsUsb) {
+  host::Drive::Attach(host::SataPath(0));
+  host::Drive::Attach(AppendDevicePathNode(host::UsbPath(9).Bytes(), MEDIA_DEVICE_PATH, MEDIA_CDROM_DP, {}));
+  host::AttachUsbDrive().Removed = true;
+  host::AttachUsbDrive();
+  const FILE_SYSTEM_LIST all = EnumerateFileSystems();
+  ASSERT_EQ(all.size(), 4U);
+  EXPECT_EQ(all[0].NameWithSize, u"fs0:\\ [64 MB]");
+  EXPECT_EQ(all[2].NameWithSize, u"fs2:\\");
+  const FILE_SYSTEM_LIST usb = UsbVolumesOf(all);
+  ASSERT_EQ(usb.size(), 1U);
+  EXPECT_EQ(usb[0].Name, u"fs3:\\");
+  EXPECT_EQ(usb[0].UsbNameWithSize, u"fs0:\\ [USB 64 MB]");
+}
+
+TEST(FileSystems, AWriteLeavesNoOldTailAndAFullDriveFailsIt) {
+  host::Drive& drive = host::AttachUsbDrive();
+  drive.AddFile(u"\\A.TXT", ByteVector(10, 1));
+  drive.FreeBytes = 0;
+  const File file = OpenFileOnVolume(EnumerateFileSystems(), u"fs0:\\A.TXT", File::kCreate);
+  EXPECT_TRUE(WriteWholeFile(file, ByteVector{2, 2}));
+  EXPECT_EQ(drive.FileContent(u"\\A.TXT"), (ByteVector{2, 2}));
+  EXPECT_FALSE(WriteWholeFile(file, ByteVector(11)));
+  EXPECT_FALSE(OpenFileOnVolume(EnumerateFileSystems(), u"fs1:\\A.TXT"));
+}

@@ -1,0 +1,142 @@
+#include "board/boot/boot_mode.h"
+#include "platform/protocols/boot_flow.h"
+#include "platform/protocols/flash_update.h"
+#include "platform/support/hob.h"
+#include "platform/support/print.h"
+#include "tests/host/drives.h"
+#include "tests/host/variables.h"
+#include "tests/support/reference_board.h"
+#include "tests/support/setup_fixture.h"
+#include "tests/update/firmware_images.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using host::kEnter;
+
+class UpdateUtility : public SetupFixture {
+ protected:
+  // Leaves the focus on the first row of the stick's root folder.
+  static void OpenUtility() {
+    WriteVariable(kEnterQkUpdateName, kEnterQkUpdateGuid, kVariableStoredBootTime, BytesOf(uint8_t{1}));
+    StartPost();
+    WaitFor(u"Please select the BIOS update method.");
+    host::Press({kEnter, kEnter, kEnter});
+  }
+
+  static void StartIn(uint8_t boot_mode) {
+    WriteVariable(board::BOOT_MODE_REQUEST::kName, board::BOOT_MODE_REQUEST::kGuid, kVariableStoredRuntime, BytesOf(boot_mode));
+    StartPost();
+  }
+
+  static void WaitFor(std::u16string_view text) {
+    ASSERT_TRUE(host::RunUntil([&] { return gShownPageNode && Shows(text); }));
+    host::RunFor(100ms);
+  }
+
+  static void ReadHighlightedFile() {
+    host::Press(kEnter);
+    if (Shows(u"Important Notice")) host::Press(kEnter);
+    ASSERT_TRUE(Shows(u"Do you want to read this file?"));
+    host::Press(kEnter);
+  }
+
+  bool FlashHolds(ByteSpan firmware) const { return SameBytes(ByteSpan(flash_.Content).first(firmware.size()), firmware); }
+  bool FlashIsUntouched() const { return FlashHolds(ByteVector(flash_.Content.size())); }
+
+  TestFlash& flash_ = AttachFlash();
+  host::Drive& stick_ = host::AttachUsbDrive();
+};
+
+TEST_F(UpdateUtility, FlashesTheFileOfALateRowInASubfolderAndResetsUnattended) {
+  for (int i = 0; i < 300; ++i) stick_.AddFile(FormatText(u"\\BIOS\\%d.cap", i), BytesOf(i));
+  stick_.AddFile(u"\\BIOS\\NEW.CAP", SignedCapsule());
+  OpenUtility();
+  EXPECT_EQ(host::VariableBytes(kEnterQkUpdateName, kEnterQkUpdateGuid), ByteVector{0});
+  host::Press({kEnter, kEnter});
+  EXPECT_FALSE(Shows(u"File Path: fs0:\\BIOS"));
+  host::Press({kEnter, SCAN_END});
+  EXPECT_TRUE(Shows(u"File Path: fs0:\\BIOS\\"));
+  ReadHighlightedFile();
+  EXPECT_TRUE(Shows(u"BIOS information:\n  Model: VYX Q200X-LTD SERIES\n  Ver. 1203\n  Date: 06/30/2019"));
+  EXPECT_TRUE(FlashIsUntouched());
+
+  host::Press(kEnter);
+  WaitFor(u"Update successfully! System will be reset!");
+  EXPECT_EQ(host::RunToEnd(6s), host::FirmwareState::Reset);
+  EXPECT_TRUE(FlashHolds(NewFirmware().Firmware));
+}
+
+TEST_F(UpdateUtility, RefusesWhatIsNotThisBoardsSignedFirmware) {
+  tools::CapsuleContents other_model = NewFirmware();
+  other_model.Model = "OTHER";
+  tools::CapsuleContents changed_updater = NewFirmware();
+  changed_updater.Updater.push_back(0);
+  ByteVector changed_payload = SignedCapsule();
+  changed_payload[changed_payload.size() - 1000] ^= 1;
+  ByteVector cut_short = SignedCapsule();
+  cut_short.resize(cut_short.size() - 1);
+
+  const struct {
+    ByteVector File;
+    std::u16string_view Message;
+    int UpdaterStarts;
+  } cases[] = {
+      {ByteVector(10000, 0x5A), u"Selected file is not a UEFI BIOS!", 0},
+      {{}, u"Reading failed!", 0},
+      {SignedCapsule(changed_updater), u"Selected file is not a proper BIOS!", 0},
+      {cut_short, u"Selected file is not a proper BIOS!", 0},
+      {SignedCapsule(other_model), u"Selected file is not a proper BIOS!", 1},
+      {changed_payload, u"Selected file is not a proper BIOS!", 1},
+  };
+  stick_.AddFile(u"\\IMAGE.CAP", {});
+  OpenUtility();
+  for (const auto& [file, message, starts] : cases) {
+    stick_.AddFile(u"\\IMAGE.CAP", file);
+    gUpdaterStarts = 0;
+    ReadHighlightedFile();
+    EXPECT_TRUE(Shows(message));
+    EXPECT_EQ(gUpdaterStarts, starts);
+    host::Press(kEnter);
+  }
+  EXPECT_TRUE(FlashIsUntouched());
+  EXPECT_EQ(stick_.OpenFiles, 0U);
+}
+
+TEST_F(UpdateUtility, AFailedWriteSaysWhyAndTheUserCanLeave) {
+  flash_.WriteProtected = true;
+  stick_.AddFile(u"\\NEW.CAP", SignedCapsule());
+  OpenUtility();
+  ReadHighlightedFile();
+  host::Press(kEnter);
+  EXPECT_TRUE(Shows(u"BIOS update failed!") && Shows(u"The flash chip cannot be written."));
+  host::Press({kEnter, SCAN_ESC, kEnter});
+  EXPECT_EQ(host::State(), host::FirmwareState::Running);
+  EXPECT_FALSE(Shows(u"File Path"));
+}
+
+TEST_F(UpdateUtility, AWrappedCapsuleIsFlashedWithoutAKey) {
+  const EFI_CAPSULE_HEADER wrapper{UPDATE_CAPSULE_GUID_VARIABLE{}.Value, sizeof(wrapper)};
+  stick_.AddFile(u"\\UPDATE.CAP", ByteWriter().Write(wrapper).Bytes(SignedCapsule()).View());
+  StartIn(BOOT_ON_FLASH_UPDATE);
+  EXPECT_EQ(host::RunToEnd(), host::FirmwareState::Reset);
+  EXPECT_TRUE(FlashHolds(NewFirmware().Firmware));
+}
+
+TEST_F(UpdateUtility, ATruncatedCapsuleFailsAndLeavingResets) {
+  stick_.AddFile(u"\\UPDATE.CAP", ByteSpan(SignedCapsule()).first(20000));
+  StartIn(BOOT_ON_FLASH_UPDATE);
+  WaitFor(u"Update failed!");
+  host::Press({kEnter, SCAN_ESC, kEnter});
+  EXPECT_EQ(host::State(), host::FirmwareState::Reset);
+  EXPECT_TRUE(FlashIsUntouched());
+}
+
+TEST_F(UpdateUtility, RecoveryOpensThePageAndLeavingResets) {
+  StartIn(BOOT_IN_RECOVERY_MODE);
+  WaitFor(u"VEMO VA Roviv 3 Utility");
+  host::Press({SCAN_ESC, kEnter});
+  EXPECT_EQ(host::State(), host::FirmwareState::Reset);
+}
+
+}  // namespace
