@@ -43,7 +43,7 @@ void EnterRequestedBootMode() {
   if (request->Mode != BOOT_ON_FLASH_UPDATE && request->Mode != BOOT_IN_RECOVERY_MODE) return;
   if (request->Mode == BOOT_ON_FLASH_UPDATE) gCapsule = ReadCapsule();
   PublishHobList(request->Mode);
-  WriteVariable(kBootFlowName, kBootFlowGuid, kVariableBootTime, BytesOf(BOOT_FLOW_RECOVERY_PAGE));
+  WriteVariable(kBootFlowName, kBootFlowGuid, kVariableBootTime, BytesOf(BOOT_FLOW_FIRMWARE_UI));
 }
 
 }  // namespace board
