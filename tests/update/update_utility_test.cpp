@@ -25,7 +25,8 @@ class UpdateUtility : public SetupFixture {
   }
 
   static void StartIn(uint8_t boot_mode) {
-    WriteVariable(board::BOOT_MODE_REQUEST::kName, board::BOOT_MODE_REQUEST::kGuid, kVariableStoredRuntime, BytesOf(boot_mode));
+    WriteVariable(board::BOOT_MODE_REQUEST::kName, board::BOOT_MODE_REQUEST::kGuid, kVariableStoredRuntime,
+                  BytesOf(boot_mode));
     StartPost();
   }
 
@@ -41,7 +42,9 @@ class UpdateUtility : public SetupFixture {
     host::Press(kEnter);
   }
 
-  bool FlashHolds(ByteSpan firmware) const { return SameBytes(ByteSpan(flash_.Content).first(firmware.size()), firmware); }
+  bool FlashHolds(ByteSpan firmware) const {
+    return SameBytes(ByteSpan(flash_.Content).first(firmware.size()), firmware);
+  }
   bool FlashIsUntouched() const { return FlashHolds(ByteVector(flash_.Content.size())); }
 
   TestFlash& flash_ = AttachFlash();

@@ -12,7 +12,9 @@ using namespace std::chrono_literals;
 
 class Probe : public CController {
  public:
-  explicit Probe(CView& parent) : CController(parent) { CDesktop::GetInstance().AddFocusItem(GetView(), true); }
+  explicit Probe(CView& parent) : CController(parent) {
+    CDesktop::GetInstance().AddFocusItem(GetView(), true);
+  }
 
   bool OnKey(ENGINE_ACTION) override {
     const auto handler = WhenKey;
@@ -118,7 +120,9 @@ TEST_F(DesktopTest, AFlingStopsAtALimitOfMinusOne) {
 
 TEST_F(DesktopTest, LinesBreakAtWordsAndInsideOnlyAnOverlongOne) {
   const gfx::Typeface& face = FindTypeface();
-  const auto first_line = [&](std::u16string_view text, std::u16string_view room) { return text.substr(0, CountLineCharsWordWrap(text, face, 18, face.MeasureText(room, 18))); };
+  const auto first_line = [&](std::u16string_view text, std::u16string_view room) {
+    return text.substr(0, CountLineCharsWordWrap(text, face, 18, face.MeasureText(room, 18)));
+  };
   EXPECT_EQ(first_line(u"one two  three", u"one two"), u"one two  ");
   EXPECT_EQ(first_line(u"one twofold", u"one two"), u"one ");
   EXPECT_EQ(first_line(u"one\ntwo", u"one two"), u"one\n");
