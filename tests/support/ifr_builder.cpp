@@ -75,8 +75,8 @@ Ops Numeric(Question question, const List& inside, uint8_t type, uint64_t maximu
   return WithOptionalScope(Raw(EFI_IFR_NUMERIC_OP, fields.View()), inside);
 }
 
-Ops OneOf(Question question, const List& options) {
-  Ops op = Numeric(question, options);
+Ops OneOf(Question question, const List& options, uint8_t type) {
+  Ops op = Numeric(question, options, type);
   op[0] = EFI_IFR_ONE_OF_OP;
   return op;
 }

@@ -55,7 +55,7 @@ Ops Checkbox(Question question, const List& inside = {}, uint8_t flags = 0);
 // Unsigned, from 0 to `maximum`, of the width of `type`.
 Ops Numeric(Question question, const List& inside = {}, uint8_t type = EFI_IFR_TYPE_NUM_SIZE_8,
             uint64_t maximum = 255);
-Ops OneOf(Question question, const List& options);
+Ops OneOf(Question question, const List& options, uint8_t type = EFI_IFR_TYPE_NUM_SIZE_8);
 Ops OrderedList(Question question, uint8_t places, const List& inside);
 Ops String(Question question, uint8_t longest, const List& inside = {});
 Ops Password(Question question, uint16_t longest);

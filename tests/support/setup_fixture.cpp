@@ -44,11 +44,15 @@ void PressUntil(host::Key key, const std::function<bool()>& arrived, std::string
 
 }  // namespace
 
-void SetupFixture::EnterSetup(uint8_t mode) {
+void SetupFixture::StartInMode(uint8_t mode) {
   StartBoard();
   auto setup = ReadRecordVariable<SETUP_VARIABLE>().value();
   setup.StartInQuickMode = mode;
   UpdateRecordVariable(setup);
+}
+
+void SetupFixture::EnterSetup(uint8_t mode) {
+  StartInMode(mode);
   StartPost();
   PressUntil(SCAN_F2, [] { return gGraphicalSetupActive; }, "setup");
   ASSERT_TRUE(host::RunUntil([] { return gSetupScreensBuilt; }));

@@ -13,6 +13,7 @@
 
 class SetupFixture : public testing::Test {
  protected:
+  static void StartInMode(uint8_t mode);
   // Powers on and presses F2. The board's variables may be edited before, after StartBoard().
   static void EnterSetup(uint8_t mode = StartModeOption::Advanced);
 

@@ -32,7 +32,7 @@ EFI_STATUS WriteValue(const CONTROL_INFO& control, ByteSpan value) {
 void DeleteChosenOption(const CONTROL_INFO& control, uint64_t number) {
   const auto remove = control.Variable == kVariableDeleteBootOption ? DeleteBootOption : DeleteDriverOption;
   remove(static_cast<uint16_t>(number));
-  RebindFormPageNodes();
+  OutdateFormPage(control.PageId);
 }
 
 void ChooseOption(const CONTROL_INFO& control, uint64_t index) {

@@ -44,13 +44,15 @@ constexpr Style kCompact = {ATTR_FONT_SIZE(13), ATTR_MIN_HEIGHT(20)};
 constexpr Style kLink = {kBodyText,
                          kMiddle,
                          ATTR_FONT_SIZE(15),
-                         ATTR_HEIGHT(kLineHeight),
+                         Sized(kFullWidth - kArrowWidth - kGap, kLineHeight),
                          ATTR_AUTO_HEIGHT(true),
                          ATTR_SELECTED_TEXT_COLOR(palette::kText),
                          ATTR_FOCUS_TEXT_COLOR(palette::kText),
                          ATTR_HOVER_TEXT_COLOR(palette::kAccentBright),
                          ATTR_HOVER_FOCUS_TEXT_COLOR(palette::kAccentBright)};
 constexpr Style kValueBox = {Sized(kValueWidth, kLineHeight), ATTR_FONT_SIZE(14)};
+// Inset as a box is.
+constexpr Style kValueSwitch = {Sized(194, 31), ATTR_CONTENT_X(3), ATTR_CONTENT_Y(3)};
 constexpr Style kTimingColumn = {kNoteText, Sized(kChannelWidth, kLineHeight)};
 
 LAYOUT_NODE& AppendPart(LAYOUT_NODE& parent, const ControlRef& control, const LAYOUT_ROW& row) {
@@ -75,12 +77,8 @@ void AppendArrow(LAYOUT_NODE& row, Picture arrow) {
 
 // A goto, an action or a password: the prompt is the button.
 void FillLinkRow(LAYOUT_NODE& row, const ControlRef& control) {
-  const bool leads_on = control->Type == CONTROL_TYPE_REF;
-  if (leads_on) AppendArrow(row, IMG_ROW_ARROW);
-  const int32_t width = leads_on ? kFullWidth - kArrowWidth - kGap : kFullWidth;
-  AppendPrompt(row, WIDGET_BUTTON, {kLink, ATTR_WIDTH(width)}).Item.OnActivate = [control] {
-    ActivateControl(control);
-  };
+  AppendArrow(row, IMG_ROW_ARROW);
+  AppendPrompt(row, WIDGET_BUTTON, kLink).Item.OnActivate = [control] { ActivateControl(control); };
 }
 
 void FillTextRow(LAYOUT_NODE& row, const ControlRef& control) {
@@ -150,7 +148,7 @@ void SetControlValueNode(LAYOUT_NODE& row, const ControlRef& control, ValueWidge
   LAYOUT_NODE& node = AppendPart(
       row, control,
       {.Id = RowValue, .Widget = widget.Widget, .Look = *widget.Look, .ValueType = GetValueType(*control)});
-  if (widget.Widget != WIDGET_SWITCH) node.Attributes.Append(kValueBox);
+  node.Attributes.Append(widget.Widget == WIDGET_SWITCH ? kValueSwitch : kValueBox);
   node.Item.Value = [control] { return GetItemValueText(*control); };
   node.Item.Data = [control] { return BuildNodeOptionList(*control); };
   node.Item.OnEvent = OnValueWidgetEvent;
@@ -212,6 +210,5 @@ LAYOUT_NODE& AppendLinkRow(LAYOUT_NODE& list, Picture arrow) {
   AppendArrow(row, arrow);
   return AppendChildNode(
       row, {.Widget = WIDGET_BUTTON,
-            .Look = {kLink, ATTR_WIDTH(kFullWidth - kArrowWidth - kGap), ATTR_TEXT_COLOR(palette::kAccent),
-                     ATTR_FOCUS_TEXT_COLOR(palette::kAccent)}});
+            .Look = {kLink, ATTR_TEXT_COLOR(palette::kAccent), ATTR_FOCUS_TEXT_COLOR(palette::kAccent)}});
 }

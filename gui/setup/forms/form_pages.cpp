@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "engine/forms/dynamic_formsets.h"
 #include "engine/front_end.h"
 #include "engine/library/hii_strings.h"
 #include "generated/form_ids.h"
@@ -15,6 +16,7 @@
 #include "gui/setup/frame/pages.h"
 #include "gui/setup/pages/menu_tabs.h"
 #include "gui/toolkit/containers/page_container.h"
+#include "gui/toolkit/core/desktop.h"
 #include "post/flow/boot_flow.h"
 
 namespace {
@@ -222,13 +224,17 @@ bool OpenParentFormPage() {
 }
 
 void RebindFormPageNodes() {
-  for (auto& [page_id, form] : gFormPages) form.Outdated = true;
-  OpenFormPage(gCurrentPageId);
+  CDesktop::GetInstance().DeferPageRefresh([] {
+    // Forms that are only replaced are back by now.
+    CommitTableChanges();
+    BuildMenuTabs();
+    if (gFormPages[gCurrentPageId].Outdated) OpenFormPage(gCurrentPageId);
+  });
 }
 
 void OutdateFormPage(size_t page_id) {
   gFormPages[page_id].Outdated = true;
-  if (page_id == gCurrentPageId) OpenFormPage(page_id);
+  RebindFormPageNodes();
 }
 
 void OnFormPageTick() {

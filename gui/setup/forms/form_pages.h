@@ -18,10 +18,11 @@ void OpenFormPageAt(const CONTROL_INFO& control);
 // Goes up one page; false on a top-level page.
 bool OpenParentFormPage();
 
-// The controls have changed: the page on the screen is built anew at once, the others when they are opened.
-void RebindFormPageNodes();
-// The same for one page.
+// The page's controls have changed. It is built anew when it is next opened or, if it is open, in the event
+// loop's next pass.
 void OutdateFormPage(size_t page_id);
+// The same for the tabs and for every page with repeated rows, after a list has changed.
+void RebindFormPageNodes();
 
 // Once a second.
 void OnFormPageTick();

@@ -8,7 +8,6 @@
 #include "gui/setup/dialogs/on_screen_keyboard.h"
 #include "gui/setup/forms/form_pages.h"
 #include "gui/setup/frame/pages.h"
-#include "gui/setup/pages/menu_tabs.h"
 #include "gui/setup/pages/user_profile_page.h"
 #include "gui/toolkit/core/desktop.h"
 #include "gui/toolkit/widgets/front_end.h"
@@ -28,10 +27,7 @@ class GraphicalFrontEnd final : public FrontEnd {
 
   void HideFormPageNode(const PAGE_INFO& page) override { OutdateFormPage(page.PageId); }
 
-  void RebindFormPageNodes() override {
-    BuildMenuTabs();
-    ::RebindFormPageNodes();
-  }
+  void RebindFormPageNodes() override { ::RebindFormPageNodes(); }
 
   void BuildFormPageNodes(size_t first_page_id, size_t end_page_id) override {
     for (size_t page_id = first_page_id; page_id < end_page_id; ++page_id) OutdateFormPage(page_id);

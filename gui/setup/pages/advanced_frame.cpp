@@ -54,7 +54,7 @@ constexpr LAYOUT_ROW kRows[] = {
      .Widget = WIDGET_LABEL,
      .Look = {kBodyText, ATTR_FONT_SIZE(13), Bounds(50, 523, 777, 97)}},
 
-    {.Widget = WIDGET_CLOCK, .Look = {kClockStyle, At(18, 43)}, .OnActivate = ShowClockPage},
+    {.Widget = WIDGET_CLOCK, .Look = {kClockStyle, At(18, 41)}, .OnActivate = ShowClockPage},
     {.Id = Tools, .Widget = WIDGET_HORIZONTAL_LIST, .Look = {Bounds(212, 46, 804, 26), ATTR_LIST_GAP(16)}},
     {.Parent = Tools,
      .Widget = WIDGET_BUTTON,

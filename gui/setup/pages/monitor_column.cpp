@@ -63,9 +63,10 @@ struct Reading {
 
 void ShowReading(const Reading& reading) {
   const auto value = GetMainPageValueText(reading.Value);
-  reading.Label->Item.Value = [text = value ? value->Text : GetText(STR_NOT_AVAILABLE)] {
-    return ItemValue::FromText(text);
-  };
+  std::u16string text = value ? value->Text : GetText(STR_NOT_AVAILABLE);
+  // Only a warning stands out from the other readings.
+  if (text.starts_with(kNormalColorCode)) text.erase(0, kNormalColorCode.size());
+  reading.Label->Item.Value = [text] { return ItemValue::FromText(text); };
 }
 
 LAYOUT_NODE& AddCell(LAYOUT_NODE& column, EFI_STRING_ID label, int32_t x, int32_t y, int32_t width) {

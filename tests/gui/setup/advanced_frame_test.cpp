@@ -1,4 +1,15 @@
+#include "board/monitor/sensors.h"
+#include "engine/front_end.h"
+#include "gui/setup/board_info/value_texts.h"
+#include "gui/setup/frame/display.h"
+#include "gui/setup/frame/setup_session.h"
+#include "platform/protocols/mouse_device.h"
+#include "platform/support/protocols.h"
+#include "tests/host/memory.h"
+#include "tests/support/reference_board.h"
 #include "tests/support/setup_fixture.h"
+
+using namespace std::chrono_literals;
 
 namespace {
 
@@ -6,15 +17,107 @@ using AdvancedFrame = SetupFixture;
 
 TEST_F(AdvancedFrame, RightWalksEveryTabAndComesRound) {
   EnterSetup();
-  std::vector<std::string> titles;
-  do {
-    titles.push_back(CurrentFormTitle());
-    host::SaveScreenshot("tab_" + std::to_string(titles.size()));
+  for (const char* title :
+       {"Tuning", "Advanced", "Monitor", "Boot", "Tools", "Exit", "My Favorites", "Main"}) {
     host::Press(SCAN_RIGHT);
     WaitForAnimations();
-  } while (CurrentFormTitle() != titles.front() && titles.size() < 10);
-  EXPECT_EQ(titles, (std::vector<std::string>{"Main", "Tuning", "Advanced", "Monitor", "Boot", "Tools",
-                                              "Exit", "My Favorites"}));
+    EXPECT_EQ(CurrentFormTitle(), title);
+    host::SaveScreenshot(std::string("tab ") + title);
+  }
+}
+
+TEST_F(AdvancedFrame, GotoShowsThePathAndEscapeComesBackToItsRow) {
+  EnterSetup();
+  GoToTab("Advanced");
+  Choose("Onboard Devices");
+  Choose("Serial Port");
+  EXPECT_TRUE(Shows(u"Advanced\\Onboard Devices\\Serial Port"));
+
+  // The tab remembers the page that was open beneath it.
+  host::Press({SCAN_RIGHT, SCAN_LEFT});
+  EXPECT_EQ(CurrentFormTitle(), "Serial Port");
+
+  host::Press({SCAN_ESC, SCAN_ESC});
+  EXPECT_EQ(FocusedText(), "Onboard Devices");
+  host::Press(SCAN_ESC);
+  EXPECT_TRUE(Shows(u"Quit without saving?"));
+  host::SaveScreenshot("confirm");
+  host::Press(SCAN_ESC);
+  EXPECT_EQ(FocusedText(), "Onboard Devices");
+}
+
+TEST_F(AdvancedFrame, TheWayBackFromAFavoriteEndsAtTheFavorites) {
+  EnterSetup();
+  GoToTab("My Favorites");
+  Choose("Onboard Devices");
+  Choose("Serial Port");
+  EXPECT_TRUE(Shows(u"My Favorites\\Onboard Devices\\Serial Port"));
+  host::Press({SCAN_ESC, SCAN_ESC});
+  EXPECT_EQ(CurrentFormTitle(), "My Favorites");
+}
+
+TEST_F(AdvancedFrame, TabGoesRoundTheBarsAndBackToTheSameRow) {
+  EnterSetup();
+  GoTo("Asset Tag");
+  for (const char* text : {"", "English", "Last Modified", "Asset Tag"}) {
+    host::Press(u'\t');
+    EXPECT_EQ(FocusedText(), text);
+  }
+}
+
+TEST_F(AdvancedFrame, ReadingsOutOfRangeTurnRed) {
+  EnterSetup();
+  const std::u16string warning(kWarningColorCode);
+  board::HoldSensor(HwmSensor::CpuTemperature, 840);
+  board::HoldSensor(HwmSensor::Rail3v3, 2970);
+  host::RunFor(5s);
+  EXPECT_FALSE(Shows(warning));
+  board::HoldSensor(HwmSensor::CpuTemperature, 850);
+  board::HoldSensor(HwmSensor::Rail3v3, 2969);
+  EXPECT_TRUE(host::RunUntil([&] { return Shows(warning + u"85") && Shows(warning + u"2.969"); }, 5s));
+
+  GoToTab("Monitor");
+  board::HoldSensor(HwmSensor::CpuFan, 1500);
+  EXPECT_TRUE(host::RunUntil([] { return ValueOf(u"CPU Fan Speed") == "1500 RPM"; }, 5s));
+}
+
+TEST_F(AdvancedFrame, ScalesToAScreenWithoutA1024ModeAndClicksLand) {
+  host::SetDisplayModes({{1280, 1024}});
+  EnterSetup();
+  ClickText(u"Tuning");
+  WaitForAnimations();
+  ClickText(u"DRAM Timing Control");
+  EXPECT_EQ(CurrentFormTitle(), "DRAM Timing Control");
+  host::SaveScreenshot("timings at 1280");
+  ClickText(u"Tuning\\DRAM");
+  EXPECT_EQ(CurrentFormTitle(), "Tuning");
+}
+
+TEST_F(AdvancedFrame, DoesNotStartWithoutTheMouseProtocol) {
+  StartDriver();
+  const EFI_HANDLE mouse = LocateHandles<MOUSE_DEVICE_PROTOCOL>().at(0);
+  UninstallProtocol(mouse, *HandleProtocol<MOUSE_DEVICE_PROTOCOL>(mouse));
+  EXPECT_EQ(RunGraphicalSetup(), EFI_NOT_FOUND);
+}
+
+TEST_F(AdvancedFrame, RepeatedVisitsDoNotGrowThePool) {
+  StartInMode(StartModeOption::Advanced);
+  StartDriver();
+  std::vector<size_t> in_use;
+  in_use.reserve(4);
+  for (int visit = 0; visit < 4; ++visit) {
+    host::Start(RunGraphicalSetup);
+    ASSERT_TRUE(host::RunUntil([] { return gSetupScreensBuilt; }));
+    WaitForAnimations();
+    GoToTab("Exit");
+    Choose("Discard Changes & Exit");
+    host::Press(host::kEnter);
+    ASSERT_EQ(host::RunToEnd(), host::FirmwareState::Returned);
+    host::Blts() = {};
+    in_use.push_back(host::BytesInUse());
+  }
+  // Each entry adds a few strings and handles, which cannot be taken back.
+  EXPECT_LT(in_use[3], in_use[1] + 16 * 1024);
 }
 
 }  // namespace

@@ -1,0 +1,196 @@
+#include "engine/forms/question_values.h"
+#include "engine/front_end.h"
+#include "engine/library/languages.h"
+#include "engine/variables/save_and_discard.h"
+#include "platform/support/strings.h"
+#include "platform/support/variables.h"
+#include "post/post_manager.h"
+#include "tests/support/forms_driver.h"
+#include "tests/support/reference_board.h"
+#include "tests/support/setup_fixture.h"
+
+using namespace std::chrono_literals;
+
+namespace {
+
+using FormRows = SetupFixture;
+
+TEST_F(FormRows, EditsOfEveryKindAreSaved) {
+  EnterSetup();
+  Enter("Asset Tag", u"Desk 7");
+  GoToTab("Boot");
+  Pick("Fast Boot", u"Enabled");
+  GoToTab("Advanced");
+  Choose("Power Management");
+  Choose("ErP Ready");
+  host::Press(SCAN_ESC);
+  Choose("Onboard Devices");
+  Choose("Serial Port");
+  Enter("Interrupt", u"1f");
+  EXPECT_TRUE(gResetOnExit);
+
+  host::Press(SCAN_F10);
+  host::SaveScreenshot("review");
+  host::Press(host::kEnter);
+  ASSERT_EQ(host::RunToEnd(), host::FirmwareState::Reset);
+  const auto setup = ReadRecordVariable<SETUP_VARIABLE>().value();
+  EXPECT_EQ(TextFromBytes(BytesOf(setup).subspan(offsetof(SETUP_VARIABLE, AssetTag))), u"Desk 7");
+  EXPECT_EQ(setup.FastBoot, 1);
+  EXPECT_EQ(setup.ErpReady, 1);
+  EXPECT_EQ(setup.SerialPortInterrupt, 0x1F);
+}
+
+TEST_F(FormRows, ACheckboxGreysOneRowAndHidesAnotherAtOnce) {
+  EnterSetup();
+  GoToTab("Advanced");
+  Choose("Onboard Devices");
+  Choose("Serial Port");
+  host::SaveScreenshot("serial on");
+  host::Press({SCAN_DOWN, host::kEnter});
+  host::SaveScreenshot("serial off");
+  EXPECT_EQ(ValueNode(u"I/O Address").Widget()->GetState(), ControlState::Disabled);
+  EXPECT_FALSE(Shows(u"Interrupt"));
+  host::Press({host::kEnter, SCAN_DOWN, SCAN_DOWN});
+  EXPECT_EQ(FocusedText(), "Interrupt (hex)");
+}
+
+TEST_F(FormRows, TheLanguageChangesAtOnce) {
+  EnterSetup();
+  Choose("System Language");
+  host::SaveScreenshot("drop-down");
+  host::Press({SCAN_DOWN, host::kEnter});
+  EXPECT_EQ(gCurrentLanguage, gLanguages.at(1).Code);
+}
+
+// Setup, open at the first form of another driver.
+class ForeignForms : public SetupFixture {
+ protected:
+  void Open(const ifr::List& contents) {
+    driver_.Publish(contents);
+    EnterSetup();
+    GoToTab("Advanced");
+    Choose("Fixture Forms");
+    ASSERT_EQ(gCurrentPageId, driver_.Page(1).PageId);
+  }
+
+  // Presses a button whose callback does `work`.
+  void RunInCallback(std::function<void()> work) {
+    driver_.OnCallback = [work](const FormsDriver::Call& call) {
+      if (call.Action == EFI_BROWSER_ACTION_CHANGING) work();
+      return EFI_SUCCESS;
+    };
+    Open({ifr::Form(
+        1, {ifr::Action({.Id = 1, .Flags = ifr::kInteractive, .Store = ifr::kNoStore, .Prompt = first_})})});
+    Choose("First");
+  }
+
+  FormsDriver driver_;
+  const EFI_STRING_ID first_ = driver_.AddString(u"First");
+  const EFI_STRING_ID second_ = driver_.AddString(u"Second");
+};
+
+TEST_F(ForeignForms, ARefusedValueSnapsBack) {
+  driver_.Storage[0] = 7;
+  driver_.OnCallback = [](const FormsDriver::Call& call) {
+    return call.Action == EFI_BROWSER_ACTION_CHANGING ? EFI_ACCESS_DENIED : EFI_UNSUPPORTED;
+  };
+  Open({ifr::Form(1, {ifr::Numeric({.Id = 1, .Flags = ifr::kInteractive, .Prompt = first_})})});
+  Enter("First", u"9");
+  EXPECT_EQ(ValueNode(u"First").Widget()->GetValue().Number(), 7u);
+}
+
+TEST_F(ForeignForms, AWideOneOfWithoutAValidValueIsMendedWhole) {
+  driver_.Storage.assign(16, 0xEE);
+  constexpr uint8_t kWide = EFI_IFR_TYPE_NUM_SIZE_32;
+  Open({ifr::Form(
+      1, {ifr::OneOf({.Id = 1, .Prompt = first_},
+                     {ifr::Option(0x30000, 0, kWide, first_), ifr::Option(0x20000, 0, kWide, second_)},
+                     kWide)})});
+  EXPECT_EQ(ValueOf(u"First"), "Second");
+  EXPECT_EQ(ReadControlNumber(driver_.Control(1)), 0x20000u);
+}
+
+TEST_F(ForeignForms, AReplacedFormKeepsTheUserOnItsRowAndAWithdrawnOneSendsThemBack) {
+  const auto question = ifr::Checkbox({.Id = 1, .Prompt = first_});
+  Open({ifr::Form(1, {question})});
+  GoTo("First");
+  driver_.Publish({ifr::Form(1, {question, ifr::Numeric({.Id = 2, .Offset = 1, .Prompt = second_})})});
+  ASSERT_TRUE(host::RunUntil([] { return Shows(u"Second"); }, 1s));
+  EXPECT_EQ(FocusedText(), "First");
+
+  driver_.Withdraw();
+  ASSERT_TRUE(host::RunUntil([] { return CurrentFormTitle() == "Advanced"; }, 2s));
+  EXPECT_FALSE(Shows(u"Fixture Forms"));
+}
+
+TEST_F(ForeignForms, ProgressStopsAt99AndShowsDots) {
+  std::vector<std::string> lines;
+  RunInCallback([&] {
+    void* box = nullptr;
+    gPostManager.ShowProgressMessageBox(PROGRESS_BOX_CREATE, u"Work", u"Please wait", nullptr, 0, &box,
+                                        nullptr);
+    for (const size_t percent : {42, 100, 100, 100}) {
+      gPostManager.ShowProgressMessageBox(PROGRESS_BOX_UPDATE, nullptr, nullptr, nullptr, percent, &box,
+                                          nullptr);
+      lines.push_back(UnicodeToAsciiString(Find(u"Progress")->Item.ShownValue.Text()));
+      if (percent == 42) host::SaveScreenshot("progress");
+      EXPECT_TRUE(Shows(u"Please wait"));
+    }
+    gPostManager.ShowProgressMessageBox(PROGRESS_BOX_CLOSE, nullptr, nullptr, nullptr, 0, &box, nullptr);
+  });
+  WaitForAnimations();
+  EXPECT_EQ(lines, (std::vector<std::string>{"Progress: 42%", "Progress: 99%", "Progress: 99%.",
+                                             "Progress: 99%.."}));
+  EXPECT_EQ(FocusedText(), "First");
+}
+
+TEST_F(ForeignForms, TheOptionListAnswersWithTheCallersIndexAndForgetsIt) {
+  POST_MENU_ITEM items[3] = {};
+  items[0].Token = first_;
+  items[1].Token = kMenuHiddenToken;
+  items[2].Token = second_;
+  uint16_t selection = 9;
+  EFI_STATUS status = EFI_NOT_READY;
+  RunInCallback([&] {
+    status = gPostManager.ShowPostMenu(driver_.HiiHandle(), ifr::kTitle, ifr::kHelp, items, 3, &selection);
+  });
+  host::SaveScreenshot("option list");
+  host::Press({SCAN_DOWN, host::kEnter});
+  EXPECT_EQ(status, EFI_SUCCESS);
+  EXPECT_EQ(selection, 2);
+
+  selection = 9;
+  host::Press({host::kEnter, SCAN_ESC});
+  EXPECT_EQ(status, EFI_ABORTED);
+  EXPECT_EQ(selection, 9);
+}
+
+TEST_F(ForeignForms, AFormsetThatArrivesUnderAMessageBoxWaitsForIt) {
+  FormsDriver late(ByteVector(16), u"Late Forms");
+  const auto count = [] {
+    return ReadVariableAs<uint64_t>(kDynamicPageCountName, kDynamicPageCountGuid).value();
+  };
+  uint8_t answer = kButtonNone;
+  RunInCallback([&] { gPostManager.ShowPostMessageBox(u"Title", u"Go on?", MESSAGE_BOX_YES_NO, &answer); });
+  const uint64_t before = count();
+  late.Publish({ifr::Form(1, {ifr::Checkbox({.Id = 1})})});
+  host::Press({SCAN_RIGHT, SCAN_RIGHT});
+  EXPECT_EQ(FocusedText(), "Yes");
+  EXPECT_EQ(count(), before);
+
+  host::Press(host::kEnter);
+  EXPECT_EQ(answer, kButtonOkOrYes);
+  EXPECT_EQ(count(), before + 1);
+}
+
+TEST_F(ForeignForms, TheEditBoxKeepsToTheCallersBuffer) {
+  char16_t text[5] = u"ab";
+  RunInCallback([&] { gFrontEnd->ShowEditBox(nullptr, 0, 0, text); });
+  host::Type(u"cdef");
+  host::SaveScreenshot("edit box");
+  ClickText(u"Ok");
+  EXPECT_EQ(std::u16string(text), u"abcd");
+  EXPECT_EQ(FocusedText(), "First");
+}
+
+}  // namespace
