@@ -31,6 +31,7 @@ inline constexpr uint32_t kAccent = 0xFF1CECFE;
 inline constexpr uint32_t kAccentBright = 0xFF8DF6FF;
 inline constexpr uint32_t kAccentDeep = 0xFF154A57;  // behind white text that has the focus
 inline constexpr uint32_t kWarning = 0xFFFF0037;
+inline constexpr uint32_t kGreen = 0xFF6CE55A;
 inline constexpr uint32_t kAmber = 0xFFF2B700;
 inline constexpr uint32_t kOrange = 0xFFF08040;
 

@@ -83,6 +83,9 @@ REFRESH_LEVEL FindChange(const NODE_ITEM& item) {
 void UpdateNodeValues(LAYOUT_NODE& node) {
   if (node.Dormant || !node.View) return;
   if (node.RefreshLevel < REFRESH_CONTENT) node.Raise(FindChange(node.Item));
+  // A switch fetches its own texts, which a change of language alters while its value stays.
+  if (node.WidgetType == WIDGET_SWITCH && node.Item.ShownState != ControlState::Hidden)
+    node.Raise(REFRESH_VALUE);
   for (const auto& child : node.Children) UpdateNodeValues(*child);
 }
 

@@ -18,10 +18,12 @@
 #include "gui/setup/forms/favorites.h"
 #include "gui/setup/frame/pages.h"
 #include "gui/setup/pages/advanced_frame.h"
+#include "gui/setup/pages/quick_mode.h"
 #include "gui/toolkit/core/desktop.h"
 #include "platform/support/print.h"
 #include "platform/support/strings.h"
 #include "platform/support/variables.h"
+#include "platform/support/working_settings.h"
 #include "post/flow/boot_flow_table.h"
 #include "post/setup_entry.h"
 
@@ -81,6 +83,8 @@ void StartSetupSession() {
     gSetupScreensBuilt = true;
   }
   ShowAdvancedFrameAtStart();
+  const auto* setup = WorkingSettings<SETUP_VARIABLE>();
+  if (setup != nullptr && setup->StartInQuickMode != 0) EnterQkMode();
 }
 
 void KeepCurrentLanguage() {

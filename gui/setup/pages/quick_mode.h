@@ -14,3 +14,11 @@ void StoreQkModeChoices();
 
 // After a discard or a load of defaults: forgets the pending order and takes the choices from the cache.
 void ResetQkModeChoices();
+
+// The page is built when it is first entered.
+void EnterQkMode();
+// To the advanced frame; the page's choices go into the cache.
+void LeaveQkMode();
+
+// After the CPU fan's live profile has changed.
+void RefreshQkFanPreview();

@@ -63,25 +63,35 @@ void CReorderLayout::OnChildMoved(CView& view, CView& child) {
   // One report of the pointer may have taken the child past several others.
   for (const ptrdiff_t step : {1, -1}) {
     bool swapped = false;
-    for (; SwapWithNeighbor(child, step); swapped = true) view.Relayout();
+    for (; HasPassedNeighbor(child, step) && MoveChild(child, step); swapped = true) view.Relayout();
     if (swapped) return;
   }
 }
 
-bool CReorderLayout::SwapWithNeighbor(CView& child, ptrdiff_t step) {
+CView* CReorderLayout::FindNeighbor(const CView& child, ptrdiff_t step) const {
   const ptrdiff_t own = std::ranges::find(items_, &child) - items_.begin();
-  ptrdiff_t other = own + step;
-  const auto exists = [&] { return other >= 0 && other < std::ssize(items_); };
-  while (exists() && !items_[other]->IsVisible()) other += step;
-  if (!exists() || !MaySwap(child, *items_[other])) return false;
+  if (own == std::ssize(items_)) return nullptr;
+  for (ptrdiff_t other = own + step; other >= 0 && other < std::ssize(items_); other += step) {
+    if (items_[other]->IsVisible()) return items_[other];
+  }
+  return nullptr;
+}
 
+bool CReorderLayout::HasPassedNeighbor(const CView& child, ptrdiff_t step) const {
+  const CView* neighbor = FindNeighbor(child, step);
+  if (neighbor == nullptr || !MaySwap(child, *neighbor)) return false;
   gfx::Point home = SlotOf(child);
   const int32_t start = axis_.Position(child);
   const int32_t size = axis_.Size(child);
-  const int32_t middle = axis_.Position(*items_[other]) + axis_.Size(*items_[other]) / 2;
+  const int32_t middle = axis_.Position(*neighbor) + axis_.Size(*neighbor) / 2;
   const bool left_home = (start - Along(axis_, home)) * step > size / 2;
-  if (!left_home || (step > 0 ? start + size < middle : start > middle)) return false;
-  std::swap(items_[own], items_[other]);
+  return left_home && (step > 0 ? start + size >= middle : start <= middle);
+}
+
+bool CReorderLayout::MoveChild(const CView& child, ptrdiff_t step) {
+  const CView* neighbor = FindNeighbor(child, step);
+  if (neighbor == nullptr) return false;
+  std::iter_swap(std::ranges::find(items_, &child), std::ranges::find(items_, neighbor));
   return true;
 }
 

@@ -12,6 +12,9 @@ class CReorderLayout : public COrderedLayout {
   void AddAndLayout(CView& view, CView& child) override;
   void OnChildRemoved(CView& view, CView& child) override;
 
+  // Lets a child change places with the visible one before (-1) or after (1) it. False when there is none.
+  bool MoveChild(const CView& child, ptrdiff_t step);
+
  protected:
   explicit CReorderLayout(Orientation orientation) : axis_(orientation) {}
 
@@ -32,7 +35,8 @@ class CReorderLayout : public COrderedLayout {
   };
 
   void OnChildMoved(CView& view, CView& child);
-  bool SwapWithNeighbor(CView& child, ptrdiff_t step);
+  CView* FindNeighbor(const CView& child, ptrdiff_t step) const;
+  bool HasPassedNeighbor(const CView& child, ptrdiff_t step) const;
 
   std::map<const CView*, Slot> slots_;
 };

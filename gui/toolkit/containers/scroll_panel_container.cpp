@@ -71,7 +71,18 @@ std::vector<uint16_t> CScrollPanelContainer::GetOrder() const {
 }
 
 void CScrollPanelContainer::OnPointerUp(const PointerEvent&) {
-  if (layout_->GetItems().empty()) return;
+  if (!layout_->GetItems().empty()) ReportOrder();
+}
+
+void CScrollPanelContainer::MoveFocusedChild(bool earlier) {
+  const CView* child = GetView().GetFocusEntry();
+  if (child == nullptr || !layout_->MoveChild(*child, earlier ? -1 : 1)) return;
+  panel_.Relayout();
+  Reveal(*child, GetLayoutValues().Axis, earlier ? Edge::Leading : Edge::Trailing);
+  ReportOrder();
+}
+
+void CScrollPanelContainer::ReportOrder() {
   layout_->LinkFocusOrder(panel_);
   CDesktop::GetInstance().GetFocusChain().ReorderItems(layout_->GetItems());
   Report({CONTROL_EVENT_ACTIVATE, ItemValue::FromIds(GetOrder())});
@@ -80,6 +91,10 @@ void CScrollPanelContainer::OnPointerUp(const PointerEvent&) {
 bool CScrollPanelContainer::OnKey(ENGINE_ACTION action) {
   if (const std::optional<Direction> direction = DirectionOf(action)) {
     Step(*direction);
+    return true;
+  }
+  if (action == ACTION_INCREASE || action == ACTION_DECREASE) {
+    MoveFocusedChild(action == ACTION_INCREASE);
     return true;
   }
   if (action != ACTION_HOME && action != ACTION_END) return false;

@@ -1,5 +1,6 @@
 // A scrolling column or row whose children the pointer can drag into another order. Its value is a list of
-// ids, and after each drop it reports that list in the new order.
+// ids, and after each drop it reports that list in the new order. Without a pointer, '+' and '-' move the
+// focused child.
 #pragma once
 
 #include "gui/toolkit/containers/container.h"
@@ -25,6 +26,8 @@ class CScrollPanelContainer : public CScrollingContainer {
 
  private:
   void SizeParts();
+  void MoveFocusedChild(bool earlier);
+  void ReportOrder();
   void Step(Direction direction);
   std::vector<uint16_t> GetOrder() const;
 

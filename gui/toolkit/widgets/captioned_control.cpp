@@ -119,8 +119,8 @@ void CCaptionedControl::LayOutIconAbove(std::u16string_view text) {
 void CCaptionedControl::LayOutIconBeside(std::u16string_view text) {
   CView& view = GetView();
   CView& text_view = text_.GetView();
-  ShowTextWithin(
-      text, fit_to_text_ ? preferred_width_ : view.GetWidth() - kIconAdvance - icon_.GetWidth() - text_x_);
+  ShowTextWithin(text, fit_to_text_ ? preferred_width_
+                                    : Content().GetWidth() - kIconAndGaps - icon_.GetWidth() - text_x_);
   const int32_t text_width = text_x_ + text_view.GetWidth();
   if (fit_to_text_) view.SetWidth(icon_.GetWidth() + text_width + kIconAndGaps);
   text_host_.SetWidth(text_width);

@@ -84,6 +84,7 @@ void CControl::ApplyAttributes(const AttributeList& attributes) {
   if (const auto color = attributes.Find(ATTR_BACKGROUND)) view.SetBackgroundColor(*color);
   if (const auto alpha = attributes.Find(ATTR_OPACITY)) view.SetAlpha(*alpha);
   if (const auto radius = attributes.Find(ATTR_CORNER_RADIUS)) SetCornerRadius(*radius);
+  SetBoxColors(attributes.Find(ATTR_OUTLINE).value_or(0), attributes.Find(ATTR_FILL).value_or(0));
   if (CView* picture_view = GetPictureView()) ShowPicture(*picture_view, appearance_.Pictures[Look::Normal]);
 }
 

@@ -55,7 +55,6 @@ void CListBox::ApplyAttributes(const AttributeList& attributes) {
   CControl::ApplyAttributes(attributes);
   attributes.Read(ATTR_FIT_TO_ROWS, fit_to_rows_);
   attributes.Read(ATTR_CLOSE_ON_OUTSIDE, close_on_outside_);
-  SetBoxColors(attributes.Find(ATTR_OUTLINE).value_or(0), attributes.Find(ATTR_FILL).value_or(0));
   ApplyListAttributes(attributes);
 }
 

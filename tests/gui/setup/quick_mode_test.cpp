@@ -1,0 +1,178 @@
+#include "gui/setup/pages/quick_mode.h"
+
+#include <gmock/gmock.h>
+
+#include "board/monitor/sensors.h"
+#include "engine/library/languages.h"
+#include "platform/support/services.h"
+#include "platform/support/variables.h"
+#include "tests/support/boot_targets.h"
+#include "tests/support/reference_board.h"
+#include "tests/support/setup_fixture.h"
+
+using namespace std::chrono_literals;
+using testing::ElementsAre;
+
+namespace {
+
+constexpr gfx::Point kClock{100, 60};
+
+class QuickMode : public SetupFixture {
+ protected:
+  // Targets 1 to 12, in falling order; 11 is hidden. Each returns to setup when it is started.
+  static void EnterWithTargets() {
+    StartBoard();
+    std::vector<uint16_t> order;
+    for (uint16_t number = 12; number > 0; --number) {
+      AddBootTarget(number, {.Attributes = LOAD_OPTION_ACTIVE | (number == 11 ? LOAD_OPTION_HIDDEN : 0),
+                             .ExitStatus = EFI_SUCCESS});
+      order.push_back(number);
+    }
+    StoreBootOrder(order);
+    EnterSetup(StartModeOption::Quick);
+  }
+
+  static gfx::Point PlaceOf(std::u16string_view text) { return MiddleOf(Find(text)->View->GetBounds()); }
+
+  static void SaveAndExit() {
+    host::Press(SCAN_F10);
+    ClickText(u"Ok");
+    host::RunFor(1s);
+  }
+
+  static EFI_TIME Now() {
+    EFI_TIME now{};
+    gRT->GetTime(&now, nullptr);
+    return now;
+  }
+};
+
+TEST_F(QuickMode, ShowsTheBoardAndFollowsItsSensors) {
+  EnterWithTargets();
+  EXPECT_TRUE(Shows(u"VYX Q200X-LTD SERIES    BIOS Ver. 1201"));
+  board::HoldSensor(HwmSensor::CpuTemperature, 710);
+  host::RunFor(3s);
+  host::SaveScreenshot("quick mode");
+  EXPECT_TRUE(Shows(u"71°C"));
+
+  host::Press(SCAN_F7);
+  EXPECT_EQ(CurrentFormTitle(), "Main");
+  EXPECT_FALSE(IsPageShown(gQkModePageTree));
+}
+
+TEST_F(QuickMode, TheKeyboardReachesEveryCard) {
+  EnterWithTargets();
+  std::vector<std::string> visited;
+  for (int key = 0; key < 9; ++key) {
+    host::Press(u'\t');
+    visited.push_back(FocusedText());
+  }
+  EXPECT_THAT(visited, ElementsAre("English", "Disabled", "Nimbo Control", "Normal", "Switch all",
+                                   "Boot Menu(F8)", "Default(F5)", "", "English"));
+}
+
+TEST_F(QuickMode, ADraggedOrderIsSavedWithTheHiddenOptionIntact) {
+  EnterWithTargets();
+  std::vector<uint16_t> expected = ReadBootOrder();
+  EXPECT_FALSE(Shows(u"Target 11"));
+  ClickText(u"Switch all");
+  Drag(PlaceOf(u"Target 9"), PlaceOf(u"Target 12"));
+  host::SaveScreenshot("quick mode boot list");
+  Choose("Target 8");
+  host::Press(u'+');
+  SaveAndExit();
+
+  std::vector<uint16_t> saved = ReadBootOrder();
+  EXPECT_THAT(saved, testing::UnorderedElementsAreArray(expected));
+  std::erase(saved, 11);
+  EXPECT_THAT(std::vector(saved.begin(), saved.begin() + 5), ElementsAre(9, 12, 8, 10, 7));
+}
+
+TEST_F(QuickMode, TheBootMenuStartsTheEntryThatItNames) {
+  EnterWithTargets();
+  Drag(PlaceOf(u"Target 9"), PlaceOf(u"Target 12"));
+  host::Press({SCAN_F7, SCAN_F7});
+  ClickText(u"Boot Menu(F8)");
+  host::SaveScreenshot("boot menu");
+  const auto names =
+      std::get<ITEM_OPTION_LIST>(FindNodeById(*gShownPageNode.Get(), 1)->Item.ShownData).Options;
+  for (auto row = names.begin(); *row != u"Target 10"; ++row) host::Press(SCAN_DOWN);
+  host::Press(host::kEnter);
+  host::RunFor(1s);
+  EXPECT_THAT(StartedOptions(), ElementsAre(10));
+  EXPECT_TRUE(IsPageShown(gQkModePageTree));
+}
+
+TEST_F(QuickMode, TuningLightingAndMemoryProfileAreSaved) {
+  EnterSetup(StartModeOption::Quick);
+  ClickText(u"Normal");
+  host::Press({SCAN_F7, SCAN_F7});
+  EXPECT_TRUE(Shows(u"Vemo Optimal"));
+  host::Press({SCAN_F4, SCAN_UP});
+  host::SaveScreenshot("lighting");
+  host::Press(host::kEnter);
+  Click({80, 405});
+  host::Press({SCAN_HOME, host::kEnter});
+  EXPECT_TRUE(Shows(u"Profile#1"));
+  SaveAndExit();
+
+  EXPECT_EQ(ReadRecordVariable<SETUP_VARIABLE>()->TuningMode, TuningModeOption::Optimal);
+  EXPECT_EQ(ReadRecordVariable<OCMR_SETTINGS>()->PerformanceTuning, 1);
+  EXPECT_NE(ReadRecordVariable<OCMR_SETTINGS>()->MemoryProfile, 0);
+  EXPECT_EQ(ReadRecordVariable<SETUP_LED_DATA>()->Working, 0);
+  EXPECT_EQ(ReadRecordVariable<SETUP_LED_DATA>()->Sleeping, 0);
+}
+
+TEST_F(QuickMode, LoadingDefaultsDropsWhatIsPending) {
+  EnterWithTargets();
+  ClickText(u"Normal");
+  const gfx::Point first = PlaceOf(u"Target 12");
+  Drag(PlaceOf(u"Target 9"), first);
+  host::Press(SCAN_F5);
+  ClickText(u"Ok");
+  EXPECT_TRUE(Shows(u"Normal"));
+  EXPECT_NE(PlaceOf(u"Target 9"), first);
+}
+
+TEST_F(QuickMode, ALanguageIsStoredAtOnceAndAClickBesideTheListChoosesNone) {
+  EnterSetup(StartModeOption::Quick);
+  ClickText(u"English");
+  host::SaveScreenshot("languages");
+  Click({600, 600});
+  EXPECT_TRUE(IsPageShown(gQkModePageTree));
+
+  ClickText(u"English");
+  host::Press({SCAN_DOWN, host::kEnter});
+  EXPECT_EQ(ReadPlatformLanguage(), gLanguages.at(1).Code);
+  EXPECT_FALSE(Shows(u"English"));
+}
+
+TEST_F(QuickMode, TheClockPageRunsUntilTypingAndKeepsTheDateReal) {
+  EnterSetup(StartModeOption::Quick);
+  const auto seconds = [] { return gShownPageNode->Children.end()[-3]->Item.ShownValue; };
+  Click(kClock);
+  const ItemValue before = seconds();
+  host::RunFor(2s);
+  EXPECT_NE(seconds(), before);
+  host::Type(u"1\t31\t2105\r");
+  const ItemValue frozen = seconds();
+  host::Press({SCAN_LEFT, SCAN_LEFT});
+  host::Type(u"2\r");
+  host::RunFor(2s);
+  host::SaveScreenshot("clock page");
+  EXPECT_EQ(seconds(), frozen);
+  ClickText(u"Save");
+  EXPECT_EQ(FormatItemValue(ItemValue::FromTime(Now()), VALUE_DATE), u"02/28/2097");
+
+  Click(kClock);
+  host::Type(u"7\r");
+  ClickText(u"Cancel");
+  EXPECT_EQ(Now().Month, 2);
+
+  gRT->SetTime = [](const EFI_TIME*) { return EFI_DEVICE_ERROR; };
+  Click(kClock);
+  ClickText(u"Save");
+  EXPECT_TRUE(Shows(u"The date and time could not be set"));
+}
+
+}  // namespace
