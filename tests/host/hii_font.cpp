@@ -18,8 +18,9 @@ size_t WidthOf(std::u16string_view text) {
 
 EFI_STATUS Render(std::u16string_view text, const EFI_FONT_DISPLAY_INFO* look, EFI_IMAGE_OUTPUT** image) {
   if (*image != nullptr) return EFI_INVALID_PARAMETER;
-  const std::vector<Pixel> pixels(WidthOf(text) * EFI_GLYPH_HEIGHT,
-                                  look != nullptr ? look->ForegroundColor : Pixel{});
+  const bool blank = text.find_first_not_of(u' ') == std::u16string_view::npos;
+  const Pixel color = look == nullptr ? Pixel{} : blank ? look->BackgroundColor : look->ForegroundColor;
+  const std::vector<Pixel> pixels(WidthOf(text) * EFI_GLYPH_HEIGHT, color);
   PoolPtr<Pixel> bitmap(static_cast<Pixel*>(CopyToPool(BytesOfElements(pixels))));
   if (bitmap) *image = static_cast<EFI_IMAGE_OUTPUT*>(AllocatePoolMemory(sizeof(**image)));
   if (*image == nullptr) return EFI_OUT_OF_RESOURCES;
