@@ -19,6 +19,8 @@
 #include "board/monitor/sensors.h"
 #include "board/mouse/mouse_device.h"
 #include "board/mouse/usb_pointer.h"
+#include "board/network/ip4_config.h"
+#include "board/network/pppoe_data_path.h"
 #include "board/processor/platform_registers.h"
 #include "board/processor/processor_info.h"
 #include "board/security/digest_service.h"
@@ -59,6 +61,8 @@ constexpr void (*kInstallers[])() = {
     InstallLoaderRedirect,
     InstallResetRequest,
     InstallUpdater,
+    InstallIp4Config,
+    InstallPppoeDataPath,
     InstallBootManager,
 };
 // clang-format on

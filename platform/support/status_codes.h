@@ -9,4 +9,4 @@
 EFI_STATUS ReportStatusCodeValue(uint32_t type, uint32_t value);
 
 // A debug code that carries a line of text.
-void ReportDebugText(std::string_view text);
+EFI_STATUS ReportDebugText(std::string_view text);

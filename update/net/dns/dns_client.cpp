@@ -1,0 +1,129 @@
+#include "update/net/dns/dns_client.h"
+
+#include "update/net/dns/dns_message.h"
+#include "update/net/random.h"
+
+namespace {
+
+constexpr uint16_t kDnsPort = 53;
+constexpr uint8_t kTimeToLive = 64;
+constexpr uint32_t kWaitSeconds = 10;
+
+constexpr OpenFailureLines kOpenFailures{.NoBinding = "Locate Udp4 Binding Protocol Fail\n",
+                                         .NoChild = "Create Udp Instance Fail\n",
+                                         .NoProtocol = "Open Udp Protocol Fail Status = %r\n"};
+
+ByteVector TakeDatagram(const EFI_UDP4_RECEIVE_DATA& data) {
+  ByteWriter datagram;
+  for (const auto& fragment : std::span(data.FragmentTable, data.FragmentCount))
+    datagram.Bytes({static_cast<const uint8_t*>(fragment.FragmentBuffer), fragment.FragmentLength});
+  gBS->SignalEvent(data.RecycleSignal);
+  return datagram.Take();
+}
+
+}  // namespace
+
+DNS_CLIENT_DATA::DNS_CLIENT_DATA(EFI_HANDLE image, const EFI_IPv4_ADDRESS& station,
+                                 const EFI_IPv4_ADDRESS& mask, const EFI_IPv4_ADDRESS& server)
+    : image_(image),
+      config_{.AcceptBroadcast = true,
+              .AllowDuplicatePort = true,
+              .TimeToLive = kTimeToLive,
+              .StationAddress = station,
+              .SubnetMask = mask,
+              .RemoteAddress = server,
+              .RemotePort = kDnsPort} {}
+
+EFI_STATUS DNS_CLIENT_DATA::Connect(EFI_HANDLE nic, const EFI_IP4_IPCONFIG_DATA* routes) {
+  if (nic == nullptr) return EFI_ABORTED;
+  NET_Debug_Print("DNS Connect start\n");
+  NET_Debug_Print("Open UDP4 Protocol\n");
+  NET_Debug_Print("DeviceHandle=%x\n", reinterpret_cast<uintptr_t>(nic));
+  EFI_STATUS status = Traced(udp_.Open(nic, image_, kOpenFailures), "Open Udp4 Protocol Fail\n");
+  if (!EFI_ERROR(status)) status = Traced(CreateEvents(), "Initialize UDP4 Instance Data Fail\n");
+  if (EFI_ERROR(status)) return status;
+
+  NET_Debug_Print("Configure UDP4 Instance\n");
+  NET_Debug_Print("SubnetMask = %s \n", DottedAddress(config_.SubnetMask));
+  status = Traced(udp_->Configure(udp_.Get(), &config_), "UDP Configure Fail\n");
+  if (EFI_ERROR(status)) return Traced(status, "Configure UDP4 Instance Fail\n");
+
+  if (routes != nullptr) {
+    NET_Debug_Print("DNS Route\n");
+    status = Traced(udp_.AddRoutes(*routes), "Udp Add Route Fail, Status = %r\n");
+    if (EFI_ERROR(status)) return Traced(status, "DNS add route table fail\n");
+  }
+
+  // The stack has chosen our port.
+  status = udp_->GetModeData(udp_.Get(), &config_, nullptr, nullptr, nullptr);
+  NET_Debug_Print("DNSptr->Udp4CfgData->StationPort=%d\n", config_.StationPort);
+  return status;
+}
+
+EFI_STATUS DNS_CLIENT_DATA::Resolve(std::string_view host, std::string_view first_line,
+                                    EFI_IPv4_ADDRESS& address) {
+  if (!udp_) return EFI_NOT_STARTED;
+  const auto transaction_id = static_cast<uint16_t>(NET_Random());
+  NET_Debug_Print(first_line, transaction_id);
+  auto query = BuildDnsQuery(transaction_id, host);
+  if (!query) return EFI_INVALID_PARAMETER;
+
+  ByteVector answer;
+  EFI_STATUS status = Traced(Transmit(*query), "DNSTransmit Fail\n");
+  if (!EFI_ERROR(status)) status = Traced(Receive(answer), "DNS Receive Fail: %r\n");
+  if (EFI_ERROR(status)) return status;
+
+  const auto found = DNS_Check_Answer(*query, answer);
+  if (!found) return EFI_NOT_FOUND;
+  address = *found;
+  return EFI_SUCCESS;
+}
+
+EFI_STATUS DNS_CLIENT_DATA::CreateEvents() {
+  NET_Debug_Print("Initialize UDP4 Instance Data\n");
+  const EFI_STATUS status =
+      Traced(transmitted_.Create(), "CreateEvent TransmitCallback error, Status = %r\n");
+  if (EFI_ERROR(status)) return status;
+  return Traced(received_.Create(), "CreateEvent ReceiveCallback error, Status = %r\n");
+}
+
+EFI_STATUS DNS_CLIENT_DATA::Transmit(ByteVector& query) {
+  NET_Debug_Print("DNS TransferData = %s\n", FormatBytes(query, u"%x "));
+  const auto length = static_cast<uint32_t>(query.size());
+  NET_Debug_Print("Udp4Pack->TxData.DataLength = %d\n", length);
+  EFI_UDP4_SESSION_DATA session{config_.StationAddress, config_.StationPort, config_.RemoteAddress, kDnsPort};
+  EFI_UDP4_TRANSMIT_DATA data{.UdpSessionData = &session,
+                              .DataLength = length,
+                              .FragmentCount = 1,
+                              .FragmentTable = {{length, query.data()}}};
+  EFI_UDP4_COMPLETION_TOKEN token{transmitted_.Arm(), EFI_NOT_READY, {.TxData = &data}};
+
+  EFI_STATUS status = udp_->Transmit(udp_.Get(), &token);
+  if (EFI_ERROR(status)) return status;
+  status = Await(token, transmitted_);
+  NET_Debug_Print("Udp4Pack->TransmitToken.Status = %r\n", status);
+  // The stack gives up on an address that nobody answers for sooner than we do: a silent server too.
+  return status == EFI_NO_MAPPING ? EFI_TIMEOUT : status;
+}
+
+EFI_STATUS DNS_CLIENT_DATA::Receive(ByteVector& answer) {
+  NET_Debug_Print("DNS Receive\n");
+  EFI_UDP4_COMPLETION_TOKEN token{received_.Arm(), EFI_NOT_READY};
+  EFI_STATUS status = Traced(udp_->Receive(udp_.Get(), &token), "DNSReceive failed: %r\n");
+  if (!EFI_ERROR(status)) status = Await(token, received_);
+  NET_Debug_Print("Udp4pack->ReceiveToken.Status = %r\n", status);
+  if (EFI_ERROR(status)) return status;
+
+  answer = TakeDatagram(*token.Packet.RxData);
+  NET_Debug_Print("RxData size = %d\n", answer.size());
+  NET_Debug_Print("RxData = %s\n", FormatBytes(answer, u"%x "));
+  return EFI_SUCCESS;
+}
+
+// The stack no longer holds the token afterwards.
+EFI_STATUS DNS_CLIENT_DATA::Await(EFI_UDP4_COMPLETION_TOKEN& token, const Completion& completion) {
+  const EFI_STATUS status = completion.Wait(kWaitSeconds, udp_.Get());
+  if (!EFI_ERROR(status)) return token.Status;
+  udp_->Cancel(udp_.Get(), &token);
+  return status;
+}

@@ -1,0 +1,31 @@
+// Asks one name server over UDP, one query at a time.
+#pragma once
+
+#include "platform/uefi/udp4.h"
+#include "update/net/completion.h"
+#include "update/net/service_child.h"
+
+class DNS_CLIENT_DATA {
+ public:
+  DNS_CLIENT_DATA(EFI_HANDLE image, const EFI_IPv4_ADDRESS& station, const EFI_IPv4_ADDRESS& mask,
+                  const EFI_IPv4_ADDRESS& server);
+
+  // `routes` may be null.
+  EFI_STATUS Connect(EFI_HANDLE nic, const EFI_IP4_IPCONFIG_DATA* routes);
+
+  // EFI_TIMEOUT when the server is silent, EFI_NOT_FOUND when its answer holds no address. `address` changes
+  // only on success. `first_line` traces the transaction's id.
+  EFI_STATUS Resolve(std::string_view host, std::string_view first_line, EFI_IPv4_ADDRESS& address);
+
+ private:
+  EFI_STATUS CreateEvents();
+  EFI_STATUS Transmit(ByteVector& query);
+  EFI_STATUS Receive(ByteVector& answer);
+  EFI_STATUS Await(EFI_UDP4_COMPLETION_TOKEN& token, const Completion& completion);
+
+  EFI_HANDLE image_;
+  EFI_UDP4_CONFIG_DATA config_;
+  Completion transmitted_;
+  Completion received_;
+  ServiceChild<EFI_UDP4_PROTOCOL> udp_;
+};

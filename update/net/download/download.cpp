@@ -1,0 +1,59 @@
+#include "update/net/download/download.h"
+
+#include "update/net/download/usb_copy.h"
+
+namespace {
+
+constexpr size_t kLargestIndex = 1 << 20;
+constexpr size_t kLargestDownload = 32 << 20;
+constexpr char16_t kZipCopyName[] = u"Download.zip";
+
+}  // namespace
+
+EFI_STATUS GET_Idx(HTTP_CLIENT_DATA& http, std::string_view host, std::string_view path) {
+  EFI_STATUS status = HTTP_GET(http.Tcp, host, path);
+  NET_Debug_Print("GET_Idx Status = %r\n", status);
+  if (EFI_ERROR(status)) return Traced(status, "HTTP_GET cmd fail\n");
+
+  Buffer text;
+  status = HTTP_RecieveFile(http.Tcp, kLargestIndex, text);
+  NET_Debug_Print("HTTP_RecieveFile end, Status = %r\n", status);
+  NET_Debug_Print("contentBufferSize = %d\n", text.size());
+  if (EFI_ERROR(status)) return status;
+
+  http.Index = AnalyzeIdx(AsText(text));
+  if (http.Index.empty()) return EFI_NOT_FOUND;
+  const DOWNLOAD_IDX_ENTRY& newest = http.Index.front();
+  NET_Debug_Print("Final (HTTPptr->IdexDataptr)->Version = %04d\n", newest.Version);
+  NET_Debug_Print("Final (HTTPptr->IdexDataptr)->ROMPath = %s\n", newest.ROMPath);
+  NET_Debug_Print("Final (HTTPptr->IdexDataptr)->Name = %s\n", newest.Name);
+  return EFI_SUCCESS;
+}
+
+EFI_STATUS Download_File(VEMO_DOWNLOAD_PROTOCOL* download, const char* host, const char* path, BOOLEAN unzip,
+                         BOOLEAN copy_to_usb, void** rom, uint64_t* rom_size) {
+  NET_Debug_Print("Download_File\n");
+  if (path == nullptr) return EFI_INVALID_PARAMETER;
+  if (download->HttpData == nullptr) return EFI_NOT_STARTED;
+  HTTP_CLIENT_DATA& http = *download->HttpData;
+  http.Rom = {};
+
+  Buffer zip;
+  EFI_STATUS status = Traced(HTTP_GET(http.Tcp, host, path), "HTTP_GET File cmd Fail\n");
+  if (!EFI_ERROR(status))
+    status = Traced(HTTP_RecieveFile(http.Tcp, kLargestDownload, zip), "HTTP_RecieveFile Fail\n");
+  if (EFI_ERROR(status)) return status;
+  NET_Debug_Print("HTTPptr->zipRomSize = %d\n", zip.size());
+
+  if (!unzip) {
+    if (copy_to_usb) CopyFileToUSB(kZipCopyName, zip);
+    return EFI_SUCCESS;
+  }
+  status = Traced(Unzip_ROM(zip, http.Rom), "File Unzip fail, Status = %r\n");
+  if (EFI_ERROR(status)) return status;
+  *rom = http.Rom.Content.data();
+  *rom_size = http.Rom.Content.size();
+  NET_Debug_Print("*RomSize = %d\n", *rom_size);
+  if (copy_to_usb) CopyFileToUSB(http.Rom.Name, http.Rom.Content);
+  return EFI_SUCCESS;
+}
