@@ -17,6 +17,7 @@
 #include "board/monitor/fan_chip.h"
 #include "board/monitor/regulators.h"
 #include "board/monitor/sensors.h"
+#include "board/keyboard/on_screen_keyboard.h"
 #include "board/mouse/mouse_device.h"
 #include "board/mouse/usb_pointer.h"
 #include "board/network/ip4_config.h"
@@ -53,6 +54,7 @@ constexpr void (*kInstallers[])() = {
     InstallImagePackages,
     InstallMouseDevice,
     InstallUsbPointerDriver,
+    InstallOnScreenKeyboard,
     InstallDigestService,
     InstallTpmSetupInfo,
     InstallLegacyTableCopy,

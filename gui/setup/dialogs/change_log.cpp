@@ -72,14 +72,14 @@ std::u16string FormatNumericValue(const CONTROL_INFO& control, uint64_t value) {
   return FormatText(u"%ld", static_cast<int64_t>(value << unused_bits) >> unused_bits);
 }
 
+}  // namespace
+
 std::u16string FormatTimeStamp() {
   EFI_TIME now{};
   gRT->GetTime(&now, nullptr);
   return FormatText(u"[%02d/%02d/%02d %02d:%02d:%02d]", now.Year, now.Month, now.Day, now.Hour, now.Minute,
                     now.Second);
 }
-
-}  // namespace
 
 void TakeSetupEntrySnapshot() {
   if (!gSetupEntrySnapshot.Exists()) gSetupEntrySnapshot.CopyFrom(gVariableCache);

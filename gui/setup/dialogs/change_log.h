@@ -15,6 +15,9 @@ void TakeSetupEntrySnapshot();
 // "prompt [old]->[new]" for each change.
 std::vector<std::u16string> BuildChangeLogText();
 
+// "[2026/12/31 23:59:59]", for now.
+std::u16string FormatTimeStamp();
+
 // Replaces the log by the time and these lines. Without lines the old log stays.
 EFI_STATUS WriteChangeLog(const std::vector<std::u16string>& lines);
 std::vector<std::u16string> ReadChangeLog();

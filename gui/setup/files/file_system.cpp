@@ -65,6 +65,27 @@ bool WriteWholeFile(const File& file, ByteSpan content) {
   return file.Rewind() && !EFI_ERROR(file.Write(content)) && !EFI_ERROR(file.Truncate(content.size()));
 }
 
+EFI_STATUS ReplaceFile(const FILE_SYSTEM_LIST& list, const std::u16string& folder, const std::u16string& name, ByteSpan content) {
+  const std::u16string new_name = u"~vemo.new";
+  const std::u16string old_name = u"~vemo.old";
+  File fresh = OpenFileOnVolume(list, folder + new_name, File::kCreate);
+  if (!fresh) return EFI_WRITE_PROTECTED;
+  // A power cut may have left one behind.
+  OpenFileOnVolume(list, folder + old_name, File::kWrite).Delete();
+
+  File old = OpenFileOnVolume(list, folder + name, File::kWrite);
+  const std::optional<FileDetails> details = old.Details();
+  const bool replaces = details && !details->IsDirectory();
+  const bool has_room = WriteWholeFile(fresh, content) && (!replaces || !EFI_ERROR(old.Rename(old_name)));
+  if (has_room && !EFI_ERROR(fresh.Rename(name))) {
+    if (replaces) old.Delete();
+    return EFI_SUCCESS;
+  }
+  if (has_room && replaces) old.Rename(details->Name);
+  fresh.Delete();
+  return EFI_DEVICE_ERROR;
+}
+
 DIRECTORY_LISTING ListDirectory(const FILE_SYSTEM_LIST& list, const std::u16string& folder,
                                 std::span<const std::u16string_view> extensions) {
   DIRECTORY_LISTING listing;

@@ -1,5 +1,6 @@
 #include "gui/setup/frame/display.h"
 
+#include "gui/setup/dialogs/on_screen_keyboard.h"
 #include "gui/toolkit/core/compositor.h"
 #include "gui/toolkit/core/desktop.h"
 #include "gui/toolkit/core/frame_buffer.h"
@@ -35,7 +36,7 @@ void StartMouse() {
                                static_cast<uint32_t>(gScreenHeight));
   gMouseDevice->SetMode(gMouseDevice, MOUSE_MODE_GRAPHICS);
   gMouseDevice->SetCursorMode(gMouseDevice, MOUSE_CURSOR_DRAWN_BY_CLIENT);
-  CDesktop::GetInstance().SetPointerDevice(std::make_unique<CPointerDevice>(*gMouseDevice));
+  CDesktop::GetInstance().SetPointerDevice(std::make_unique<CPointerDevice>(*gMouseDevice, IsPointerOverOnScreenKeyboard));
 }
 
 void ClearScreen() {
@@ -66,6 +67,7 @@ EFI_STATUS OpenSetupDisplay() {
 }
 
 void CloseSetupDisplay() {
+  DisconnectOnScreenKeyboard();
   CRootController::GetInstance().CloseScreen();
   if (auto* pictures = LocateProtocol<GUI_IMAGE_PACKAGE_PROTOCOL>()) pictures->Close(&GUI_IMAGE_PACKAGE_GUID);
   ClearScreen();

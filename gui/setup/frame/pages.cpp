@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "gui/setup/dialogs/on_screen_keyboard.h"
 #include "gui/setup/frame/node_binding.h"
 #include "gui/toolkit/core/compositor.h"
 #include "gui/toolkit/core/desktop.h"
@@ -88,6 +89,7 @@ void Show(LAYOUT_NODE& page, LAYOUT_NODE* focus, bool overlay) {
   UpdateAndRefresh(page);
   page.View->SetVisible(true);
   page.View->BringToFront();
+  AdaptKeyboardToPage(&page != gCurrentPageNode.Get());
   gShownPageNode = &page;
   CCompositor::GetInstance().SetPageView(page.View.Get());
   FillFocusChain(page, focus != nullptr ? focus->View : Weak(RecordOf(page).Focus));

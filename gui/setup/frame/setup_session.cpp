@@ -16,6 +16,7 @@
 #include "gui/setup/dialogs/change_log.h"
 #include "gui/setup/dialogs/message_box.h"
 #include "gui/setup/forms/favorites.h"
+#include "gui/setup/dialogs/on_screen_keyboard.h"
 #include "gui/setup/frame/pages.h"
 #include "gui/setup/pages/advanced_frame.h"
 #include "gui/setup/pages/quick_mode.h"
@@ -92,6 +93,7 @@ void KeepCurrentLanguage() {
 }
 
 void RestoreSettingsSnapshot() {
+  PutKeyboardAway();
   ChangeLanguage(gSetupEntryLanguageCode);
 }
 

@@ -17,7 +17,7 @@ constexpr uint32_t kLargestSide = 2048;
 
 CHostWindow::CHostWindow(CView& parent, ON_SCREEN_KEYBOARD_PROTOCOL& client)
     : CControl(parent), client_(client), picture_(Content().CreateChild()) {
-  GetView().SetBackgroundColor(palette::kOutline);
+  GetView().SetBackgroundColor(palette::kOrange);
   picture_.SetBackgroundColor(kBlankColor);
   picture_.SetPointerTarget(true);
 }
@@ -56,6 +56,7 @@ void CHostWindow::UpdateFromClient(std::span<const uint32_t> pixels) {
 }
 
 void CHostWindow::OnPointerDown(const PointerEvent& event) {
+  pressed_ = true;
   SetDragMode(event.Hit == &GetView() ? DragMode::Move : DragMode::None);
   CControl::OnPointerDown(event);
 }
@@ -63,6 +64,7 @@ void CHostWindow::OnPointerDown(const PointerEvent& event) {
 void CHostWindow::OnPointerUp(const PointerEvent& event) {
   CControl::OnPointerUp(event);
   SetDragMode(DragMode::None);
+  pressed_ = false;
   KeepOnScreen();
   client_.SetPosition(&client_, 0, static_cast<uint32_t>(picture_.GetAbsoluteY()),
                       static_cast<uint32_t>(picture_.GetAbsoluteX()));

@@ -15,6 +15,9 @@ class CHostWindow : public CControl {
   // Null before the first update.
   const gfx::Bitmap* GetPicture() const { return picture_.GetImage(); }
 
+  // From a press on the frame until its release has been handled.
+  bool IsPressed() const { return pressed_; }
+
   CView& GetContentView() override { return picture_; }
 
   void OnPointerDown(const PointerEvent& event) override;
@@ -28,4 +31,5 @@ class CHostWindow : public CControl {
   ON_SCREEN_KEYBOARD_PROTOCOL& client_;
   CView& picture_;
   int32_t title_height_ = 15;
+  bool pressed_ = false;
 };
