@@ -34,7 +34,8 @@ std::vector<Row> RowsOf(KeySet set) {
   const KeyCap down{u"↓", {SCAN_DOWN, CHAR_NULL}};
   const KeyCap right{u"→", {SCAN_RIGHT, CHAR_NULL}};
   if (set == KeySet::Digits)
-    return {MakeRow({}, u"12345", {backspace}), MakeRow({}, u"67890", {enter}), MakeRow({escape}, u"-.", {left, right, remove})};
+    return {MakeRow({}, u"12345", {backspace}), MakeRow({}, u"67890", {enter}),
+            MakeRow({escape}, u"-.", {left, right, remove})};
   const bool shifted = set == KeySet::ShiftedLetters;
   return {MakeRow({}, shifted ? u"~!@#$%^&*()_+" : u"`1234567890-=", {backspace}),
           MakeRow({tab}, shifted ? u"QWERTYUIOP{}|" : u"qwertyuiop[]\\", {}),
@@ -47,7 +48,9 @@ std::vector<Row> RowsOf(KeySet set) {
 
 std::vector<KeyCap> LayOutKeys(KeySet set) {
   const std::vector<Row> rows = RowsOf(set);
-  const auto row_edge = [&](size_t row) { return static_cast<int32_t>(kKeyboardArea.Height * row / rows.size()); };
+  const auto row_edge = [&](size_t row) {
+    return static_cast<int32_t>(kKeyboardArea.Height * row / rows.size());
+  };
   std::vector<KeyCap> caps;
   for (size_t row = 0; row < rows.size(); ++row) {
     int32_t shares = 0;
@@ -56,7 +59,8 @@ std::vector<KeyCap> LayOutKeys(KeySet set) {
     for (KeyCap cap : rows[row]) {
       const int32_t left = kKeyboardArea.Width * taken / shares;
       taken += cap.Share;
-      cap.Area = gfx::Rect::FromEdges(left, row_edge(row), kKeyboardArea.Width * taken / shares, row_edge(row + 1));
+      cap.Area =
+          gfx::Rect::FromEdges(left, row_edge(row), kKeyboardArea.Width * taken / shares, row_edge(row + 1));
       caps.push_back(std::move(cap));
     }
   }

@@ -65,7 +65,8 @@ const KeyCap* CapUnder(MOUSE_DEVICE_PROTOCOL& mouse) {
   uint32_t x = 0, y = 0, z = 0;
   if (EFI_ERROR(mouse.GetPosition(&mouse, &x, &y, &z))) return nullptr;
   const gfx::Point point{static_cast<int32_t>(x) - gPosition.X, static_cast<int32_t>(y) - gPosition.Y};
-  const auto cap = std::ranges::find_if(gKeyboard->Caps, [&](const KeyCap& each) { return each.Area.Contains(point); });
+  const auto cap =
+      std::ranges::find_if(gKeyboard->Caps, [&](const KeyCap& each) { return each.Area.Contains(point); });
   return cap != gKeyboard->Caps.end() ? &*cap : nullptr;
 }
 
@@ -74,7 +75,8 @@ const KeyCap* CapUnder(MOUSE_DEVICE_PROTOCOL& mouse) {
 EFI_STATUS SetMouse(Protocol* self, MOUSE_DEVICE_PROTOCOL* mouse) {
   if (!self->Visible) return EFI_SUCCESS;
   MOUSE_BUTTON_STATE buttons = MOUSE_BUTTON_NONE;
-  const KeyCap* under = mouse != nullptr && !EFI_ERROR(mouse->GetButtonState(mouse, &buttons)) ? CapUnder(*mouse) : nullptr;
+  const KeyCap* under =
+      mouse != nullptr && !EFI_ERROR(mouse->GetButtonState(mouse, &buttons)) ? CapUnder(*mouse) : nullptr;
   const KeyCap* pressed = buttons == MOUSE_BUTTON_LEFT ? under : nullptr;
   const KeyCap* before = std::exchange(gKeyboard->Pressed, pressed);
   if (pressed == before) return EFI_SUCCESS;
@@ -94,8 +96,9 @@ EFI_STATUS Start(Protocol*) {
   gKeyboard.emplace(Keyboard{std::move(*font), std::move(face), std::move(*picture)});
   ChooseKeys(KeySet::Letters);
   const EFI_GRAPHICS_OUTPUT_MODE_INFORMATION& mode = *gScreen->Mode->Info;
-  gPosition = {std::max(static_cast<int32_t>(mode.HorizontalResolution) - kKeyboardArea.Width, 0) / 2,
-               std::max(static_cast<int32_t>(mode.VerticalResolution) - kKeyboardArea.Height - kBottomMargin, 0)};
+  gPosition = {
+      std::max(static_cast<int32_t>(mode.HorizontalResolution) - kKeyboardArea.Width, 0) / 2,
+      std::max(static_cast<int32_t>(mode.VerticalResolution) - kKeyboardArea.Height - kBottomMargin, 0)};
   return EFI_SUCCESS;
 }
 
@@ -157,9 +160,17 @@ EFI_STATUS GetFrame(Protocol*, uint32_t** pixels) {
   return EFI_SUCCESS;
 }
 
-Protocol gProtocol{.Start = Start, .Show = Show, .Hide = Hide, .SetMode = SetMode, .GetSize = GetSize,
-                   .SetPosition = SetPosition, .GetPosition = GetPosition, .SetMouse = SetMouse, .Close = Close,
-                   .RegisterDrawInterface = RegisterDrawInterface, .GetFrame = GetFrame};
+Protocol gProtocol{.Start = Start,
+                   .Show = Show,
+                   .Hide = Hide,
+                   .SetMode = SetMode,
+                   .GetSize = GetSize,
+                   .SetPosition = SetPosition,
+                   .GetPosition = GetPosition,
+                   .SetMouse = SetMouse,
+                   .Close = Close,
+                   .RegisterDrawInterface = RegisterDrawInterface,
+                   .GetFrame = GetFrame};
 
 }  // namespace
 

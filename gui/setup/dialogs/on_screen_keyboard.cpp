@@ -33,7 +33,9 @@ gfx::Rect KeyboardBounds() {
   uint32_t left = 0, top = 0, width = 0, height = 0;
   gOnScreenKeyboard->GetPosition(gOnScreenKeyboard, 0, &top, &left);
   gOnScreenKeyboard->GetSize(gOnScreenKeyboard, &width, &height);
-  const auto bounded = [](uint32_t value) { return static_cast<int32_t>(std::min<uint32_t>(value, INT16_MAX)); };
+  const auto bounded = [](uint32_t value) {
+    return static_cast<int32_t>(std::min<uint32_t>(value, INT16_MAX));
+  };
   return {bounded(left), bounded(top), bounded(width), bounded(height)};
 }
 
@@ -111,7 +113,8 @@ EFI_STATUS KeyboardBlt(EFI_GRAPHICS_OUTPUT_PROTOCOL*, EFI_GRAPHICS_OUTPUT_BLT_PI
   if (!gHostWindowView || HostWindow().GetPicture() == nullptr) return EFI_NOT_FOUND;
   auto* pixels = reinterpret_cast<uint32_t*>(buffer);
   if (operation == EfiBltVideoToBltBuffer)
-    return pixels != nullptr ? CopyRectangle(pixels, source_x, source_y, width, height, false) : EFI_INVALID_PARAMETER;
+    return pixels != nullptr ? CopyRectangle(pixels, source_x, source_y, width, height, false)
+                             : EFI_INVALID_PARAMETER;
   if (operation != EfiBltBufferToVideo) return EFI_SUCCESS;
   if (pixels != nullptr) return CopyRectangle(pixels, destination_x, destination_y, width, height, true);
   gHostWindowView->SetVisible(false);
@@ -123,7 +126,8 @@ EFI_STATUS ConnectOnScreenKeyboard() {
   auto* keyboard = LocateProtocol<ON_SCREEN_KEYBOARD_PROTOCOL>();
   if (keyboard == nullptr || gMouseDevice == nullptr) return EFI_NOT_FOUND;
   gOnScreenKeyboard = keyboard;
-  gKeyboardDrawInterface = {KeyboardQueryMode, KeyboardSetMode, KeyboardBlt, CFrameBuffer::GetInstance().GetGop()->Mode};
+  gKeyboardDrawInterface = {KeyboardQueryMode, KeyboardSetMode, KeyboardBlt,
+                            CFrameBuffer::GetInstance().GetGop()->Mode};
   gKeyboardMouse = *gMouseDevice;
   gKeyboardMouse.GetPosition = KeyboardMouseGetPosition;
   gKeyboardMouse.GetButtonState = KeyboardMouseGetButtons;

@@ -25,7 +25,10 @@ constexpr LAYOUT_ROW kRows[] = {
      .Widget = WIDGET_LIST_BOX,
      .Look = {kListBoxStyle, Bounds(256, 284, 512, 296), ATTR_FIT_TO_ROWS(false)},
      .ValueType = VALUE_OPTION},
-    {.Widget = WIDGET_BUTTON, .Text = STR_CANCEL, .Look = {kDialogButton, At(638, 594)}, .OnActivate = CloseShownPage},
+    {.Widget = WIDGET_BUTTON,
+     .Text = STR_CANCEL,
+     .Look = {kDialogButton, At(638, 594)},
+     .OnActivate = CloseShownPage},
 };
 
 // From the key to the last message. The key works in every other dialog.
@@ -42,7 +45,8 @@ std::optional<Buffer> EncodeScreenshot(const gfx::Bitmap& screen) {
   if (!file) return std::nullopt;
   size_t size = CopyBytes(*file, BytesOf(header));
   for (int32_t y = screen.Height(); y-- > 0;)
-    size += CopyBytes(MutableByteSpan(*file).subspan(size), BytesOfElements(std::span(screen.Row(y), header.Width)));
+    size += CopyBytes(MutableByteSpan(*file).subspan(size),
+                      BytesOfElements(std::span(screen.Row(y), header.Width)));
   return file;
 }
 
@@ -60,8 +64,8 @@ std::u16string NameOfNow() {
   constexpr int kCentury = 100;
   EFI_TIME now{};
   gRT->GetTime(&now, nullptr);
-  return FormatText(u"%02d%02d%02d%02d%02d%02d.BMP", now.Year % kCentury, now.Month, now.Day, now.Hour, now.Minute,
-                    now.Second);
+  return FormatText(u"%02d%02d%02d%02d%02d%02d.BMP", now.Year % kCentury, now.Month, now.Day, now.Hour,
+                    now.Minute, now.Second);
 }
 
 // What went wrong, if anything.

@@ -65,7 +65,8 @@ bool WriteWholeFile(const File& file, ByteSpan content) {
   return file.Rewind() && !EFI_ERROR(file.Write(content)) && !EFI_ERROR(file.Truncate(content.size()));
 }
 
-EFI_STATUS ReplaceFile(const FILE_SYSTEM_LIST& list, const std::u16string& folder, const std::u16string& name, ByteSpan content) {
+EFI_STATUS ReplaceFile(const FILE_SYSTEM_LIST& list, const std::u16string& folder, const std::u16string& name,
+                       ByteSpan content) {
   const std::u16string new_name = u"~vemo.new";
   const std::u16string old_name = u"~vemo.old";
   File fresh = OpenFileOnVolume(list, folder + new_name, File::kCreate);

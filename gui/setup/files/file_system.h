@@ -33,7 +33,8 @@ bool WriteWholeFile(const File& file, ByteSpan content);
 
 // Writes a file of that name in the folder. An older one goes only when the new one is complete.
 // EFI_WRITE_PROTECTED when no file can be made there.
-EFI_STATUS ReplaceFile(const FILE_SYSTEM_LIST& list, const std::u16string& folder, const std::u16string& name, ByteSpan content);
+EFI_STATUS ReplaceFile(const FILE_SYSTEM_LIST& list, const std::u16string& folder, const std::u16string& name,
+                       ByteSpan content);
 
 // Folders, "..", and the files whose names contain one of the extensions.
 DIRECTORY_LISTING ListDirectory(const FILE_SYSTEM_LIST& list, const std::u16string& folder,

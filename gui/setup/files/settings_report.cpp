@@ -13,9 +13,19 @@
 namespace {
 
 // Forms of information, secrets or lists rather than settings. The reference board lacks the numbered ones.
-constexpr EFI_FORM_ID kUnreportedForms[] = {
-    kFormMemoryModules, kFormHidden, kFormDriveSecurity, kFormLegacyPriorities, kFormDeleteBootOption,
-    kFormDriverOptions, kFormDriverHealth, 10026, 10038, 10081, 10259, 10275, 10495};
+constexpr EFI_FORM_ID kUnreportedForms[] = {kFormMemoryModules,
+                                            kFormHidden,
+                                            kFormDriveSecurity,
+                                            kFormLegacyPriorities,
+                                            kFormDeleteBootOption,
+                                            kFormDriverOptions,
+                                            kFormDriverHealth,
+                                            10026,
+                                            10038,
+                                            10081,
+                                            10259,
+                                            10275,
+                                            10495};
 
 bool IsReported(const CONTROL_INFO& control) {
   const PAGE_INFO& page = gPageTable[control.PageId];

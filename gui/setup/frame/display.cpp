@@ -36,7 +36,8 @@ void StartMouse() {
                                static_cast<uint32_t>(gScreenHeight));
   gMouseDevice->SetMode(gMouseDevice, MOUSE_MODE_GRAPHICS);
   gMouseDevice->SetCursorMode(gMouseDevice, MOUSE_CURSOR_DRAWN_BY_CLIENT);
-  CDesktop::GetInstance().SetPointerDevice(std::make_unique<CPointerDevice>(*gMouseDevice, IsPointerOverOnScreenKeyboard));
+  CDesktop::GetInstance().SetPointerDevice(
+      std::make_unique<CPointerDevice>(*gMouseDevice, IsPointerOverOnScreenKeyboard));
 }
 
 void ClearScreen() {

@@ -45,19 +45,26 @@ void Tell(EFI_STRING_ID message) {
 
 EFI_STRING_ID ImportMessage(EFI_STATUS status) {
   switch (status) {
-    case EFI_SUCCESS: return STR_PROFILE_LOADED;
-    case kUserProfileDamaged: return STR_PROFILE_DAMAGED;
-    case kUserProfileOtherPlatform: return STR_PROFILE_OTHER_PLATFORM;
-    case kUserProfileOtherProcessor: return STR_PROFILE_OTHER_PROCESSOR;
-    case kUserProfileOtherVersion: return STR_PROFILE_OTHER_VERSION;
-    default: return STR_PROFILE_LOAD_FAILED;
+    case EFI_SUCCESS:
+      return STR_PROFILE_LOADED;
+    case kUserProfileDamaged:
+      return STR_PROFILE_DAMAGED;
+    case kUserProfileOtherPlatform:
+      return STR_PROFILE_OTHER_PLATFORM;
+    case kUserProfileOtherProcessor:
+      return STR_PROFILE_OTHER_PROCESSOR;
+    case kUserProfileOtherVersion:
+      return STR_PROFILE_OTHER_VERSION;
+    default:
+      return STR_PROFILE_LOAD_FAILED;
   }
 }
 
 // Nothing when the user gave none, or one that would not stay a name within the folder.
 std::optional<std::u16string> AskFileName(EFI_STRING_ID prompt) {
   std::u16string name;
-  if (!ShowEditBox(gHiiHandle, STR_PROFILE_TITLE, prompt, name, kLongestName) || name.empty()) return std::nullopt;
+  if (!ShowEditBox(gHiiHandle, STR_PROFILE_TITLE, prompt, name, kLongestName) || name.empty())
+    return std::nullopt;
   if (name.find_first_of(u"\\/:*?\"<>|") == name.npos && std::ranges::min(name) >= u' ') return name;
   Tell(STR_PROFILE_SAVE_FAILED);
   return std::nullopt;
@@ -67,7 +74,8 @@ class UserProfilePage {
  public:
   explicit UserProfilePage(USER_PROFILE_TRANSFER transfer)
       : transfer_(transfer),
-        browser_(FileBrowser::Drives::Usb, kProfileExtensions, [this](const std::u16string& path) { LoadProfile(path); }) {}
+        browser_(FileBrowser::Drives::Usb, kProfileExtensions,
+                 [this](const std::u16string& path) { LoadProfile(path); }) {}
 
   bool HasDrives() const { return browser_.HasDrives(); }
 
@@ -108,12 +116,15 @@ class UserProfilePage {
     if (key.ScanCode == SCAN_ESC || key.ScanCode == SCAN_F12) return;
     event.Handled = key.ScanCode == SCAN_F2 || IsSetupHotKey(key);
     if (key.ScanCode != SCAN_F2) return;
-    const bool with_control = (key.KeyShiftState & (EFI_LEFT_CONTROL_PRESSED | EFI_RIGHT_CONTROL_PRESSED)) != 0;
+    const bool with_control =
+        (key.KeyShiftState & (EFI_LEFT_CONTROL_PRESSED | EFI_RIGHT_CONTROL_PRESSED)) != 0;
     with_control ? SaveReport() : SaveProfile();
   }
 
   void LoadProfile(const std::u16string& path) {
-    if (ShowMessageBoxByIds(STR_PROFILE_TITLE, STR_PROFILE_CONFIRM_LOAD, MESSAGE_BOX_YES_NO) != kButtonOkOrYes) return;
+    if (ShowMessageBoxByIds(STR_PROFILE_TITLE, STR_PROFILE_CONFIRM_LOAD, MESSAGE_BOX_YES_NO) !=
+        kButtonOkOrYes)
+      return;
     const std::optional<Buffer> profile = ReadWholeFile(OpenFileOnVolume(browser_.Volumes(), path));
     if (!profile) return Tell(STR_PROFILE_READ_FAILED);
     size_t size = profile->size();
@@ -128,7 +139,8 @@ class UserProfilePage {
     if (!name) return;
     size_t size = 0;
     void* data = nullptr;
-    if (transfer_(USER_PROFILE_EXPORT, &size, &data) != EFI_SUCCESS || data == nullptr) return Tell(STR_PROFILE_SAVE_FAILED);
+    if (transfer_(USER_PROFILE_EXPORT, &size, &data) != EFI_SUCCESS || data == nullptr)
+      return Tell(STR_PROFILE_SAVE_FAILED);
     Save(*name + u".CMO", Buffer(data, size));
   }
 
@@ -141,8 +153,11 @@ class UserProfilePage {
   void Save(const std::u16string& name, ByteSpan content) {
     const EFI_STATUS status = ReplaceFile(browser_.Volumes(), browser_.Folder(), name, content);
     browser_.ListFolder();
-    if (EFI_ERROR(status)) return Tell(status == EFI_WRITE_PROTECTED ? STR_USB_NTFS_UNSUPPORTED : STR_PROFILE_SAVE_FAILED);
-    ShowMessageBoxWithText(STR_PROFILE_SAVED, FormatText(GetText(STR_PROFILE_SAVED_AS), browser_.Folder() + name), MESSAGE_BOX_OK);
+    if (EFI_ERROR(status))
+      return Tell(status == EFI_WRITE_PROTECTED ? STR_USB_NTFS_UNSUPPORTED : STR_PROFILE_SAVE_FAILED);
+    ShowMessageBoxWithText(STR_PROFILE_SAVED,
+                           FormatText(GetText(STR_PROFILE_SAVED_AS), browser_.Folder() + name),
+                           MESSAGE_BOX_OK);
   }
 
   USER_PROFILE_TRANSFER transfer_;
