@@ -72,6 +72,7 @@ constexpr LAYOUT_ROW kRows[] = {
      .Widget = WIDGET_BUTTON,
      .Text = STR_FAN_CONTROL_BUTTON,
      .Look = {kToolButton, ATTR_ICON(IMG_TOOL_FAN)},
+     .ToolTip = STR_FAN_CONTROL_TIP,
      .OnActivate = FanControlHotKey},
     {.Parent = Tools,
      .Widget = WIDGET_BUTTON,

@@ -19,7 +19,7 @@ int32_t ScaleRounded(int32_t value, int32_t numerator, int32_t denominator) {
 }
 
 int32_t DegreesAt(int32_t x) {
-  return ScaleRounded(x, kFullScale, kFanChartWidth);
+  return ScaleRounded(x, kFullScale, FanChartWidth());
 }
 
 int32_t Degrees(const CView& point) {
@@ -31,7 +31,7 @@ bool Touch(const CView& left, const CView& right) {
 }
 
 void ShowToolTip(const CView& point) {
-  const int32_t duty = ScaleRounded(kFanChartHeight - point.GetY(), kFullScale, kFanChartHeight);
+  const int32_t duty = ScaleRounded(FanChartHeight() - point.GetY(), kFullScale, FanChartHeight());
   ShowToolTipAtPointer(FormatText(GetText(STR_FAN_POINT_TOOL_TIP), Degrees(point), duty), kToolTipWidth);
 }
 
@@ -102,7 +102,7 @@ void CCurvePointLayout::LimitTemperature(size_t index) {
   } else {
     return;
   }
-  const int32_t x = ScaleRounded(degrees, kFanChartWidth, kFullScale);
+  const int32_t x = ScaleRounded(degrees, FanChartWidth(), kFullScale);
   if (x != point.GetX()) point.SetX(x);
 }
 

@@ -2,11 +2,21 @@
 // five point widgets to the content view. All positions are chart pixels.
 #pragma once
 
+#include "gui/toolkit/display_scale.h"
 #include "gui/toolkit/widgets/control.h"
 
 // 0 to 100 degrees across, 0 to 100 percent upwards.
 inline constexpr int32_t kFanChartWidth = 495;
 inline constexpr int32_t kFanChartHeight = 246;
+
+// The same on the screen in use.
+inline int32_t FanChartWidth() {
+  return ScaleX(kFanChartWidth);
+}
+
+inline int32_t FanChartHeight() {
+  return ScaleY(kFanChartHeight);
+}
 
 class CCurvePointLayout;
 

@@ -212,9 +212,6 @@ void AnimateQkFans(bool run) {
 void RefreshQkFanPreview() {
   const LAYOUT_NODE* preview = FindQkNode(Preview);
   if (preview == nullptr || preview->Widget() == nullptr) return;
-  FAN_CURVE_PROFILE profile = LiveFanProfile(kCpuFanId);
-  for (FAN_CURVE& curve : profile.Curves) {
-    curve = FanCurveToChartPixels(curve, ScaleX(kPreviewPlot.X), ScaleY(kPreviewPlot.Y));
-  }
+  const FAN_CURVE_PROFILE profile = FanProfileToChartPixels(LiveFanProfile(kCpuFanId), ScaleX(kPreviewPlot.X), ScaleY(kPreviewPlot.Y));
   preview->Widget()->ApplyAttributes({ATTR_FAN_PROFILE(&profile)});
 }
