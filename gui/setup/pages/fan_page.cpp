@@ -17,7 +17,8 @@ namespace {
 
 using Node = FanPageNode;
 
-constexpr FanProfile kProfiles[] = {FanProfile::Standard, FanProfile::Silent, FanProfile::Turbo, FanProfile::FullSpeed, FanProfile::Manual};
+constexpr FanProfile kProfiles[] = {FanProfile::Standard, FanProfile::Silent, FanProfile::Turbo,
+                                    FanProfile::FullSpeed, FanProfile::Manual};
 
 Weak<LAYOUT_NODE> gFanPage;
 uint32_t gSelectedFanId;
@@ -82,7 +83,8 @@ void ShowFanOffControls() {
 // The switch's left half, its "on" side, is PWM.
 void ShowOutputSwitch() {
   const FanOutput output = SelectedEditor().GetPwmMode();
-  for (const NodeId id : {Node::SwitchBox, Node::OutputSwitch}) PageNode(id).View->SetVisible(output != FanOutput::Fixed);
+  for (const NodeId id : {Node::SwitchBox, Node::OutputSwitch})
+    PageNode(id).View->SetVisible(output != FanOutput::Fixed);
   PageNode(Node::OutputSwitch).Widget()->SetValue(ItemValue::FromNumber(output == FanOutput::Pwm));
 }
 
@@ -93,14 +95,16 @@ void FocusFanProfileButton() {
 
 void SelectFan(uint32_t fan_id) {
   gSelectedFanId = fan_id;
-  for (const FAN_CURVE_PROFILE& record : gFanProfiles) EditorOf(record.FanId).GetView().SetVisible(record.FanId == fan_id);
+  for (const FAN_CURVE_PROFILE& record : gFanProfiles)
+    EditorOf(record.FanId).GetView().SetVisible(record.FanId == fan_id);
   ShowOutputSwitch();
   FocusFanProfileButton();
 }
 
 void ApplyEditedFanCurve() {
   const CFanCurveEditor& editor = SelectedEditor();
-  ApplyFanProfile(gSelectedFanId, editor.GetMode(), FromPixels(editor.GetPoints()), editor.GetPwmMode(), editor.GetFanOff());
+  ApplyFanProfile(gSelectedFanId, editor.GetMode(), FromPixels(editor.GetPoints()), editor.GetPwmMode(),
+                  editor.GetFanOff());
   RefreshQkFanPreview();
 }
 

@@ -21,13 +21,21 @@ namespace {
 using BootOrder = BOOT_ORDER_VARIABLE;
 
 constexpr Style kList = {Bounds(340, 130, 580, 568), ATTR_LIST_GAP(4)};
-constexpr Style kEntry = {kFlatButtonStyle, Sized(564, 44), ATTR_TEXT_X(10), ATTR_BACKGROUND(palette::kPanel),
-                          ATTR_HOVER_BACKGROUND(palette::kButton), ATTR_FOCUS_BACKGROUND(palette::kAccentDeep),
-                          ATTR_HOVER_FOCUS_BACKGROUND(palette::kAccentDeep), ATTR_ICON_LAYOUT(IconLayout::Left), ATTR_ICON_SIZE(24)};
+constexpr Style kEntry = {kFlatButtonStyle,
+                          Sized(564, 44),
+                          ATTR_TEXT_X(10),
+                          ATTR_BACKGROUND(palette::kPanel),
+                          ATTR_HOVER_BACKGROUND(palette::kButton),
+                          ATTR_FOCUS_BACKGROUND(palette::kAccentDeep),
+                          ATTR_HOVER_FOCUS_BACKGROUND(palette::kAccentDeep),
+                          ATTR_ICON_LAYOUT(IconLayout::Left),
+                          ATTR_ICON_SIZE(24)};
 
 constexpr LAYOUT_ROW kOrderSideRows[] = {
     {.Widget = WIDGET_IMAGE_BOX, .Look = {Bounds(0, 140, 320, 40), ATTR_BACKGROUND(palette::kPanel)}},
-    {.Widget = WIDGET_LABEL, .Text = STR_BOOT_ORDER, .Look = {kHeadingText, kMiddle, Bounds(100, 140, 220, 40)}},
+    {.Widget = WIDGET_LABEL,
+     .Text = STR_BOOT_ORDER,
+     .Look = {kHeadingText, kMiddle, Bounds(100, 140, 220, 40)}},
     {.Widget = WIDGET_LABEL, .Text = STR_BOOT_ORDER_HINT, .Look = {kNoteText, Bounds(100, 190, 220, 100)}},
 };
 
@@ -36,9 +44,15 @@ std::vector<uint16_t> gPendingOrder;
 
 Ref<LAYOUT_NODE> BuildSubPage(EFI_STRING_ID title, void (*on_back)()) {
   const LAYOUT_ROW rows[] = {
-      {.Widget = WIDGET_PAGE, .Look = {kBackdrop, ATTR_NAVIGATION_MODE(NavigationMode::WrapWithTab)}, .OnClose = on_back},
-      {.Widget = WIDGET_BUTTON, .Look = {kButtonStyle, Bounds(40, 80, 48, 48), ATTR_PICTURE(IMG_START_BACK)}, .OnActivate = on_back},
-      {.Widget = WIDGET_LABEL, .Text = title, .Look = {kTitleText, kMiddle, ATTR_FONT_SIZE(24), Bounds(100, 80, 820, 48)}},
+      {.Widget = WIDGET_PAGE,
+       .Look = {kBackdrop, ATTR_NAVIGATION_MODE(NavigationMode::WrapWithTab)},
+       .OnClose = on_back},
+      {.Widget = WIDGET_BUTTON,
+       .Look = {kButtonStyle, Bounds(40, 80, 48, 48), ATTR_PICTURE(IMG_START_BACK)},
+       .OnActivate = on_back},
+      {.Widget = WIDGET_LABEL,
+       .Text = title,
+       .Look = {kTitleText, kMiddle, ATTR_FONT_SIZE(24), Bounds(100, 80, 820, 48)}},
   };
   return BuildPage(rows);
 }
@@ -76,8 +90,11 @@ void ShowBootOrderPage() {
   gPendingOrder.clear();
   const Ref page = BuildSubPage(STR_START_BOOT, OnBootOrderPageBack);
   AppendRows(*page, kOrderSideRows);
-  LAYOUT_NODE& list = AppendChildNode(*page, {.Widget = WIDGET_SCROLL_PANEL, .Look = {kList}, .ValueType = VALUE_ID_LIST,
-                                              .OnValue = [](const ItemValue& order) { gPendingOrder = order.Ids(); }});
+  LAYOUT_NODE& list =
+      AppendChildNode(*page, {.Widget = WIDGET_SCROLL_PANEL,
+                              .Look = {kList},
+                              .ValueType = VALUE_ID_LIST,
+                              .OnValue = [](const ItemValue& order) { gPendingOrder = order.Ids(); }});
   RefreshNodeTree(*page);
   FillBootOrderList(list, ReadVariableArray<uint16_t>(BootOrder::kName, BootOrder::kGuid), kEntry);
   ShowPage(*page, FindFocusableNode(list));
@@ -89,7 +106,9 @@ void ShowBootOptionListPage() {
   for (uint16_t entry = 0; const auto found = FindBootListEntry(entry, BootListOrder::BootOrder); ++entry) {
     const char16_t* name = GetBootListEntryName(entry, BootListOrder::BootOrder);
     if (name == nullptr) continue;
-    LAYOUT_NODE& button = AppendChildNode(list, {.Widget = WIDGET_BUTTON, .Look = {kEntry, ATTR_ICON(GetBootOptionIcon(found->Option->Number))}});
+    LAYOUT_NODE& button = AppendChildNode(
+        list,
+        {.Widget = WIDGET_BUTTON, .Look = {kEntry, ATTR_ICON(GetBootOptionIcon(found->Option->Number))}});
     button.SetText(name);
     button.Item.OnActivate = [entry] { BootEntry(entry); };
   }

@@ -40,27 +40,47 @@ void OnLaunchShellButton() {
 }
 
 // The picture has its icon at the top, above the text.
-constexpr Style kTile = {kButtonStyle, Bounds(0, 170, 164, 150), ATTR_FONT_SIZE(16), ATTR_CORNER_RADIUS(8), ATTR_CONTENT_Y(30)};
+constexpr Style kTile = {kButtonStyle, Bounds(0, 170, 164, 150), ATTR_FONT_SIZE(16), ATTR_CORNER_RADIUS(8),
+                         ATTR_CONTENT_Y(30)};
 
 // By number.
 constexpr LAYOUT_ROW kTiles[] = {
-    {.Widget = WIDGET_BUTTON, .Text = STR_ENTER_SETUP, .Look = {kTile, ATTR_PICTURE(IMG_START_SETUP)}, .OnActivate = StartSetupSession},
-    {.Widget = WIDGET_BUTTON, .Text = STR_CONTINUE_BOOT, .Look = {kTile, ATTR_PICTURE(IMG_START_CONTINUE)}, .OnActivate = OnContinueBootButton},
-    {.Widget = WIDGET_BUTTON, .Text = STR_START_SHELL, .Look = {kTile, ATTR_PICTURE(IMG_START_SHELL)}, .OnActivate = OnLaunchShellButton},
-    {.Widget = WIDGET_BUTTON, .Text = STR_BOOT_ORDER, .Look = {kTile, ATTR_PICTURE(IMG_START_ORDER)}, .OnActivate = ShowBootOrderPage},
-    {.Widget = WIDGET_BUTTON, .Text = STR_START_BBS_MENU, .Look = {kTile, ATTR_PICTURE(IMG_START_OPTIONS)}, .OnActivate = ShowBootOptionListPage},
+    {.Widget = WIDGET_BUTTON,
+     .Text = STR_ENTER_SETUP,
+     .Look = {kTile, ATTR_PICTURE(IMG_START_SETUP)},
+     .OnActivate = StartSetupSession},
+    {.Widget = WIDGET_BUTTON,
+     .Text = STR_CONTINUE_BOOT,
+     .Look = {kTile, ATTR_PICTURE(IMG_START_CONTINUE)},
+     .OnActivate = OnContinueBootButton},
+    {.Widget = WIDGET_BUTTON,
+     .Text = STR_START_SHELL,
+     .Look = {kTile, ATTR_PICTURE(IMG_START_SHELL)},
+     .OnActivate = OnLaunchShellButton},
+    {.Widget = WIDGET_BUTTON,
+     .Text = STR_BOOT_ORDER,
+     .Look = {kTile, ATTR_PICTURE(IMG_START_ORDER)},
+     .OnActivate = ShowBootOrderPage},
+    {.Widget = WIDGET_BUTTON,
+     .Text = STR_START_BBS_MENU,
+     .Look = {kTile, ATTR_PICTURE(IMG_START_OPTIONS)},
+     .OnActivate = ShowBootOptionListPage},
 };
 
 constexpr LAYOUT_ROW kRows[] = {
     {.Widget = WIDGET_PAGE, .Look = {kBackdrop, ATTR_NAVIGATION_MODE(NavigationMode::WrapWithTab)}},
-    {.Widget = WIDGET_LABEL, .Text = STR_START, .Look = {kTitleText, kMiddle, ATTR_FONT_SIZE(30), Bounds(90, 50, 844, 44)}},
+    {.Widget = WIDGET_LABEL,
+     .Text = STR_START,
+     .Look = {kTitleText, kMiddle, ATTR_FONT_SIZE(30), Bounds(90, 50, 844, 44)}},
     {.Widget = WIDGET_IMAGE_BOX, .Look = {kRule, Bounds(90, 100, 844, 1)}},
     {.Id = Buttons,
      .Widget = WIDGET_SCROLL_PANEL,
      .Look = {Bounds(90, 105, 844, 508), ATTR_ORIENTATION(Orientation::Horizontal), ATTR_LIST_GAP(6)},
      .ValueType = VALUE_ID_LIST,
      .OnValue = [](const ItemValue& order) { gStartLayoutOrder = order.Ids(); }},
-    {.Widget = WIDGET_LABEL, .Text = STR_START_FOOTER, .Look = {kNoteText, kMiddle, Bounds(90, 705, 844, 24)}},
+    {.Widget = WIDGET_LABEL,
+     .Text = STR_START_FOOTER,
+     .Look = {kNoteText, kMiddle, Bounds(90, 705, 844, 24)}},
 };
 
 // Anything but each button once gives the buttons' own order.

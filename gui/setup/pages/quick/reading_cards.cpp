@@ -212,6 +212,7 @@ void AnimateQkFans(bool run) {
 void RefreshQkFanPreview() {
   const LAYOUT_NODE* preview = FindQkNode(Preview);
   if (preview == nullptr || preview->Widget() == nullptr) return;
-  const FAN_CURVE_PROFILE profile = FanProfileToChartPixels(LiveFanProfile(kCpuFanId), ScaleX(kPreviewPlot.X), ScaleY(kPreviewPlot.Y));
+  const FAN_CURVE_PROFILE profile =
+      FanProfileToChartPixels(LiveFanProfile(kCpuFanId), ScaleX(kPreviewPlot.X), ScaleY(kPreviewPlot.Y));
   preview->Widget()->ApplyAttributes({ATTR_FAN_PROFILE(&profile)});
 }

@@ -22,7 +22,9 @@ class FanPage : public SetupFixture {
 
   static std::string TakeLog() { return std::exchange(host::DebugLog(), {}); }
   static const NIMBO_FAN_BLOCK& Working(size_t fan) { return WorkingSettings<NIMBO_VARIABLE>()->Fans[fan]; }
-  static gfx::Point OnChart(int degrees, int percent) { return {335 + 495 * degrees / 100, 500 - 246 * percent / 100}; }
+  static gfx::Point OnChart(int degrees, int percent) {
+    return {335 + 495 * degrees / 100, 500 - 246 * percent / 100};
+  }
 
   static constexpr gfx::Point kFanOffToggle{774, 604};
   static constexpr gfx::Point kDcHalf{780, 217};
