@@ -32,9 +32,9 @@ void OnMethodButton() {
 }
 
 constexpr DialogBand kBand = {.Y = 229, .Height = 340, .Left = 256};
-constexpr Style kMethodButton = {kDialogButton, Sized(236, 120), ATTR_ICON_LAYOUT(IconLayout::Above),
-                                 ATTR_ICON_SIZE(48)};
-constexpr Style kMark = {Sized(230, 4), ATTR_BACKGROUND(palette::kAccent)};
+constexpr Style kMethodButton = {kDialogButton, Sized(250, 90), ATTR_ICON_LAYOUT(IconLayout::Left),
+                                 ATTR_ICON_SIZE(48), ATTR_CONTENT_X(14)};
+constexpr Style kMark = {Sized(244, 4), ATTR_BACKGROUND(palette::kAccent)};
 
 constexpr LAYOUT_ROW kRows[] = {
     {.Widget = WIDGET_LABEL,
@@ -46,10 +46,10 @@ constexpr LAYOUT_ROW kRows[] = {
      .OnActivate = OnMethodButton<UpdateMethod::Storage>},
     {.Widget = WIDGET_BUTTON,
      .Text = STR_VIA_INTERNET,
-     .Look = {kMethodButton, At(535, 345), ATTR_ICON(IMG_METHOD_INTERNET)},
+     .Look = {kMethodButton, At(521, 345), ATTR_ICON(IMG_METHOD_INTERNET)},
      .OnActivate = OnMethodButton<UpdateMethod::Internet>},
-    {.Id = StorageMark, .Widget = WIDGET_IMAGE_BOX, .Look = {kMark, At(256, 468)}},
-    {.Id = InternetMark, .Widget = WIDGET_IMAGE_BOX, .Look = {kMark, At(538, 468)}},
+    {.Id = StorageMark, .Widget = WIDGET_IMAGE_BOX, .Look = {kMark, At(256, 438)}},
+    {.Id = InternetMark, .Widget = WIDGET_IMAGE_BOX, .Look = {kMark, At(524, 438)}},
     {.Widget = WIDGET_BUTTON,
      .Text = STR_UPDATE_NEXT,
      .Look = {kDialogButton, At(641, 520)},

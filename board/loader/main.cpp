@@ -4,9 +4,11 @@
 #include "board/console/status_log.h"
 #include "board/flash/flash_chip.h"
 #include "platform/runtime/entry.h"
+#include "platform/support/device_path.h"
 #include "platform/support/protocols.h"
 #include "platform/uefi/dxe_services.h"
 #include "platform/uefi/firmware_file.h"
+#include "platform/uefi/simple_file_system.h"
 
 namespace {
 
@@ -37,11 +39,22 @@ ByteSpan ReadVolume() {
   return volume;
 }
 
+// The virtual machine hands this loader over on a file system of its own, which is no drive of the board's.
+void RemoveOwnFileSystem() {
+  for (const EFI_HANDLE handle : LocateHandles<EFI_SIMPLE_FILE_SYSTEM_PROTOCOL>()) {
+    const auto nodes = DevicePathNodes(DevicePathOfHandle(handle));
+    if (nodes.size() == 1 && nodes.front().Is(MEDIA_DEVICE_PATH, MEDIA_VENDOR_DP)) {
+      UninstallProtocol(handle, *HandleProtocol<EFI_SIMPLE_FILE_SYSTEM_PROTOCOL>(handle));
+    }
+  }
+}
+
 }  // namespace
 
 EFI_STATUS ImageMain(EFI_HANDLE, EFI_SYSTEM_TABLE*) {
   // The platform gives a boot application five minutes, and a user may stay in setup for longer.
   gBS->SetWatchdogTimer(0, 0, 0, nullptr);
+  RemoveOwnFileSystem();
   const ByteSpan volume = ReadVolume();
   auto* dispatcher = static_cast<EFI_DXE_SERVICES*>(GetConfigurationTable(EFI_DXE_SERVICES::kGuid));
   EFI_HANDLE volume_handle = nullptr;
