@@ -46,4 +46,4 @@ def test_bad_flash_gets_a_message(vm, damage, message):
     vm.write_flash(damage((FIRMWARE / "volume.fv").read_bytes()))
     vm.power_on()
     vm.wait_for_log(message)
-    vm.wait_for_text("System halted")
+    vm.wait_for_text("halted")

@@ -37,7 +37,11 @@ class Packer {
   explicit Packer(const ManifestOptions& options) : options_(options) {}
 
   void AddManifest(const std::string& path) { AddFiles(SplitSourceLines(path, ReadTextFile(path))); }
-  ByteVector Volume() const { return FirmwareVolume(files_); }
+
+  ByteVector Finish() {
+    files_.push_back(VolumeTopFile(files_));
+    return FirmwareVolume(files_);
+  }
 
  private:
   void AddFiles(Lines lines) {
@@ -94,7 +98,7 @@ class Packer {
 ByteVector PackVolume(const std::string& manifest_path, const ManifestOptions& options) {
   Packer packer(options);
   packer.AddManifest(manifest_path);
-  return packer.Volume();
+  return packer.Finish();
 }
 
 }  // namespace tools

@@ -9,6 +9,7 @@ namespace {
 
 constexpr uint8_t kErased = 0xFF;
 constexpr uint32_t kBlockSize = 4096;
+constexpr uint16_t kHeaderLength = sizeof(EFI_FIRMWARE_VOLUME_HEADER) + 2 * sizeof(EFI_FV_BLOCK_MAP_ENTRY);
 
 uint32_t ShortSize(size_t size) {
   if (size >= EFI_SECTION_SIZE_EXTENDED) Fail("volume", "a file or section of 16 MiB or more");
@@ -88,7 +89,6 @@ ByteVector FirmwareFile(const EFI_GUID& name, EFI_FV_FILETYPE type, std::span<co
 }
 
 ByteVector FirmwareVolume(std::span<const ByteVector> files) {
-  constexpr uint16_t kHeaderLength = sizeof(EFI_FIRMWARE_VOLUME_HEADER) + 2 * sizeof(EFI_FV_BLOCK_MAP_ENTRY);
   const ByteVector body = Join(files, EFI_FFS_FILE_ALIGNMENT, kErased);
   const size_t length = AlignUp(kHeaderLength + body.size(), kBlockSize);
   ByteWriter volume;
@@ -104,6 +104,13 @@ ByteVector FirmwareVolume(std::span<const ByteVector> files) {
       .Write(EFI_FV_BLOCK_MAP_ENTRY{});
   volume.Patch(offsetof(EFI_FIRMWARE_VOLUME_HEADER, Checksum), Checksum<uint16_t>(volume.View()));
   return volume.Bytes(body).Align(kBlockSize, kErased).Take();
+}
+
+ByteVector VolumeTopFile(std::span<const ByteVector> files) {
+  constexpr size_t kResetVectorArea = 256;
+  const size_t start = kHeaderLength + AlignUp(Join(files, EFI_FFS_FILE_ALIGNMENT, kErased).size(), EFI_FFS_FILE_ALIGNMENT) + sizeof(EFI_FFS_FILE_HEADER);
+  const ByteVector blank(AlignUp(start + kResetVectorArea, kBlockSize) - start, kErased);
+  return FirmwareFile(EFI_FFS_VOLUME_TOP_FILE_GUID, EFI_FV_FILETYPE_RAW, {&blank, 1});
 }
 
 }  // namespace tools
