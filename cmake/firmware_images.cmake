@@ -31,3 +31,7 @@ foreach(client IN LISTS clients)
   cmake_path(GET client STEM name)
   vemo_image(${name} KIND application SOURCES ${client} USES vemo_gfx)
 endforeach()
+
+# The loader that scripts/bench starts the firmware with.
+vemo_image(bench_loader KIND application USES vemo_board
+           SOURCES tests/bench/probe.cpp tests/bench/large_forms.cpp tests/support/ifr_builder.cpp)

@@ -1,0 +1,135 @@
+"""Prints every budget beside its measured figure. probe.cpp, in the virtual machine, does the counting."""
+
+import re
+import statistics
+import subprocess
+import sys
+import tempfile
+from collections import namedtuple
+from concurrent.futures import ThreadPoolExecutor
+from contextlib import contextmanager
+from pathlib import Path
+
+sys.path.insert(0, str(Path(__file__).resolve().parents[1] / "vm"))
+
+from harness import FIRMWARE, VirtualMachine
+from machine import MIB
+
+M = 1_000_000
+SETUP_GUID = "EC87D643-EBA4-4BB5-A1E5-3F3E36B20DA9"
+FORMS_REQUEST_GUID = "7A1C4E55-B2D9-4C60-83F4-8A91E7D05B26"
+TAB_COUNT = 8
+
+Reading = namedtuple("Reading", "first last frame used peak")
+Figure = namedtuple("Figure", "what value budget unit scale", defaults=("M", M))
+
+
+class BenchMachine(VirtualMachine):
+    def reading(self, meanwhile=None):
+        line = self.wait_for_log(r"bench input .*\n", meanwhile)[0]
+        return Reading(*map(int, re.findall(r"=(-?\d+)", line)))
+
+    def key(self, name):
+        self.press(name)
+        return self.reading()
+
+    def keys(self, *names):
+        return [self.key(name) for name in names]
+
+    def open_setup(self):
+        self.enter_setup()
+        return self.reading()
+
+
+@contextmanager
+def powered_on(**variables):
+    with tempfile.TemporaryDirectory() as folder:
+        vm = BenchMachine(folder)
+        for name, (guid, value) in variables.items():
+            vm.variables.set(name, value, guid)
+        vm.power_on("-icount", "shift=0,sleep=off", loader=FIRMWARE / "bench_loader.efi")
+        try:
+            yield vm
+        finally:
+            vm.power_off()
+
+
+def typical(readings):
+    """The median, since a reading may take in a tick of the clock or the monitor."""
+    return statistics.median(reading.last for reading in readings)
+
+
+def measure_post():
+    with powered_on(Timeout=(SETUP_GUID, bytes(2))) as vm:
+        entry, post = map(int, vm.wait_for_log(r"bench boot entry=(\d+) post=(\d+)\n").groups())
+    return [Figure("driver entry and POST, to the boot target", entry + post, 400 * M)]
+
+
+def measure_setup():
+    with powered_on() as vm:
+        entering = vm.open_setup()
+        vm.keys("f7", "right", "right")
+        moves = []
+        for step in range(7):
+            vm.move(700 + 5 * step, 30)
+            moves.append(vm.reading())
+        focus = vm.keys(*["down", "up"] * 4)
+        vm.keys("right", "right")
+        rounds = [vm.keys(*["right"] * TAB_COUNT) for _ in range(4)]
+    return [
+        Figure("entering setup, to the first complete frame", entering.first, 600 * M),
+        Figure("pointer move", typical(moves), 0.5 * M),
+        Figure("focus move", typical(focus), 8 * M),
+        Figure("one animation frame (the dearest of a page slide)", statistics.median(r.frame for r in rounds[-1]), 16 * M),
+        Figure("memory growth over two more rounds of all tabs", rounds[3][-1].used - rounds[1][-1].used, 0, "KiB", 1),
+    ]
+
+
+def measure_large_forms():
+    with powered_on(BenchForms=(FORMS_REQUEST_GUID, b"\x01")) as vm:
+        vm.open_setup()
+        vm.keys("f7", "right", "right", "end")
+        # The formsets are listed last, in the order of their publication.
+        vm.keys("up", "up")
+        small = vm.key("ret")
+        vm.wait_for_text("Setting number")
+        changes = vm.keys(*["kp_add", "kp_subtract"] * 4)
+        vm.keys("esc", "down")
+        large = vm.key("ret")
+        vm.wait_for_text("Setting number")
+        vm.keys("esc", "f9", "8", "7", "7")
+        search = vm.key("ret")
+        vm.wait_for_text("number 877")
+    return [
+        Figure("value change", typical(changes), 8 * M),
+        Figure("opening a form of 100 questions", small.first, 150 * M),
+        Figure("opening a form of 1,000 questions, against that", large.first / small.first, 12, "times", 1),
+        Figure("search through 2,000 questions and the board's", search.first, 300 * M),
+        Figure("memory in setup at the peak, those forms open", search.peak, 64 * 1024, "MiB", 1024),
+    ]
+
+
+def measure_sizes():
+    return [
+        Figure("setup.efi", (FIRMWARE / "setup.efi").stat().st_size, 1.5 * MIB, "MiB", MIB),
+        Figure("the volume, with nine languages", (FIRMWARE / "volume.fv").stat().st_size, 4 * MIB, "MiB", MIB),
+    ]
+
+
+def measure_inflate():
+    program = FIRMWARE.parent / "host" / "tests" / "inflate_bench"
+    ratio = subprocess.run([program, FIRMWARE / "volume.fv"], check=True, capture_output=True).stdout
+    return [Figure("inflating the volume, against zlib (host)", float(ratio), 2, "times", 1)]
+
+
+def main():
+    with ThreadPoolExecutor() as pool:
+        groups = list(pool.map(lambda measure: measure(), [measure_setup, measure_large_forms, measure_post]))
+    print("| what | measured | budget | |\n|---|---:|---:|---|")
+    for what, value, budget, unit, scale in sum(groups, []) + measure_inflate() + measure_sizes():
+        verdict = "missed" if value > budget else ""
+        print(f"| {what} | {value / scale:.3g} {unit} | {budget / scale:g} {unit} | {verdict} |")
+
+
+if __name__ == "__main__":
+    main()

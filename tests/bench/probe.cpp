@@ -1,0 +1,156 @@
+// A loader that starts the shipped firmware unchanged, and watches it from outside: at the board's keyboard
+// and mouse, at the Graphics Output protocol and at the pool. Under -icount the time stamp counts instructions.
+//
+// For each input, once the screen has come to rest, it logs
+//   bench input first=N last=N frame=N used=N peak=N
+// instructions to the end of the first frame and to the last Blt, the dearest later frame, and KiB of memory
+// taken since the first key.
+#include "board/boot/boot_manager.h"
+#include "board/console/status_log.h"
+#include "board/loader/loader.h"
+#include "platform/protocols/keycode_input.h"
+#include "platform/protocols/mouse_device.h"
+#include "platform/runtime/entry.h"
+#include "platform/support/event.h"
+#include "platform/support/print.h"
+#include "platform/support/protocols.h"
+#include "platform/support/variables.h"
+#include "platform/uefi/console_control.h"
+#include "platform/uefi/graphics_output.h"
+#include "tests/bench/large_forms.h"
+
+namespace {
+
+constexpr uint64_t kRestInstructions = 60'000'000;
+constexpr size_t kLargeAllocation = 256 * 1024;
+constexpr size_t kKibPerPage = EFI_PAGE_SIZE / 1024;
+
+struct Measurement {
+  uint64_t Input;
+  uint64_t FirstFrame = 0;
+  uint64_t LastBlt = 0;
+  uint64_t DearestFrame = 0;
+};
+
+std::optional<Measurement> gMeasurement;
+uint64_t gPassStart;
+uint64_t gLastActivity;
+uint64_t gEntryStart;
+uint64_t gEntryCost;
+uint64_t gPostStart;
+int64_t gFreePagesAtFirstKey;
+int64_t gFewestFreePages = INT64_MAX;
+
+uint64_t Now() {
+  return __builtin_ia32_rdtsc();
+}
+
+int64_t CountFreePages() {
+  static uint8_t map[64 * 1024];
+  size_t size = sizeof(map);
+  size_t key = 0;
+  size_t stride = 0;
+  uint32_t version = 0;
+  gBS->GetMemoryMap(&size, reinterpret_cast<EFI_MEMORY_DESCRIPTOR*>(map), &key, &stride, &version);
+  int64_t pages = 0;
+  for (size_t offset = 0; offset < size; offset += stride) {
+    const auto& entry = *reinterpret_cast<const EFI_MEMORY_DESCRIPTOR*>(map + offset);
+    if (entry.Type == EfiConventionalMemory) pages += static_cast<int64_t>(entry.NumberOfPages);
+  }
+  gFewestFreePages = std::min(gFewestFreePages, pages);
+  return pages;
+}
+
+void BeginMeasurement() {
+  if (gFreePagesAtFirstKey == 0) gFreePagesAtFirstKey = CountFreePages();
+  if (!gMeasurement) gMeasurement = Measurement{Now()};
+  gLastActivity = 0;
+}
+
+// The event loop polls the mouse once in each pass, after it has drawn.
+void EndPass() {
+  const uint64_t now = Now();
+  const uint64_t start = std::exchange(gPassStart, now);
+  if (!gMeasurement) return;
+  auto& [input, first_frame, last_blt, dearest_frame] = *gMeasurement;
+  if (last_blt > start && first_frame != 0) dearest_frame = std::max(dearest_frame, last_blt - start);
+  if (last_blt > start && first_frame == 0 && start != 0) first_frame = last_blt;
+  if (last_blt > start || gLastActivity == 0) gLastActivity = now;
+  if (now - gLastActivity < kRestInstructions) return;
+  const auto since_input = [&](uint64_t time) { return time != 0 ? time - input : 0; };
+  const int64_t used = gFreePagesAtFirstKey - CountFreePages();
+  board::Log(FormatText(u"bench input first=%ld last=%ld frame=%ld used=%ld peak=%ld", since_input(first_frame), since_input(last_blt), dearest_frame, used * kKibPerPage, (gFreePagesAtFirstKey - gFewestFreePages) * kKibPerPage));
+  gMeasurement.reset();
+}
+
+// Puts `Replacement` in a function table's place; it finds the old function as Original<Replacement>.
+template <auto Replacement>
+decltype(Replacement) Original;
+
+template <auto Replacement>
+void Intercept(decltype(Replacement)& member) {
+  Original<Replacement> = std::exchange(member, Replacement);
+}
+
+EFI_STATUS ReadKey(KEYCODE_INPUT_PROTOCOL* self, KEY_DATA_RECORD* key) {
+  const EFI_STATUS status = Original<ReadKey>(self, key);
+  if (!EFI_ERROR(status) && !key->IsPartial()) BeginMeasurement();
+  return status;
+}
+
+EFI_STATUS UpdateMouse(MOUSE_DEVICE_PROTOCOL* self) {
+  static std::array<uint32_t, 4> last;
+  EndPass();
+  const EFI_STATUS status = Original<UpdateMouse>(self);
+  std::array<uint32_t, 4> state{};
+  MOUSE_BUTTON_STATE button = MOUSE_BUTTON_NONE;
+  self->GetPosition(self, &state[0], &state[1], &state[2]);
+  self->GetButtonState(self, &button);
+  state[3] = button;
+  if (std::exchange(last, state) != state) BeginMeasurement();
+  return status;
+}
+
+EFI_STATUS Blt(EFI_GRAPHICS_OUTPUT_PROTOCOL* self, EFI_GRAPHICS_OUTPUT_BLT_PIXEL* buffer, EFI_GRAPHICS_OUTPUT_BLT_OPERATION operation, size_t from_x, size_t from_y, size_t to_x, size_t to_y, size_t width, size_t height, size_t delta) {
+  const EFI_STATUS status = Original<Blt>(self, buffer, operation, from_x, from_y, to_x, to_y, width, height, delta);
+  // Setup presents parts of a back buffer, which is what sets its Blts apart from the text console's.
+  if (gMeasurement && gPassStart != 0 && operation == EfiBltBufferToVideo && delta != 0) gMeasurement->LastBlt = Now();
+  return status;
+}
+
+EFI_STATUS AllocatePool(EFI_MEMORY_TYPE type, size_t size, void** buffer) {
+  const EFI_STATUS status = Original<AllocatePool>(type, size, buffer);
+  if (size >= kLargeAllocation && gFreePagesAtFirstKey != 0) CountFreePages();
+  return status;
+}
+
+EFI_STATUS StartImage(EFI_HANDLE image, size_t* exit_data_size, char16_t** exit_data) {
+  if (gPostStart != 0) board::Log(FormatText(u"bench boot entry=%ld post=%ld", gEntryCost, Now() - gPostStart));
+  return Original<StartImage>(image, exit_data_size, exit_data);
+}
+
+void NoteTimeOf(const EFI_GUID& protocol, uint64_t& time) {
+  // Above the driver's own notifications, so that it comes before them.
+  EFI_EVENT event = nullptr;
+  void* registration = nullptr;
+  gBS->CreateEvent(EVT_NOTIFY_SIGNAL, TPL_NOTIFY, [](EFI_EVENT, void* noted) { *static_cast<uint64_t*>(noted) = Now(); }, &time, &event);
+  gBS->RegisterProtocolNotify(&protocol, event, &registration);
+}
+
+}  // namespace
+
+EFI_STATUS ImageMain(EFI_HANDLE, EFI_SYSTEM_TABLE*) {
+  // The driver is loaded when the board is ready, and POST begins when the devices are connected.
+  NoteTimeOf(board::BOOT_MANAGER_PROTOCOL::kGuid, gEntryStart);
+  NoteTimeOf(EFI_CONSOLE_CONTROL_PROTOCOL::kGuid, gPostStart);
+  board::DispatchFirmware();
+  gEntryCost = Now() - gEntryStart;
+
+  if (ReadVariable(u"BenchForms", "7A1C4E55-B2D9-4C60-83F4-8A91E7D05B26"_guid)) PublishLargeForms();
+  Intercept<ReadKey>(LocateProtocol<KEYCODE_INPUT_PROTOCOL>()->ReadKey);
+  Intercept<UpdateMouse>(LocateProtocol<MOUSE_DEVICE_PROTOCOL>()->Update);
+  Intercept<Blt>(HandleProtocol<EFI_GRAPHICS_OUTPUT_PROTOCOL>(gST->ConsoleOutHandle)->Blt);
+  Intercept<AllocatePool>(gBS->AllocatePool);
+  Intercept<StartImage>(gBS->StartImage);
+  board::RunFirmware();
+}
