@@ -8,6 +8,7 @@
 #include "platform/uefi/dxe_services.h"
 #include "platform/uefi/firmware_file.h"
 #include "platform/uefi/simple_file_system.h"
+#include "platform/uefi/simple_text_output.h"
 
 namespace board {
 namespace {

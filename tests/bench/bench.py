@@ -13,7 +13,7 @@ from pathlib import Path
 sys.path.insert(0, str(Path(__file__).resolve().parents[1] / "vm"))
 
 from harness import FIRMWARE, VirtualMachine
-from machine import MIB
+from machine import MIB, ROOT
 
 M = 1_000_000
 SETUP_GUID = "EC87D643-EBA4-4BB5-A1E5-3F3E36B20DA9"
@@ -25,6 +25,9 @@ Figure = namedtuple("Figure", "what value budget unit scale", defaults=("M", M))
 
 
 class BenchMachine(VirtualMachine):
+    # Counting instructions makes the machine many times slower.
+    patience = 900
+
     def reading(self, meanwhile=None):
         line = self.wait_for_log(r"bench input .*\n", meanwhile)[0]
         return Reading(*map(int, re.findall(r"=(-?\d+)", line)))
@@ -117,7 +120,11 @@ def measure_sizes():
 
 
 def measure_inflate():
-    program = FIRMWARE.parent / "host" / "tests" / "inflate_bench"
+    """Without the sanitizers, and optimised for size as in the firmware."""
+    program = FIRMWARE.parent / "inflate_bench"
+    sources = ["tests/bench/inflate_bench.cpp", "tools/common/files.cpp", "platform/support/bytes.cpp"]
+    sources += [f"update/net/download/{name}.cpp" for name in ("inflate", "huffman")]
+    subprocess.run(["g++", "-std=c++20", "-Os", "-I.", *sources, "-lz", "-o", program], check=True, cwd=ROOT)
     ratio = subprocess.run([program, FIRMWARE / "volume.fv"], check=True, capture_output=True).stdout
     return [Figure("inflating the volume, against zlib (host)", float(ratio), 2, "times", 1)]
 

@@ -16,10 +16,13 @@ enum : EFI_STRING_ID { kFirstOption = ifr::kHelp + 1, kSecondOption, kFirstPromp
 
 // Drop-downs, switches and numbers in turn.
 ifr::Ops Question(uint16_t index) {
-  const ifr::Question question{.Id = static_cast<EFI_QUESTION_ID>(index + 1), .Offset = index, .Prompt = static_cast<EFI_STRING_ID>(kFirstPrompt + index)};
+  const ifr::Question question{.Id = static_cast<EFI_QUESTION_ID>(index + 1),
+                               .Offset = index,
+                               .Prompt = static_cast<EFI_STRING_ID>(kFirstPrompt + index)};
   if (index % 3 == 1) return ifr::Checkbox(question);
   if (index % 3 == 2) return ifr::Numeric(question);
-  return ifr::OneOf(question, {ifr::Option(0, 0, EFI_IFR_TYPE_NUM_SIZE_8, kFirstOption), ifr::Option(1, 0, EFI_IFR_TYPE_NUM_SIZE_8, kSecondOption)});
+  return ifr::OneOf(question, {ifr::Option(0, 0, EFI_IFR_TYPE_NUM_SIZE_8, kFirstOption),
+                               ifr::Option(1, 0, EFI_IFR_TYPE_NUM_SIZE_8, kSecondOption)});
 }
 
 void Publish(const char16_t* title, uint16_t count) {
@@ -28,7 +31,8 @@ void Publish(const char16_t* title, uint16_t count) {
   WriteVariable(u"Bench", guid, kVariableStoredRuntime, ByteVector(count));
   ifr::List questions;
   for (uint16_t index = 0; index < count; ++index) questions.push_back(Question(index));
-  const ifr::Ops formset = ifr::Formset(guid, {ifr::EfiVarStore(ifr::kStore, guid, "Bench", count), ifr::Form(1, questions)});
+  const ifr::Ops formset =
+      ifr::Formset(guid, {ifr::EfiVarStore(ifr::kStore, guid, "Bench", count), ifr::Form(1, questions)});
   const ByteVector list = tools::HiiPackageList(guid, tools::HiiPackage(EFI_HII_PACKAGE_FORMS, formset));
 
   EFI_HANDLE driver = nullptr;
@@ -36,7 +40,8 @@ void Publish(const char16_t* title, uint16_t count) {
   InstallProtocol(driver, *static_cast<EFI_DEVICE_PATH_PROTOCOL*>(CopyToPool(path.Bytes())));
   EFI_HII_HANDLE handle = nullptr;
   auto* database = LocateProtocol<EFI_HII_DATABASE_PROTOCOL>();
-  database->NewPackageList(database, reinterpret_cast<const EFI_HII_PACKAGE_LIST_HEADER*>(list.data()), driver, &handle);
+  database->NewPackageList(database, reinterpret_cast<const EFI_HII_PACKAGE_LIST_HEADER*>(list.data()),
+                           driver, &handle);
 
   auto* strings = LocateProtocol<EFI_HII_STRING_PROTOCOL>();
   const auto add = [&](const std::u16string& text) {

@@ -1,5 +1,6 @@
 // A loader that starts the shipped firmware unchanged, and watches it from outside: at the board's keyboard
-// and mouse, at the Graphics Output protocol and at the pool. Under -icount the time stamp counts instructions.
+// and mouse, at the Graphics Output protocol and at the pool. Under -icount the time stamp counts
+// instructions.
 //
 // For each input, once the screen has come to rest, it logs
 //   bench input first=N last=N frame=N used=N peak=N
@@ -79,7 +80,9 @@ void EndPass() {
   if (now - gLastActivity < kRestInstructions) return;
   const auto since_input = [&](uint64_t time) { return time != 0 ? time - input : 0; };
   const int64_t used = gFreePagesAtFirstKey - CountFreePages();
-  board::Log(FormatText(u"bench input first=%ld last=%ld frame=%ld used=%ld peak=%ld", since_input(first_frame), since_input(last_blt), dearest_frame, used * kKibPerPage, (gFreePagesAtFirstKey - gFewestFreePages) * kKibPerPage));
+  board::Log(FormatText(u"bench input first=%ld last=%ld frame=%ld used=%ld peak=%ld",
+                        since_input(first_frame), since_input(last_blt), dearest_frame, used * kKibPerPage,
+                        (gFreePagesAtFirstKey - gFewestFreePages) * kKibPerPage));
   gMeasurement.reset();
 }
 
@@ -111,10 +114,14 @@ EFI_STATUS UpdateMouse(MOUSE_DEVICE_PROTOCOL* self) {
   return status;
 }
 
-EFI_STATUS Blt(EFI_GRAPHICS_OUTPUT_PROTOCOL* self, EFI_GRAPHICS_OUTPUT_BLT_PIXEL* buffer, EFI_GRAPHICS_OUTPUT_BLT_OPERATION operation, size_t from_x, size_t from_y, size_t to_x, size_t to_y, size_t width, size_t height, size_t delta) {
-  const EFI_STATUS status = Original<Blt>(self, buffer, operation, from_x, from_y, to_x, to_y, width, height, delta);
+EFI_STATUS Blt(EFI_GRAPHICS_OUTPUT_PROTOCOL* self, EFI_GRAPHICS_OUTPUT_BLT_PIXEL* buffer,
+               EFI_GRAPHICS_OUTPUT_BLT_OPERATION operation, size_t from_x, size_t from_y, size_t to_x,
+               size_t to_y, size_t width, size_t height, size_t delta) {
+  const EFI_STATUS status =
+      Original<Blt>(self, buffer, operation, from_x, from_y, to_x, to_y, width, height, delta);
   // Setup presents parts of a back buffer, which is what sets its Blts apart from the text console's.
-  if (gMeasurement && gPassStart != 0 && operation == EfiBltBufferToVideo && delta != 0) gMeasurement->LastBlt = Now();
+  if (gMeasurement && gPassStart != 0 && operation == EfiBltBufferToVideo && delta != 0)
+    gMeasurement->LastBlt = Now();
   return status;
 }
 
@@ -125,7 +132,8 @@ EFI_STATUS AllocatePool(EFI_MEMORY_TYPE type, size_t size, void** buffer) {
 }
 
 EFI_STATUS StartImage(EFI_HANDLE image, size_t* exit_data_size, char16_t** exit_data) {
-  if (gPostStart != 0) board::Log(FormatText(u"bench boot entry=%ld post=%ld", gEntryCost, Now() - gPostStart));
+  if (gPostStart != 0)
+    board::Log(FormatText(u"bench boot entry=%ld post=%ld", gEntryCost, Now() - gPostStart));
   return Original<StartImage>(image, exit_data_size, exit_data);
 }
 
@@ -133,7 +141,9 @@ void NoteTimeOf(const EFI_GUID& protocol, uint64_t& time) {
   // Above the driver's own notifications, so that it comes before them.
   EFI_EVENT event = nullptr;
   void* registration = nullptr;
-  gBS->CreateEvent(EVT_NOTIFY_SIGNAL, TPL_NOTIFY, [](EFI_EVENT, void* noted) { *static_cast<uint64_t*>(noted) = Now(); }, &time, &event);
+  gBS->CreateEvent(
+      EVT_NOTIFY_SIGNAL, TPL_NOTIFY, [](EFI_EVENT, void* noted) { *static_cast<uint64_t*>(noted) = Now(); },
+      &time, &event);
   gBS->RegisterProtocolNotify(&protocol, event, &registration);
 }
 

@@ -19,8 +19,6 @@ from nvram import Nvram
 NEXT_RELEASE = FIRMWARE.parent / "next-release"
 NEXT_CAPSULE = NEXT_RELEASE / "VYX-Q200X-LTD-SERIES-VEMO-1203.CAP"
 
-# Only a failing test waits this long.
-PATIENCE = 180
 SETUP_ENTERED = "03050007"
 
 # The firmware takes a burst of keys for one, and a move during a click for none, so input is paced.
@@ -30,6 +28,9 @@ _KEY_NAMES = {" ": "spc", ".": "dot", "-": "minus", "+": "shift+equal", "_": "sh
 
 
 class VirtualMachine(Board):
+    # Seconds. Only a failing test waits this long.
+    patience = 180
+
     def __init__(self, folder):
         super().__init__(folder)
         self.variables = Nvram(self.nvram)
@@ -49,7 +50,7 @@ class VirtualMachine(Board):
         command = [*launcher, *self.command(**devices), "-display", "none", *monitor, *extra]
         self._process = subprocess.Popen(command, pass_fds=[theirs.fileno()], stdin=subprocess.DEVNULL)
         theirs.close()
-        ours.settimeout(PATIENCE)
+        ours.settimeout(self.patience)
         self._monitor = ours.makefile("rw")
         self.qmp("qmp_capabilities")
 
@@ -78,7 +79,7 @@ class VirtualMachine(Board):
 
     def wait_until(self, condition, what, meanwhile=None):
         """Returns the condition's first true value. A failure leaves a screenshot in the state folder."""
-        deadline = time.monotonic() + PATIENCE
+        deadline = time.monotonic() + self.patience
         while not (result := condition()):
             if time.monotonic() > deadline:
                 self.screenshot().save(self.folder / "timeout.png")

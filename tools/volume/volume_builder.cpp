@@ -108,7 +108,9 @@ ByteVector FirmwareVolume(std::span<const ByteVector> files) {
 
 ByteVector VolumeTopFile(std::span<const ByteVector> files) {
   constexpr size_t kResetVectorArea = 256;
-  const size_t start = kHeaderLength + AlignUp(Join(files, EFI_FFS_FILE_ALIGNMENT, kErased).size(), EFI_FFS_FILE_ALIGNMENT) + sizeof(EFI_FFS_FILE_HEADER);
+  const size_t start = kHeaderLength +
+                       AlignUp(Join(files, EFI_FFS_FILE_ALIGNMENT, kErased).size(), EFI_FFS_FILE_ALIGNMENT) +
+                       sizeof(EFI_FFS_FILE_HEADER);
   const ByteVector blank(AlignUp(start + kResetVectorArea, kBlockSize) - start, kErased);
   return FirmwareFile(EFI_FFS_VOLUME_TOP_FILE_GUID, EFI_FV_FILETYPE_RAW, {&blank, 1});
 }

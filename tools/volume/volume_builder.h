@@ -18,8 +18,8 @@ ByteVector LzmaSection(std::span<const ByteVector> sections);
 ByteVector FirmwareFile(const EFI_GUID& name, EFI_FV_FILETYPE type, std::span<const ByteVector> sections);
 ByteVector FirmwareVolume(std::span<const ByteVector> files);
 
-// A whole flash image ends in the file that holds the reset vector. This one is blank, and reaches from behind
-// `files` to the end of their volume.
+// A whole flash image ends in the file that holds the reset vector. This one is blank, and reaches from
+// behind `files` to the end of their volume.
 ByteVector VolumeTopFile(std::span<const ByteVector> files);
 
 }  // namespace tools
