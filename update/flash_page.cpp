@@ -16,6 +16,7 @@
 #include "platform/support/variables.h"
 #include "update/flashing.h"
 #include "update/internet_update.h"
+#include "update/net/connection.h"
 
 namespace {
 
@@ -126,6 +127,7 @@ void OpenQkFlashPage() {
 
   gQkFlashReturnPage = gCurrentPageNode;
   ShowAsCurrentPage(*page);
+  SetInternetOnline(IsNetworkConnected());
 }
 
 void ShowQkFlashPage() {

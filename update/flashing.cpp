@@ -90,11 +90,11 @@ FLASH_UPDATE_PROTOCOL* AcceptBiosImage(ByteSpan image) {
   return updater;
 }
 
-void ConfirmAndFlash(FLASH_UPDATE_PROTOCOL& updater, ByteSpan image) {
+void ConfirmAndFlash(FLASH_UPDATE_PROTOCOL& updater, ByteSpan image, const std::u16string& preamble) {
   const FLASH_UPDATE_INFO& info = *updater.Info;
   ShowNewBiosInfo(info);
-  if (!Ask(STR_REALLY_UPDATE, FormatText(GetText(STR_BIOS_INFORMATION), +info.Model, +info.VersionPart1,
-                                         +info.VersionPart2, +info.Date)))
+  if (!Ask(STR_REALLY_UPDATE, preamble + FormatText(GetText(STR_BIOS_INFORMATION), +info.Model,
+                                                    +info.VersionPart1, +info.VersionPart2, +info.Date)))
     return;
   ShowQkFlashPage();
   if (FlashBiosImage(updater, image)) ResetAfterFlashing();

@@ -11,7 +11,7 @@
 FLASH_UPDATE_PROTOCOL* AcceptBiosImage(ByteSpan image);
 
 // Shows what the image is, asks, and writes it. Returns only when the user declines or the write fails.
-void ConfirmAndFlash(FLASH_UPDATE_PROTOCOL& updater, ByteSpan image);
+void ConfirmAndFlash(FLASH_UPDATE_PROTOCOL& updater, ByteSpan image, const std::u16string& preamble = {});
 
 // The road from a drive, from the user's choice on.
 void UpdateFromFile(const std::function<std::optional<Buffer>()>& read_file);
