@@ -5,6 +5,7 @@
 #include "platform/support/strings.h"
 #include "platform/support/variables.h"
 #include "post/post_manager.h"
+#include "tests/support/boot_targets.h"
 #include "tests/support/forms_driver.h"
 #include "tests/support/reference_board.h"
 #include "tests/support/setup_fixture.h"
@@ -52,6 +53,39 @@ TEST_F(FormRows, ACheckboxGreysOneRowAndHidesAnotherAtOnce) {
   EXPECT_FALSE(Shows(u"Interrupt"));
   host::Press({host::kEnter, SCAN_DOWN, SCAN_DOWN});
   EXPECT_EQ(FocusedText(), "Interrupt (hex)");
+}
+
+TEST_F(FormRows, AStoredTimeIsPickedWithoutTouchingTheClock) {
+  EnterSetup();
+  GoToTab("Advanced");
+  Choose("Power Management");
+  Choose("Wake by Alarm");
+  Choose("Alarm Time");
+  host::Press(SCAN_UP);
+  host::SaveScreenshot("time picker");
+  host::Press(host::kEnter);
+  EXPECT_EQ(ValueOf(u"Alarm Time"), "08:00:00");
+  EFI_TIME now{};
+  gRT->GetTime(&now, nullptr);
+  EXPECT_NE(now.Hour, 8);
+}
+
+TEST_F(FormRows, BootOptionsAreDeletedAndStartedFromTheirRows) {
+  for (const uint16_t number : {1, 2, 3}) AddBootTarget(number, {.ExitStatus = EFI_SUCCESS});
+  StoreBootOrder({3, 1, 2});
+  EnterSetup();
+  GoToTab("Boot");
+  EXPECT_EQ(ValueOf(u"Boot Option #1"), "Target 3");
+  Choose("Target 1");
+  EXPECT_EQ(StartedOptions(), std::vector<uint16_t>{1});
+  host::SaveScreenshot("boot tab");
+
+  Choose("Delete Boot Option");
+  host::Press(SCAN_DOWN);
+  Pick("Delete Boot Option", u"Target 2");
+  host::Press({host::kEnter, SCAN_ESC});
+  EXPECT_EQ(CurrentFormTitle(), "Boot");
+  EXPECT_FALSE(Shows(u"Boot Option #3") || Shows(u"Target 2"));
 }
 
 TEST_F(FormRows, TheLanguageChangesAtOnce) {

@@ -1,0 +1,156 @@
+// A user who presses, clicks and drags at random, while another driver's forms come and go. The sanitizers
+// and the machine's own checks are the judges. For a long run, set RANDOM_USER_INPUTS and RANDOM_USER_SEED.
+#include <cstdlib>
+#include <random>
+
+#include "engine/front_end.h"
+#include "engine/variables/save_and_discard.h"
+#include "gui/toolkit/core/desktop.h"
+#include "platform/support/services.h"
+#include "post/boot/boot_options.h"
+#include "tests/host/memory.h"
+#include "tests/host/variables.h"
+#include "tests/support/boot_targets.h"
+#include "tests/support/forms_driver.h"
+#include "tests/support/reference_board.h"
+#include "tests/support/setup_fixture.h"
+
+using namespace std::chrono_literals;
+
+namespace {
+
+constexpr size_t kInputsPerVisit = 400;
+// Each visit adds a few strings and handles that cannot be taken back, and first uses fill the picture cache.
+constexpr size_t kGrowthPerVisit = 32 * 1024;
+constexpr size_t kCacheAllowance = 4 * 1024 * 1024;
+
+size_t Setting(const char* name, size_t otherwise) {
+  const char* text = std::getenv(name);
+  return text != nullptr ? std::strtoul(text, nullptr, 10) : otherwise;
+}
+
+void CollectTargets(const LAYOUT_NODE& node, std::vector<gfx::Rect>& targets) {
+  if (node.Dormant || !node.View || !node.View->IsVisible()) return;
+  if (node.View->IsFocusable() && node.View->GetBounds().Intersects({0, 0, 1024, 768})) {
+    targets.push_back(node.View->GetBounds());
+  }
+  for (const auto& child : node.Children) CollectTargets(*child, targets);
+}
+
+class RandomUser : public SetupFixture {
+ protected:
+  void SetUp() override {
+    for (const uint16_t number : {1, 2, 3}) AddBootTarget(number, {.ExitStatus = EFI_SUCCESS});
+    StoreBootOrder({1, 2, 3});
+    stick_.AddFile(u"\\FOLDER\\OLD.CAP", ByteVector(64, 1));
+    // Screenshots must not pile up.
+    stick_.FreeBytes = 256 * 1024;
+    ASSERT_EQ(StartDriver(), EFI_SUCCESS);
+    LoadBootOptions();
+    // The same process has to live on through every reset.
+    gRT->ResetSystem = [](EFI_RESET_TYPE, EFI_STATUS, size_t, const void*) { gResetOnExit = false; };
+  }
+
+  size_t Below(size_t limit) { return random_() % limit; }
+
+  template <typename Item>
+  Item AnyOf(std::initializer_list<Item> items) {
+    return items.begin()[Below(items.size())];
+  }
+
+  // Mostly on something that can be used.
+  gfx::Point AnyPoint() {
+    std::vector<gfx::Rect> targets;
+    if (gShownPageNode && Below(4) != 0) CollectTargets(*gShownPageNode.Get(), targets);
+    const gfx::Rect area = targets.empty() ? gfx::Rect{0, 0, 1024, 768} : targets[Below(targets.size())];
+    return {area.X + static_cast<int32_t>(Below(area.Width + 1)),
+            area.Y + static_cast<int32_t>(Below(area.Height + 1))};
+  }
+
+  void ChangeForms() {
+    if (driver_.HiiHandle() != nullptr && Below(3) == 0) return driver_.Withdraw();
+    ifr::List rows = {ifr::Ref(2),
+                      ifr::Action({.Id = 20, .Flags = ifr::kInteractive, .Store = ifr::kNoStore})};
+    for (uint16_t id = 1, count = static_cast<uint16_t>(Below(12)); id <= count; ++id) {
+      const ifr::Question question = {.Id = id, .Offset = id, .Flags = ifr::kInteractive};
+      rows.push_back(AnyOf({ifr::Checkbox(question), ifr::Numeric(question),
+                            ifr::OneOf(question, {ifr::Option(0), ifr::Option(1)})}));
+    }
+    driver_.Publish({ifr::Form(1, rows), ifr::Form(2, {ifr::Ref(1), ifr::Date({.Id = 21})})});
+  }
+
+  void DoSomething() {
+    const size_t roll = Below(100);
+    if (roll < 34) {
+      host::Press(AnyOf({SCAN_UP, SCAN_DOWN, SCAN_DOWN, SCAN_DOWN, SCAN_LEFT, SCAN_RIGHT, SCAN_HOME, SCAN_END,
+                         SCAN_PAGE_UP, SCAN_PAGE_DOWN, SCAN_DELETE}));
+    } else if (roll < 46) {
+      host::Press(host::kEnter);
+    } else if (roll < 52) {
+      host::Press(SCAN_ESC);
+    } else if (roll < 64) {
+      host::Press(AnyOf({u'\t', u'\t', u'\b', u'+', u'-', u' ', u'0', u'1', u'9', u'a', u'e', u'o'}));
+    } else if (roll < 68) {
+      host::Press(static_cast<uint16_t>(SCAN_F1 + Below(12)));
+    } else if (roll < 88) {
+      Click(AnyPoint(),
+            Below(10) != 0 ? PointerButton::Left : AnyOf({PointerButton::Right, PointerButton::Middle}));
+    } else if (roll < 92) {
+      const gfx::Point from = AnyPoint();
+      Drag(from, AnyPoint());
+    } else if (roll < 94) {
+      // Keys then arrive in the middle of a press.
+      HoldButton(PointerButton::Left);
+    } else if (roll < 97) {
+      TurnWheel(AnyOf({-2, 1}));
+    } else if (roll < 99) {
+      ChangeForms();
+    } else {
+      host::RunFor(1s);
+    }
+  }
+
+  static void Leave() {
+    for (int tries = 0; tries < 100 && host::State() == host::FirmwareState::Running; ++tries) {
+      CDesktop::GetInstance().Quit();
+      host::Press(SCAN_ESC);
+      host::RunFor(1s);
+    }
+  }
+
+  size_t MeasurePool() {
+    host::Blts() = std::vector<host::BltRectangle>();
+    host::VariableWrites() = std::vector<std::u16string>();
+    StartedLoaders() = std::vector<StartedLoader>();
+    driver_.Actions = std::vector<EFI_BROWSER_ACTION>();
+    driver_.Routed = std::vector<std::u16string>();
+    return host::BytesInUse();
+  }
+
+  std::mt19937 random_{Setting("RANDOM_USER_SEED", 1)};
+  host::Drive& stick_ = host::AttachUsbDrive();
+  FormsDriver driver_;
+};
+
+TEST_F(RandomUser, BreaksNothing) {
+  const size_t inputs = Setting("RANDOM_USER_INPUTS", 1500);
+  size_t visits = 0;
+  size_t first_pool = 0;
+  for (size_t done = 0; done < inputs; ++visits) {
+    host::Start(RunGraphicalSetup);
+    WaitForAnimations();
+    for (size_t left = kInputsPerVisit; left > 0 && host::State() == host::FirmwareState::Running;
+         --left, ++done) {
+      DoSomething();
+    }
+    Leave();
+    ASSERT_EQ(host::State(), host::FirmwareState::Returned) << "after " << done << " inputs";
+    const size_t pool = MeasurePool();
+    if (visits == 0) first_pool = pool;
+    ASSERT_LT(pool, first_pool + kCacheAllowance + visits * kGrowthPerVisit) << "after " << done << " inputs";
+    ASSERT_EQ(stick_.OpenFiles, 0u);
+  }
+  std::printf("%zu visits; pool from %zu to %zu bytes\n", visits, first_pool, MeasurePool());
+}
+
+}  // namespace
