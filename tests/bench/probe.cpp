@@ -22,7 +22,9 @@
 
 namespace {
 
+// The screen is at rest after this long, and this many passes, without a Blt.
 constexpr uint64_t kRestInstructions = 60'000'000;
+constexpr int kRestPasses = 20;
 constexpr size_t kLargeAllocation = 256 * 1024;
 constexpr size_t kKibPerPage = EFI_PAGE_SIZE / 1024;
 
@@ -36,6 +38,7 @@ struct Measurement {
 std::optional<Measurement> gMeasurement;
 uint64_t gPassStart;
 uint64_t gLastActivity;
+int gIdlePasses;
 uint64_t gEntryStart;
 uint64_t gEntryCost;
 uint64_t gPostStart;
@@ -77,7 +80,8 @@ void EndPass() {
   if (last_blt > start && first_frame != 0) dearest_frame = std::max(dearest_frame, last_blt - start);
   if (last_blt > start && first_frame == 0 && start != 0) first_frame = last_blt;
   if (last_blt > start || gLastActivity == 0) gLastActivity = now;
-  if (now - gLastActivity < kRestInstructions) return;
+  gIdlePasses = gLastActivity == now ? 0 : gIdlePasses + 1;
+  if (now - gLastActivity < kRestInstructions || gIdlePasses < kRestPasses) return;
   const auto since_input = [&](uint64_t time) { return time != 0 ? time - input : 0; };
   const int64_t used = gFreePagesAtFirstKey - CountFreePages();
   board::Log(FormatText(u"bench input first=%ld last=%ld frame=%ld used=%ld peak=%ld",
@@ -159,7 +163,7 @@ EFI_STATUS ImageMain(EFI_HANDLE, EFI_SYSTEM_TABLE*) {
   if (ReadVariable(u"BenchForms", "7A1C4E55-B2D9-4C60-83F4-8A91E7D05B26"_guid)) PublishLargeForms();
   Intercept<ReadKey>(LocateProtocol<KEYCODE_INPUT_PROTOCOL>()->ReadKey);
   Intercept<UpdateMouse>(LocateProtocol<MOUSE_DEVICE_PROTOCOL>()->Update);
-  Intercept<Blt>(HandleProtocol<EFI_GRAPHICS_OUTPUT_PROTOCOL>(gST->ConsoleOutHandle)->Blt);
+  Intercept<Blt>(LocateProtocol<EFI_GRAPHICS_OUTPUT_PROTOCOL>()->Blt);
   Intercept<AllocatePool>(gBS->AllocatePool);
   Intercept<StartImage>(gBS->StartImage);
   board::RunFirmware();

@@ -1,5 +1,5 @@
 // An empty desktop of 1024x768 on the reference board, with fonts, pictures, keyboard and pointer. The test
-// runs its passes: through Settle(), PressKey() and the pointer's helpers.
+// runs its passes: through Settle(), PressKey() and the functions of pointer.h.
 #pragma once
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-// The whole firmware, taken into the graphical setup by a user at the keyboard. The helpers find things as
+// The whole firmware, taken into the graphical setup by a user at the keyboard. These functions find things as
 // that user would, by the texts of the shown page, and fail the test when they cannot.
 #pragma once
 

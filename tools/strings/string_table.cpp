@@ -121,16 +121,7 @@ std::string StringTable::IdHeader(const std::string& name_space) const {
 }
 
 ByteVector StringTable::Package(const std::string& language) const {
-  constexpr size_t kLanguageWindowSize = 16 * sizeof(char16_t);
-  const auto header_size =
-      static_cast<uint32_t>(sizeof(EFI_HII_PACKAGE_HEADER) + 2 * sizeof(uint32_t) + kLanguageWindowSize +
-                            sizeof(EFI_STRING_ID) + language.size() + 1);
   ByteWriter body;
-  body.Write(header_size)
-      .Write(header_size)
-      .Fill(kLanguageWindowSize)
-      .Write(kLanguageNameId)
-      .AsciiString(language);
   EFI_STRING_ID next_id = 1;
   for (const auto& [id, entry] : entries_) {
     if (id != next_id) body.Write<uint8_t>(EFI_HII_SIBT_SKIP2).Write<uint16_t>(id - next_id);
@@ -138,8 +129,7 @@ ByteVector StringTable::Package(const std::string& language) const {
         .Utf16String(entry.Texts.at(entry.Texts.contains(language) ? language : kEnglish));
     next_id = id + 1;
   }
-  body.Write<uint8_t>(EFI_HII_SIBT_END);
-  return HiiPackage(EFI_HII_PACKAGE_STRINGS, body.View());
+  return HiiStringPackage(language, body.View());
 }
 
 ByteVector StringTable::Packages() const {
