@@ -33,5 +33,5 @@ foreach(client IN LISTS clients)
 endforeach()
 
 # The loader that scripts/bench starts the firmware with.
-vemo_image(bench_loader KIND application USES vemo_board
+vemo_image(bench_loader KIND application USES vemo_board vemo_engine
            SOURCES tests/bench/probe.cpp tests/bench/large_forms.cpp tests/support/ifr_builder.cpp)

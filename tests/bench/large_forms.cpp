@@ -25,8 +25,11 @@ ifr::Ops Question(uint16_t index) {
 
 ByteVector Strings(const char16_t* title, uint16_t count) {
   ByteWriter blocks;
-  const auto add = [&](std::u16string_view text) { blocks.Write(EFI_HII_SIBT_STRING_UCS2).Utf16String(text); };
-  for (const char16_t* text : {u"English", title, u"Question", u"One of many settings.", u"First", u"Second"}) add(text);
+  const auto add = [&](std::u16string_view text) {
+    blocks.Write(EFI_HII_SIBT_STRING_UCS2).Utf16String(text);
+  };
+  for (const char16_t* text : {u"English", title, u"Question", u"One of many settings.", u"First", u"Second"})
+    add(text);
   for (uint16_t index = 0; index < count; ++index) add(FormatText(u"Setting number %d", index));
   return tools::HiiStringPackage("en-US", blocks.View());
 }
@@ -39,7 +42,11 @@ void Publish(const char16_t* title, uint16_t count) {
   for (uint16_t index = 0; index < count; ++index) questions.push_back(Question(index));
   const ifr::Ops formset =
       ifr::Formset(guid, {ifr::EfiVarStore(ifr::kStore, guid, "Bench", count), ifr::Form(1, questions)});
-  const ByteVector list = tools::HiiPackageList(guid, ByteWriter().Bytes(tools::HiiPackage(EFI_HII_PACKAGE_FORMS, formset)).Bytes(Strings(title, count)).View());
+  const ByteVector list =
+      tools::HiiPackageList(guid, ByteWriter()
+                                      .Bytes(tools::HiiPackage(EFI_HII_PACKAGE_FORMS, formset))
+                                      .Bytes(Strings(title, count))
+                                      .View());
 
   EFI_HANDLE driver = nullptr;
   const DevicePath path = AppendDevicePathNode({}, HARDWARE_DEVICE_PATH, HW_VENDOR_DP, BytesOf(guid));

@@ -1,5 +1,5 @@
-// The whole firmware, taken into the graphical setup by a user at the keyboard. These functions find things as
-// that user would, by the texts of the shown page, and fail the test when they cannot.
+// The whole firmware, taken into the graphical setup by a user at the keyboard. These functions find things
+// as that user would, by the texts of the shown page, and fail the test when they cannot.
 #pragma once
 
 #include <gtest/gtest.h>

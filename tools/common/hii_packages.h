@@ -15,9 +15,13 @@ inline ByteVector HiiPackage(uint8_t type, ByteSpan body) {
 // The first string of the blocks is the language's own name.
 inline ByteVector HiiStringPackage(std::string_view language, ByteSpan blocks) {
   const auto header_size = static_cast<uint32_t>(sizeof(EFI_HII_STRING_PACKAGE_HDR) + language.size() + 1);
-  const EFI_HII_STRING_PACKAGE_HDR header{.HdrSize = header_size, .StringInfoOffset = header_size, .LanguageName = 1};
+  const EFI_HII_STRING_PACKAGE_HDR header{
+      .HdrSize = header_size, .StringInfoOffset = header_size, .LanguageName = 1};
   ByteWriter body;
-  body.Bytes(BytesOf(header).subspan(sizeof(header.Header))).AsciiString(language).Bytes(blocks).Write(EFI_HII_SIBT_END);
+  body.Bytes(BytesOf(header).subspan(sizeof(header.Header)))
+      .AsciiString(language)
+      .Bytes(blocks)
+      .Write(EFI_HII_SIBT_END);
   return HiiPackage(EFI_HII_PACKAGE_STRINGS, body.View());
 }
 
