@@ -43,7 +43,7 @@ void CScrollBar::UpdateLimits() {
 gfx::Rect CScrollBar::GetThumb() const {
   const int64_t visible = GetView().GetHeight();
   const int64_t whole = target_ ? target_->GetHeight() : 0;
-  if (axes_ != DragAxes::Vertical || visible <= 0 || whole <= visible) return {};
+  if (axes_ == DragAxes::Horizontal || visible <= 0 || whole <= visible) return {};
   const int64_t length = std::max<int64_t>(visible - (whole - visible) * visible / whole, kShortestThumb);
   const int64_t top = std::min(-visible * target_->GetY() / whole, visible - length);
   return {GetView().GetWidth() - kThumbFromRight, static_cast<int32_t>(top), kThumbWidth,

@@ -13,12 +13,12 @@ namespace {
 enum : NodeId { Card = FirstBootId, List };
 
 constexpr Style kCollapsedCard = {Bounds(727, 346, 288, 304)};
-constexpr Style kCollapsedList = {Bounds(11, 76, 266, 220)};
+constexpr Style kCollapsedList = {Bounds(11, 76, 272, 220)};
 constexpr Style kExpandedCard = {Bounds(727, 84, 288, 566)};
-constexpr Style kExpandedList = {Bounds(11, 76, 266, 482)};
+constexpr Style kExpandedList = {Bounds(11, 76, 272, 482)};
 
 constexpr Style kBootRow = {kButtonStyle,
-                            Sized(266, 44),
+                            Sized(258, 44),
                             ATTR_TEXT_ALIGN(Alignment::Start),
                             ATTR_FONT_SIZE(13),
                             ATTR_CONTENT_X(10),

@@ -10,7 +10,7 @@ enum : NodeId { FirstReadingId = 0x100, FirstMemoryId = 0x200, FirstTuningId = 0
 
 inline constexpr Style kCard = {ATTR_DRAW_FILL(true), ATTR_CORNER_RADIUS(6), ATTR_FILL(palette::kPanel)};
 inline constexpr Style kCardHeading = {kHeadingText, kMiddle, ATTR_FONT_SIZE(15), Bounds(14, 8, 260, 26)};
-inline constexpr Style kCardLine = {kBodyText, kMiddle, ATTR_FONT_SIZE(13)};
+inline constexpr Style kCardLine = {kBodyText, kMiddle, ATTR_FONT_SIZE(12)};
 
 // The board's name, and the temperatures, voltage and fans that the ticker keeps up to date.
 void AppendInformationCards(LAYOUT_NODE& page);

@@ -17,7 +17,7 @@
 namespace {
 
 enum : NodeId {
-  Information = FirstReadingId,
+  Information = FirstReadingId, InformationLines,
   Temperature,
   Voltage,
   Fans,
@@ -50,7 +50,11 @@ std::map<MainPageValue, MainPageText> gReadings;
 size_t gQkTickIndex;
 
 void Read(MainPageValue value) {
-  if (std::optional<MainPageText> text = GetMainPageValueText(value)) gReadings[value] = std::move(*text);
+  std::optional<MainPageText> reading = GetMainPageValueText(value);
+  if (!reading) return;
+  // On a card only a warning changes the label's own colour.
+  if (reading->Text.starts_with(kNormalColorCode)) reading->Text.erase(0, kNormalColorCode.size());
+  gReadings[value] = std::move(*reading);
 }
 
 std::u16string TextOf(MainPageValue value) {
@@ -63,27 +67,22 @@ ItemValue Reading() {
   return ItemValue::FromText((kLabel != 0 ? GetText(kLabel) : u"") + TextOf(kValue));
 }
 
+// A long processor name takes two lines.
+constexpr Style kInformationLine = {kCardLine, ATTR_WIDTH(276), ATTR_AUTO_HEIGHT(true)};
 constexpr Style kFigure = {kTitleText, kMiddle};
 constexpr Style kCaption = {kNoteText, kMiddle, ATTR_FONT_SIZE(12)};
 
 constexpr LAYOUT_ROW kInformationRows[] = {
     {.Id = Information, .Widget = WIDGET_PAGE, .Look = {kCard, Bounds(9, 84, 296, 134)}},
     {.Parent = Information, .Widget = WIDGET_LABEL, .Text = STR_INFORMATION, .Look = {kCardHeading}},
-    {.Parent = Information,
-     .Widget = WIDGET_LABEL,
-     .Look = {kCardLine, Bounds(14, 36, 276, 18)},
+    {.Parent = Information, .Id = InformationLines, .Widget = WIDGET_VERTICAL_LIST, .Look = {Bounds(14, 35, 276, 96)}},
+    {.Parent = InformationLines, .Widget = WIDGET_LABEL, .Look = {kInformationLine},
      .Value = Reading<MainPageValue::BoardAndVersion>},
-    {.Parent = Information,
-     .Widget = WIDGET_LABEL,
-     .Look = {kCardLine, Bounds(14, 53, 276, 36)},
+    {.Parent = InformationLines, .Widget = WIDGET_LABEL, .Look = {kInformationLine},
      .Value = Reading<MainPageValue::CpuName>},
-    {.Parent = Information,
-     .Widget = WIDGET_LABEL,
-     .Look = {kCardLine, Bounds(14, 88, 276, 18)},
+    {.Parent = InformationLines, .Widget = WIDGET_LABEL, .Look = {kInformationLine},
      .Value = Reading<MainPageValue::CpuFrequency, STR_CPU_SPEED_LABEL>},
-    {.Parent = Information,
-     .Widget = WIDGET_LABEL,
-     .Look = {kCardLine, Bounds(14, 107, 276, 18)},
+    {.Parent = InformationLines, .Widget = WIDGET_LABEL, .Look = {kInformationLine},
      .Value = Reading<MainPageValue::MemorySummary, STR_MEMORY_LABEL>},
 
     {.Id = Temperature, .Widget = WIDGET_PAGE, .Look = {kCard, Bounds(305, 84, 228, 134)}},
@@ -130,7 +129,7 @@ constexpr LAYOUT_ROW kFanCardRows[] = {
      .Id = Preview,
      .Widget = WIDGET_FAN_CURVE_PREVIEW,
      .Look = {Bounds(48, 30, 270, 169), ATTR_PICTURE(IMG_CURVE_PREVIEW_GRID), ATTR_CHART_X(17),
-              ATTR_CHART_Y(13), ATTR_CHART_OPTIONS({true, 0})}},
+              ATTR_CHART_Y(13), ATTR_CHART_OPTIONS({true, 0}), ATTR_CURVE_COLOR(palette::kAccent)}},
     {.Parent = CpuFan,
      .Widget = WIDGET_BUTTON,
      .Text = STR_QK_FAN_CONTROL,
