@@ -1,5 +1,4 @@
-// A viewport whose content can be dragged and flung. A vertical one shows a thumb while the content is
-// taller.
+// A viewport whose content can be dragged and flung. It shows a thumb while the content is taller.
 #pragma once
 
 #include "gui/toolkit/core/drag.h"

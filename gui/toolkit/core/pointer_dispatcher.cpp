@@ -78,3 +78,7 @@ void CPointerDispatcher::OnRightButtonUp() {
 void CPointerDispatcher::OnMiddleButtonDown(gfx::Point position) {
   if (const Ref<CView> hit = HitTest(position)) hit->OnMiddleButton(EventFor(*hit, position, hit.Get()));
 }
+
+void CPointerDispatcher::ResetHover() {
+  if (const Ref<CView> left = std::exchange(hovered_, nullptr).Get()) left->OnPointerLeave({.Hit = left.Get()});
+}

@@ -18,7 +18,8 @@ class CPointerDispatcher {
   void OnRightButtonUp();
   void OnMiddleButtonDown(gfx::Point position);
 
-  void ResetHover() { hovered_ = nullptr; }
+  // The hovered view hears that the pointer has left, or it would keep its hover look under the next page.
+  void ResetHover();
   // Releases the pressed view without a click.
   void CancelPress();
 

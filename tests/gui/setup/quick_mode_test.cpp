@@ -144,7 +144,7 @@ TEST_F(QuickMode, ALanguageIsStoredAtOnceAndAClickBesideTheListChoosesNone) {
   ClickText(u"English");
   host::Press({SCAN_DOWN, host::kEnter});
   EXPECT_EQ(ReadPlatformLanguage(), gLanguages.at(1).Code);
-  EXPECT_FALSE(Shows(u"English"));
+  EXPECT_EQ(gCurrentLanguage, gLanguages.at(1).Code);
 }
 
 TEST_F(QuickMode, TheClockPageRunsUntilTypingAndKeepsTheDateReal) {

@@ -15,7 +15,7 @@ enum : NodeId { Card = FirstBootId, List };
 constexpr Style kCollapsedCard = {Bounds(727, 346, 288, 304)};
 constexpr Style kCollapsedList = {Bounds(11, 76, 272, 220)};
 constexpr Style kExpandedCard = {Bounds(727, 84, 288, 566)};
-constexpr Style kExpandedList = {Bounds(11, 76, 272, 482)};
+constexpr Style kExpandedList = {Bounds(11, 76, 272, 484)};
 
 constexpr Style kBootRow = {kButtonStyle,
                             Sized(258, 44),
