@@ -80,5 +80,6 @@ void CPointerDispatcher::OnMiddleButtonDown(gfx::Point position) {
 }
 
 void CPointerDispatcher::ResetHover() {
-  if (const Ref<CView> left = std::exchange(hovered_, nullptr).Get()) left->OnPointerLeave({.Hit = left.Get()});
+  if (const Ref<CView> left = std::exchange(hovered_, nullptr).Get())
+    left->OnPointerLeave({.Hit = left.Get()});
 }
