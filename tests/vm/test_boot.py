@@ -7,15 +7,15 @@ import pytest
 from harness import SETUP_ENTERED
 from machine import drive_arguments
 
-LOADER_MENU = "Reboot Into Firmware Interface"
 SECTOR = 512
 FIRST_PARTITION_SECTOR = 2048
 EFI_SYSTEM_PARTITION = 0xEF
 
 
-def add_menu_entry(disk):
-    """It takes the highlight, under which the loader's own entry could not be read."""
-    disk.put("loader/entries/first.conf", b"title First\nefi /EFI/BOOT/BOOTX64.EFI\n")
+def choose_firmware_setup_in_loader(vm):
+    """That is the only entry of the loader's menu; it leaves its request and resets the machine."""
+    vm.wait_for_log("boot: starting the target")
+    vm.wait_for_log("board: ready", meanwhile=lambda: vm.press("ret"))
 
 
 def put_behind_partition_table(disk):
@@ -27,19 +27,11 @@ def put_behind_partition_table(disk):
 
 
 @pytest.mark.parametrize("bus, description", [("sata", "UEFI OS"), ("nvme", "UEFI OS"), ("usb", "UEFI: ")])
-def test_a_real_loader_boots(vm, bus, description):
-    add_menu_entry(vm.disk)
+def test_a_real_loader_boots_and_can_ask_for_setup(vm, bus, description):
     put_behind_partition_table(vm.disk)
     vm.power_on(drives=drive_arguments(vm.disk, bus))
-    vm.wait_for_log("boot: starting the target")
-    vm.wait_for_text(LOADER_MENU)
-    assert vm.variables.get("BootOrder") == struct.pack("<H", 1)
-    assert description.encode("utf-16-le") in vm.variables.get("Boot0001")
-
-
-def test_the_loader_can_ask_for_setup(vm):
-    vm.power_on()
-    vm.wait_for_log("boot: starting the target")
-    vm.wait_for_log("board: ready", meanwhile=lambda: vm.press("ret"))
+    choose_firmware_setup_in_loader(vm)
     vm.wait_for_log(SETUP_ENTERED)
     assert vm.variables.get("OsIndications") == bytes(8)
+    assert vm.variables.get("BootOrder") == struct.pack("<H", 1)
+    assert description.encode("utf-16-le") in vm.variables.get("Boot0001")

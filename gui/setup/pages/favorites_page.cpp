@@ -13,6 +13,7 @@
 #include "gui/setup/pages/advanced_frame.h"
 #include "gui/setup/pages/setup_tree.h"
 #include "gui/toolkit/containers/vertical_list_container.h"
+#include "gui/toolkit/core/desktop.h"
 
 namespace {
 
@@ -21,8 +22,8 @@ enum : NodeId { Tabs = 1, Tree, ExpandAll, Favorites };
 constexpr Style kPanel = {ATTR_BACKGROUND(palette::kPanel)};
 constexpr Style kTab = {kFlatButton, Sized(160, 36), ATTR_FONT_SIZE(15), ATTR_TEXT_X(12),
                         ATTR_SELECTED_TEXT_COLOR(palette::kAccent)};
-constexpr Style kTreeButton = {kButtonStyle, Sized(44, 32), ATTR_ICON_LAYOUT(IconLayout::Left),
-                               ATTR_ICON_SIZE(20), ATTR_CONTENT_X(8)};
+constexpr Style kTreeButton = {kButtonStyle,       Sized(44, 32),      ATTR_ICON_LAYOUT(IconLayout::Left),
+                               ATTR_ICON_SIZE(20), ATTR_CONTENT_X(12), ATTR_CONTENT_Y(6)};
 
 Weak<LAYOUT_NODE> gFavoritesPage;
 bool gTreeExpanded = false;
@@ -65,7 +66,8 @@ void OnFavoriteItemAction(LAYOUT_NODE& row, CONTROL_EVENT& event, const CONTROL_
 
 void AppendFavoriteRow(const CONTROL_INFO& control) {
   LAYOUT_NODE& row = AppendChildNode(
-      Node(Favorites), {.Widget = WIDGET_SETTING_ITEM, .Look = {kSettingItemStyle, ATTR_WIDTH(318)}});
+      Node(Favorites), {.Widget = WIDGET_SETTING_ITEM,
+                        .Look = {kSettingItemStyle, ATTR_WIDTH(318), ATTR_OPEN_ON_CLICK(true)}});
   row.SetText(GetText(control.HiiHandle, control.PromptId));
   row.Item.OnEvent = [&control](LAYOUT_NODE& node, CONTROL_EVENT& event) {
     OnFavoriteItemAction(node, event, control);
@@ -76,15 +78,19 @@ void RebuildFavoriteList() {
   LAYOUT_NODE& list = Node(Favorites);
   RemoveChildNodes(list);
   for (const CONTROL_INFO* control : FindFavoriteControls()) AppendFavoriteRow(*control);
-  list.Raise(REFRESH_RECREATE);
   RefreshNodeTree(list);
+  if (!list.Children.empty())
+    list.WidgetAs<CVerticalListContainer>()->ShowTopOf(*list.Children.front()->View.Get(), 0);
 }
 
 void OnTreeItemAction(CONTROL_INFO& control) {
   if (!AddFavorite(control)) return;
   AppendFavoriteRow(control);
   RefreshNodeTree(Node(Favorites));
+  const Weak focus(CDesktop::GetInstance().GetFocusChain().FindItem(FocusDirection::Current));
   Node(Favorites).WidgetAs<CVerticalListContainer>()->ScrollToEnd();
+  // The user goes on in the tree.
+  CDesktop::GetInstance().SetFocus(focus.Get());
 }
 
 void OnRecoverDefault() {
@@ -103,7 +109,6 @@ void SelectTreeNodeByPage(EFI_FORM_ID form_id) {
   RemoveChildNodes(tree);
   if (const PAGE_INFO* page = FindSetupPageByFormId(form_id))
     AddPageControlsToFavTree(tree, *page, OnTreeItemAction);
-  tree.Raise(REFRESH_RECREATE);
   UpdateAndRefresh(*gFavoritesPage.Get());
   FocusFirstOf(tree);
 }
@@ -196,5 +201,7 @@ void MyFavoriteHotKey() {
   }
   for (const CONTROL_INFO* control : FindFavoriteControls()) AppendFavoriteRow(*control);
   ShowPage(*page);
+  // Having had the focus marks the tab as the chosen one.
+  FocusFirstOf(Node(Tabs));
   SelectTreeNodeByPage(kFormMain);
 }

@@ -94,7 +94,8 @@ inline constexpr ColorKey ATTR_TEXT_BACKGROUND{396};
 inline constexpr ColorKey ATTR_FOCUS_TEXT_BACKGROUND{397};
 inline constexpr FlagKey ATTR_ACTIVATE_UNFOCUSABLE{399};
 inline constexpr FlagKey ATTR_HOVER_REPORT{401};
-inline constexpr FlagKey ATTR_WRAP_TEXT{406};  // the text keeps its width and grows in height
+inline constexpr FlagKey ATTR_WRAP_TEXT{406};      // the text keeps its width and grows in height
+inline constexpr FlagKey ATTR_OPEN_ON_CLICK{413};  // otherwise only the middle button opens a setting row
 inline constexpr PictureKey ATTR_INDICATOR{604};
 inline constexpr PictureKey ATTR_HOVER_INDICATOR{605};
 

@@ -18,6 +18,7 @@ CSettingItem::CSettingItem(CView& parent) : CCaptionedControl(parent), indicator
 }
 
 void CSettingItem::ApplyAttributes(const AttributeList& attributes) {
+  attributes.Read(ATTR_OPEN_ON_CLICK, open_on_click_);
   attributes.Read(ATTR_INDICATOR, indicator_picture_);
   attributes.Read(ATTR_HOVER_INDICATOR, hover_indicator_picture_);
   CCaptionedControl::ApplyAttributes(attributes);
@@ -49,7 +50,12 @@ void CSettingItem::OnActivate() {
 }
 
 void CSettingItem::OnClick(const PointerEvent& event) {
-  if (IsUsable() && IsAtRightEnd(event)) ReportAction(RowAction::Indicator);
+  if (!IsUsable()) return;
+  if (IsAtRightEnd(event)) {
+    ReportAction(RowAction::Indicator);
+  } else if (open_on_click_) {
+    ReportAction(RowAction::Open);
+  }
 }
 
 void CSettingItem::OnMiddleButton(const PointerEvent& event) {

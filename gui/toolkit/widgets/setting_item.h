@@ -29,4 +29,5 @@ class CSettingItem : public CCaptionedControl {
   Picture indicator_picture_;
   Picture hover_indicator_picture_;
   bool pointer_on_indicator_ = false;
+  bool open_on_click_ = false;
 };

@@ -6,12 +6,15 @@
 #include "platform/support/disks.h"
 #include "platform/support/protocols.h"
 #include "platform/support/variables.h"
+#include "platform/uefi/disk_io.h"
+#include "platform/uefi/usb_io.h"
 #include "post/boot/boot_list.h"
 #include "post/boot/boot_options.h"
 #include "post/boot/boot_popup.h"
 #include "post/boot/launch.h"
 #include "post/post_manager.h"
 #include "tests/host/handles.h"
+#include "tests/host/images.h"
 #include "tests/host/keyboard.h"
 #include "tests/host/machine.h"
 #include "tests/host/variables.h"
@@ -171,6 +174,52 @@ TEST_F(BootOptionsTest, ShortAndFilelessPathsFindTheirLoaders) {
   EXPECT_EQ(launch(PartitionPath(8).Bytes(), file.Bytes()), EFI_NOT_FOUND);
   EXPECT_EQ(launch(DevicePathOfHandle(stick.Handle), file.Bytes()), EFI_NOT_FOUND);
   EXPECT_THAT(StartedLoaders(), SizeIs(2));
+}
+
+TEST_F(BootOptionsTest, UsbShortFormsMatchByClassOrByIdentity) {
+  static EFI_USB_IO_PROTOCOL usb{.UsbGetDeviceDescriptor =
+                                     [](EFI_USB_IO_PROTOCOL*, EFI_USB_DEVICE_DESCRIPTOR* device) {
+                                       *device = {.DeviceClass = 8, .IdVendor = 1, .IdProduct = 2};
+                                       return EFI_SUCCESS;
+                                     },
+                                 .UsbGetStringDescriptor =
+                                     [](EFI_USB_IO_PROTOCOL*, uint16_t, uint8_t, char16_t** text) {
+                                       *text = DuplicateString(u"S1");
+                                       return EFI_SUCCESS;
+                                     },
+                                 .UsbGetSupportedLanguages =
+                                     [](EFI_USB_IO_PROTOCOL*, uint16_t** languages, uint16_t* size) {
+                                       static uint16_t english = 0x409;
+                                       *languages = &english;
+                                       *size = sizeof(english);
+                                       return EFI_SUCCESS;
+                                     }};
+  host::Drive& partition = AttachPartitionedDisk(host::UsbPath(1), 7);
+  PutLoader(partition, kRemovableMediaBootFile, kReturns);
+  EFI_HANDLE stick = TrimToBlockIoParent(partition.Handle);
+  InstallProtocol(stick, usb);
+  InstallProtocol(stick, usb, EFI_DISK_IO_PROTOCOL::kGuid);
+  void* opened = nullptr;
+  gBS->OpenProtocol(stick, &EFI_DISK_IO_PROTOCOL::kGuid, &opened, gImageHandle, partition.Handle,
+                    EFI_OPEN_PROTOCOL_BY_CHILD_CONTROLLER);
+
+  const auto boots = [](uint8_t sub_type, ByteSpan data) {
+    return LaunchBootOption(AppendDevicePathNode({}, MESSAGING_DEVICE_PATH, sub_type, data), {},
+                            ReportFailure::No) == EFI_ABORTED;
+  };
+  const auto identity = [](std::u16string_view serial) {
+    return ByteWriter()
+        .Write<uint16_t>(0)
+        .Write<uint16_t>(1)
+        .Write<uint16_t>(2)
+        .Bytes(BytesOfElements(serial))
+        .Take();
+  };
+  EXPECT_TRUE(boots(MSG_USB_CLASS_DP, ByteVector{0xFF, 0xFF, 0xFF, 0xFF, 8, 0xFF, 0xFF}));
+  EXPECT_FALSE(boots(MSG_USB_CLASS_DP, ByteVector{0xFF, 0xFF, 0xFF, 0xFF, 3, 0xFF, 0xFF}));
+  EXPECT_TRUE(boots(MSG_USB_WWID_DP, identity(u"S1")));
+  EXPECT_FALSE(boots(MSG_USB_WWID_DP, identity(u"")));
+  EXPECT_EQ(host::ImagesLeftLoaded(), 0u);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "engine/front_end.h"
 #include "generated/board_variables.h"
 #include "generated/form_ids.h"
+#include "gui/toolkit/widgets/front_end.h"
 #include "platform/protocols/platform_post_check.h"
 #include "platform/protocols/short_path_launcher.h"
 #include "platform/support/protocols.h"
@@ -199,6 +200,21 @@ TEST_F(BootFlowTest, ThePlatformsCheckCanLeadIntoSetup) {
   AddBootTarget(1);
   StartPost();
   EXPECT_TRUE(EntersSetup());
+}
+
+TEST_F(BootFlowTest, TheBootMenuCountsInBootOrder) {
+  const auto choose = [](std::initializer_list<host::Key> keys) {
+    StartWaiting(3);
+    host::Press(SCAN_F8);
+    EXPECT_TRUE(host::RunUntil([] { return gModalDialogOpen; }));
+    host::Press(keys);
+    host::RunToEnd();
+    return StartedOptions();
+  };
+  for (const uint16_t number : {1, 2, 3}) AddBootTarget(number);
+  StoreBootOrder({2, 3, 1});
+  host::RunEarlierBoot([&] { EXPECT_THAT(choose({SCAN_ESC}), ElementsAre(2)); });
+  EXPECT_THAT(choose({SCAN_DOWN, host::kEnter}), ElementsAre(3));
 }
 
 struct HotKeyCase {

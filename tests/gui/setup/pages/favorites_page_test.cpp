@@ -45,7 +45,7 @@ TEST_F(FavoritesPageTest, AFavoriteFromDeepInTheTreeIsSavedAndOpensAfterAReboot)
     host::Press(SCAN_RIGHT);
     DownTo("Serial Port");
     host::Press({SCAN_RIGHT, SCAN_DOWN, SCAN_DOWN, host::kEnter, host::kEnter});
-    host::SaveScreenshot("favorites_added");
+    EXPECT_THAT(FocusedText(), StartsWith("I/O Address"));
     EXPECT_EQ(DeletedAll(), 0);
     host::Press({SCAN_ESC, SCAN_F10, host::kEnter});
     EXPECT_EQ(host::RunToEnd(), host::FirmwareState::Reset);
@@ -54,11 +54,10 @@ TEST_F(FavoritesPageTest, AFavoriteFromDeepInTheTreeIsSavedAndOpensAfterAReboot)
 
   EnterSetup();
   host::Press({SCAN_F3, CHAR_TAB});
-  const std::string favorite = FocusedText();
   host::Press(SCAN_F4);
   EXPECT_EQ(GetPageInfo(FindFavoriteControls().at(0)->PageId)->FormId, kFormSerialPort);
   EXPECT_THAT(CurrentFormTitle(), StartsWith("Serial Port"));
-  EXPECT_EQ(FocusedText(), favorite);
+  EXPECT_THAT(FocusedText(), StartsWith("I/O Address"));
 }
 
 TEST_F(FavoritesPageTest, RowsCanBeDeletedToTheLastAndRecovered) {
@@ -84,6 +83,18 @@ TEST_F(FavoritesPageTest, RowsCanBeDeletedToTheLastAndRecovered) {
   EXPECT_TRUE(Shows(u"Memory Frequency"));
 }
 
+TEST_F(FavoritesPageTest, TheMouseAloneAddsAndOpens) {
+  EnterSetup();
+  host::Press(SCAN_F3);
+  ClickText(u"Delete All");
+  ClickText(u"Boot");
+  const gfx::Rect node = Find(u"Fast Boot")->View->GetBounds();
+  Click({node.X + node.Width - 10, node.Y + 12});
+  ASSERT_THAT(FindFavoriteControls(), SizeIs(1));
+  Click({700, 79});
+  EXPECT_EQ(CurrentFormTitle(), "Boot");
+}
+
 TEST_F(FavoritesPageTest, ExpandsEverythingEvenWhenFormsLeadToEachOther) {
   EnterSetup();
   const PAGE_INFO& advanced = *FindSetupPageByFormId(kFormAdvanced);
@@ -102,6 +113,13 @@ TEST_F(FavoritesPageTest, ExpandsEverythingEvenWhenFormsLeadToEachOther) {
   EXPECT_NE(FocusedText(), first);
   ClickText(u"collapse all");
   EXPECT_FALSE(Shows(u"Security Device Support"));
+
+  // Another page's tree starts at its top, however far this one was scrolled.
+  ClickText(u"expand all");
+  Click({272, 566});
+  ClickText(u"Main");
+  WaitForAnimations();
+  EXPECT_EQ(Find(u"System Date")->View->GetBounds().Y, 68);
 }
 
 }  // namespace
