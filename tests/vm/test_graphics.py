@@ -40,7 +40,7 @@ def test_screenshot_profile_and_report_reach_the_stick(vm):
     vm.wait_for_text("Asset Tag")
     vm.click_text("Tools")
     vm.click_text("User Profiles")
-    vm.wait_for_text("File Path")
+    vm.wait_for_text("Save Profile")
     screen = vm.screenshot()
 
     def save(key, question, answer):

@@ -58,6 +58,7 @@ void LeaveShownPage() {
   HideToolTip();
   desktop.CancelPointerCapture();
   desktop.ResetPointerHover();
+  SetCursorShape(CursorShape::Arrow);
   desktop.ClearFocusChain();
 }
 

@@ -5,6 +5,7 @@
 #include "generated/strings.h"
 #include "gui/setup/dialogs/change_review.h"
 #include "gui/setup/dialogs/confirm_actions.h"
+#include "gui/setup/dialogs/on_screen_keyboard.h"
 #include "gui/setup/forms/form_lookup.h"
 #include "gui/setup/forms/form_pages.h"
 #include "gui/setup/frame/page_styles.h"
@@ -87,6 +88,10 @@ constexpr LAYOUT_ROW kRows[] = {
      .Look = {kToolButton, ATTR_ICON(IMG_TOOL_LIGHTING)},
      .ToolTip = STR_LIGHTING_TIP,
      .OnActivate = OnLightingHotKey},
+    {.Widget = WIDGET_BUTTON,
+     .Text = STR_KEYBOARD_BUTTON,
+     .Look = {kToolButton, At(900, 12), ATTR_ICON(IMG_TOOL_KEYBOARD)},
+     .OnActivate = [] { ToggleOnScreenKeyboard(); }},
 
     {.Id = Monitor,
      .Widget = WIDGET_PAGE,

@@ -59,7 +59,7 @@ TEST_F(AdvancedFrame, TheWayBackFromAFavoriteEndsAtTheFavorites) {
 TEST_F(AdvancedFrame, TabGoesRoundTheBarsAndBackToTheSameRow) {
   EnterSetup();
   GoTo("Asset Tag");
-  for (const char* text : {"", "English", "Last Modified", "Asset Tag"}) {
+  for (const char* text : {"", "English", "Keyboard", "Last Modified", "Asset Tag"}) {
     host::Press(u'\t');
     EXPECT_EQ(FocusedText(), text);
   }

@@ -1,5 +1,6 @@
 // Uses the 2D kit and the board's mouse on real firmware, and logs what comes of it.
 #include "generated/pictures.h"
+#include "gui/toolkit/widgets/picture.h"
 #include "platform/gfx/canvas.h"
 #include "platform/gfx/decoders/image_decoder.h"
 #include "platform/gfx/typeface.h"
@@ -13,7 +14,6 @@
 #include "platform/support/status_codes.h"
 #include "platform/support/strings.h"
 #include "platform/uefi/graphics_output.h"
-#include "gui/toolkit/widgets/picture.h"
 
 namespace {
 
@@ -24,7 +24,8 @@ void Say(std::u16string_view line) {
 ByteSpan CursorFile() {
   const uint8_t* data = nullptr;
   size_t size = 0;
-  LocateProtocol<GUI_IMAGE_PACKAGE_PROTOCOL>()->GetImage(&GUI_IMAGE_PACKAGE_GUID, IMG_CURSOR_ARROW, &data, &size);
+  LocateProtocol<GUI_IMAGE_PACKAGE_PROTOCOL>()->GetImage(&GUI_IMAGE_PACKAGE_GUID, IMG_CURSOR_ARROW, &data,
+                                                         &size);
   return {data, size};
 }
 
@@ -53,8 +54,8 @@ void DrawSample(EFI_GRAPHICS_OUTPUT_PROTOCOL& screen) {
   canvas.DrawText(u"Русский 한국어 日本語", {40, 100}, *face, 20, 0xFFFFFFFF);
   canvas.Rotate(-8, {40, 170});
   canvas.DrawText(u"Turned", {40, 170}, *face, 20, 0xFF1CECFE, {2, gfx::BlurStyle::Solid});
-  screen.Blt(&screen, reinterpret_cast<EFI_GRAPHICS_OUTPUT_BLT_PIXEL*>(sample.Row(0)), EfiBltBufferToVideo, 0, 0, 0, 0,
-             kWidth, kHeight, 0);
+  screen.Blt(&screen, reinterpret_cast<EFI_GRAPHICS_OUTPUT_BLT_PIXEL*>(sample.Row(0)), EfiBltBufferToVideo, 0,
+             0, 0, 0, kWidth, kHeight, 0);
 }
 
 [[noreturn]] void LogMouse(MOUSE_DEVICE_PROTOCOL& mouse, const EFI_GRAPHICS_OUTPUT_MODE_INFORMATION& mode) {

@@ -22,7 +22,8 @@ class OnScreenKeyboardTest : public SetupFixture {
   static void ClickKeys(std::initializer_list<std::u16string_view> labels) {
     const auto caps = board::LayOutKeys(board::KeySet::Letters);
     for (const auto label : labels)
-      Click(MiddleOf(std::ranges::find(caps, label, &board::KeyCap::Label)->Area.Moved(Bounds().X, Bounds().Y)));
+      Click(MiddleOf(
+          std::ranges::find(caps, label, &board::KeyCap::Label)->Area.Moved(Bounds().X, Bounds().Y)));
   }
 
   static void ClickField() { Click(MiddleOf(ValueNode(u"Asset Tag").View->GetBounds())); }
@@ -59,10 +60,14 @@ TEST_F(OnScreenKeyboardTest, ADriverDrawsOnlyInsideItsPicture) {
   static EFI_GRAPHICS_OUTPUT_PROTOCOL* window;
   EnterSetup();
   static const auto real_register = Keyboard().RegisterDrawInterface;
-  Keyboard().RegisterDrawInterface = [](auto* self, auto* screen, BOOLEAN on) { return real_register(self, window = screen, on); };
+  Keyboard().RegisterDrawInterface = [](auto* self, auto* screen, BOOLEAN on) {
+    return real_register(self, window = screen, on);
+  };
   ClickField();
   EFI_GRAPHICS_OUTPUT_BLT_PIXEL pixels[2] = {{.Red = 255}, {.Red = 255}};
-  const auto draw = [&](int32_t x, int32_t y) { return window->Blt(window, pixels, EfiBltBufferToVideo, 0, 0, x, y, 2, 1, 0); };
+  const auto draw = [&](int32_t x, int32_t y) {
+    return window->Blt(window, pixels, EfiBltBufferToVideo, 0, 0, x, y, 2, 1, 0);
+  };
   const uint32_t neighbour = host::ScreenPixel(Bounds().X + 12, Bounds().Y + 10);
   EXPECT_EQ(draw(Bounds().X + 10, Bounds().Y + 10), EFI_SUCCESS);
   EXPECT_EQ(draw(Bounds().X - 1, Bounds().Y), EFI_INVALID_PARAMETER);
