@@ -5,6 +5,7 @@
 #include "board/boot/loader_redirect.h"
 #include "board/boot/reset_request.h"
 #include "board/chipset/chipset.h"
+#include "board/console/console_font.h"
 #include "board/console/keycode_input.h"
 #include "board/console/languages.h"
 #include "board/console/status_log.h"
@@ -22,6 +23,10 @@
 #include "board/mouse/usb_pointer.h"
 #include "board/network/ip4_config.h"
 #include "board/network/pppoe_data_path.h"
+#include "board/post/badging.h"
+#include "board/post/boot_graphics_guard.h"
+#include "board/post/firmware_version.h"
+#include "board/post/hot_key_picture.h"
 #include "board/processor/platform_registers.h"
 #include "board/processor/processor_info.h"
 #include "board/security/digest_service.h"
@@ -65,6 +70,11 @@ constexpr void (*kInstallers[])() = {
     InstallUpdater,
     InstallIp4Config,
     InstallPppoeDataPath,
+    InstallConsoleFont,
+    InstallFirmwareVersion,
+    InstallBadging,
+    InstallHotKeyPicture,
+    InstallBootGraphicsGuard,
     InstallBootManager,
 };
 // clang-format on

@@ -13,5 +13,7 @@ set(VEMO_TEST_CERTIFICATE_DIGEST_1 "85daa3a0b198641b61ca1759722c371092976b54cf93
     CACHE STRING "SHA-256 of a Secure Boot certificate that setup flags as a test key")
 set(VEMO_TEST_CERTIFICATE_DIGEST_2 "37c1427a34eb2b963fd6688b5680ec18334ef51c7feb7c538ee03c3a1a954b72"
     CACHE STRING "SHA-256 of another such certificate")
+set(VEMO_CORE_VERSION "1.00" CACHE STRING "The version of the setup core, as D.DD")
 
+string(SUBSTRING ${VEMO_DATE} 6 4 VEMO_RELEASE_YEAR)
 configure_file(${CMAKE_CURRENT_LIST_DIR}/build_settings.h.in generated/build_settings.h)

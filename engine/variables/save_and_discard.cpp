@@ -117,7 +117,7 @@ EFI_STATUS DiscardChanges(bool ask_first) {
   PublishGroupDeviceCount();
   gResetOnExit = gResetOnExit && gChangesSaved;
   BroadcastBrowserAction(REASON_RETRIEVE);
-  RequestTextBrowserRedraw();
+  RefreshTextBrowser();
   SignalProtocolEvent(DISCARD_CHANGES_GROUP);
   return EFI_SUCCESS;
 }
@@ -139,5 +139,5 @@ void LoadDefaults(const VariableCache& defaults, const MESSAGE_TEXT* confirmatio
   PublishGroupDeviceCount();
   gResetOnExit = true;
   CallHook(HOOK_DEFAULTS_LOADED);
-  RequestTextBrowserRedraw();
+  RefreshTextBrowser();
 }

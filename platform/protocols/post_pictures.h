@@ -1,7 +1,9 @@
-// The firmware files whose raw sections hold the board's POST pictures, as BMP or JPEG.
+// How the logo is shown, and the firmware files whose raw sections hold the POST pictures as BMP or JPEG.
 #pragma once
 
 #include "platform/uefi/base.h"
+
+enum class PostLogoMode : uint8_t { TextScreen = 0, Unscaled = 1, FitToScreen = 2 };
 
 inline constexpr EFI_GUID kPostLogoFile = "7BB28B99-61BB-11D5-9A5D-0090273FC14D"_guid;
 // Heads the text screen.

@@ -3,6 +3,7 @@
 #include "engine/hooks.h"
 #include "engine/text/post_message_area.h"
 #include "engine/text/text_layout.h"
+#include "generated/board_variables.h"
 #include "platform/protocols/post_pictures.h"
 #include "platform/support/firmware_volume.h"
 #include "platform/support/protocols.h"
@@ -19,7 +20,7 @@ EFI_CONSOLE_CONTROL_PROTOCOL* gConsoleControl = nullptr;
 
 namespace {
 
-constexpr size_t kLogoModeOffset = 80;
+constexpr size_t kLogoModeOffset = offsetof(ENGINE_SETUP_DATA, PostLogoMode);
 constexpr uint64_t kKeyPollMilliseconds = 500;
 
 bool IsLargerThanScreen(TextModeSize console) {

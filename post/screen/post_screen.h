@@ -1,10 +1,9 @@
 // The POST screen: the logo on the graphics screen, or the POST image and the messages on the text screen.
 #pragma once
 
+#include "platform/protocols/post_pictures.h"
 #include "platform/uefi/console_control.h"
 #include "post/post_state.h"
-
-enum class PostLogoMode : uint8_t { TextScreen = 0, Unscaled = 1, FitToScreen = 2 };
 
 // The user's setting. Any value but the first asks for the logo.
 PostLogoMode ReadPostLogoMode();

@@ -1,0 +1,183 @@
+#include "post/screen/post_screen.h"
+
+#include <gmock/gmock.h>
+
+#include <numeric>
+
+#include "board/console/console_control.h"
+#include "engine/library/hii_strings.h"
+#include "engine/text/screen_buffer.h"
+#include "engine/text/title_strings.h"
+#include "generated/board_variables.h"
+#include "generated/build_settings.h"
+#include "generated/strings.h"
+#include "platform/gfx/bmp_file.h"
+#include "platform/protocols/firmware_version.h"
+#include "platform/support/protocols.h"
+#include "platform/support/variables.h"
+#include "post/graphics/boot_graphics_table.h"
+#include "post/post_manager.h"
+#include "tests/host/graphics.h"
+#include "tests/host/keyboard.h"
+#include "tests/host/text_console.h"
+#include "tests/support/reference_board.h"
+#include "tests/support/sample_pictures.h"
+
+namespace {
+
+constexpr uint32_t kBlack = 0xFF000000;
+constexpr uint32_t kBarGrey = 0xFFC0C0C0;
+constexpr uint32_t kHintGrey = 0xFF989898;
+
+std::optional<BGRT_TABLE> gPublished;
+
+EFI_ACPI_TABLE_PROTOCOL gAcpi{
+    [](auto, const void* table, size_t, size_t*) {
+      return gPublished = *static_cast<const BGRT_TABLE*>(table), EFI_SUCCESS;
+    },
+    [](auto, size_t) { return gPublished.reset(), EFI_SUCCESS; },
+};
+
+class PostScreenTest : public testing::Test {
+ protected:
+  static void StartInMode(PostLogoMode mode) {
+    InstallProtocolOnNewHandle(gAcpi);
+    StartBoard();
+    WriteRecordVariable(ENGINE_SETUP_DATA{.PostLogoMode = std::bit_cast<uint8_t>(mode)});
+    StartDriver();
+  }
+
+  static void ShowInMode(PostLogoMode mode) {
+    StartInMode(mode);
+    board::InstallConsoleControl();
+  }
+
+  // Where the last picture went: x, y, width and height.
+  static std::array<size_t, 4> LastBlt() {
+    const host::BltRectangle blt = host::Blts().back();
+    return {blt.X, blt.Y, blt.Width, blt.Height};
+  }
+
+  static uint8_t Sum(ByteSpan bytes) { return std::accumulate(bytes.begin(), bytes.end(), 0); }
+};
+
+TEST_F(PostScreenTest, TheScaledLogoIsHandedOnUntilTheTextScreenTakesItsPlace) {
+  ShowInMode(PostLogoMode::FitToScreen);
+  const auto [width, height] = host::ScreenSize();
+  EXPECT_EQ(gPostManager.GetPostState(), POST_STATE_LOGO_SCREEN);
+  EXPECT_EQ(host::ScreenPixel(width / 2, height - 61), kHintGrey);
+  ASSERT_TRUE(gPublished);
+  EXPECT_EQ(Sum(BytesOf(*gPublished)), 0);
+  EXPECT_EQ(gPublished->Status, kBgrtStatusDisplayed);
+
+  const auto* file = reinterpret_cast<const uint8_t*>(gPublished->ImageAddress);
+  BltImage bitmap;
+  ASSERT_EQ(ConvertBmpToBltBuffer({file, reinterpret_cast<const BMP_HEADER*>(file)->FileSize}, bitmap),
+            EFI_SUCCESS);
+  EXPECT_EQ(bitmap.Width, width * 4 / 10);
+  EXPECT_EQ(gPublished->ImageOffsetY + bitmap.Height / 2, height * 382 / 1000);
+  for (size_t x = 0, y = bitmap.Height / 2; x < bitmap.Width; ++x) {
+    ASSERT_EQ(std::bit_cast<uint32_t>(bitmap.Row(y)[x]) | kBlack,
+              host::ScreenPixel(gPublished->ImageOffsetX + x, gPublished->ImageOffsetY + y));
+  }
+
+  gPostManager.ShowPostMessage(u"\x1B[1;37;44mearly");
+  EXPECT_FALSE(host::ConsoleShows(u"early"));
+  EXPECT_EQ(gPostManager.SwitchToPostTextScreen(), EFI_SUCCESS);
+  const auto message = host::FindOnConsole(u"early").value();
+  EXPECT_EQ(message.Row, 3);
+  EXPECT_EQ(host::ConsoleAttribute(message), 0x1F);
+  EXPECT_EQ(gPublished->Status, 0);
+  EXPECT_EQ(Sum(BytesOf(*gPublished)), 0);
+  EXPECT_EQ(gPostManager.SwitchToPostTextScreen(), EFI_UNSUPPORTED);
+}
+
+TEST_F(PostScreenTest, APopupLeavesTheLogoScreen) {
+  ShowInMode(PostLogoMode::FitToScreen);
+  gPostState = POST_STATE_WAITING_FOR_KEYS;
+  gPostManager.ShowInfoBox(u"T", u"Look", 0, nullptr);
+  EXPECT_TRUE(host::ConsoleShows(u"Look"));
+  EXPECT_EQ(gPublished->Status, 0);
+  EXPECT_EQ(gPostState, POST_STATE_WAITING_FOR_KEYS);
+}
+
+TEST_F(PostScreenTest, WithoutConsoleControlTheScreenIsSetUpOnDemandAndOnce) {
+  StartInMode(PostLogoMode::TextScreen);
+  EXPECT_EQ(gPostState, POST_STATE_STARTED);
+  EnsurePostScreenIsSetUp();
+  EXPECT_EQ(gPostState, POST_STATE_TEXT_SCREEN);
+  EXPECT_EQ(gPostManager.SetPostCursorPosition(79, 24), EFI_SUCCESS);
+  EXPECT_EQ(gPostManager.SetPostCursorPosition(80, 24), EFI_UNSUPPORTED);
+
+  gPostManager.SetPostCursorPosition(5, 9);
+  gPostManager.ShowPostMessageEx(u"Memory", kPostMessageContinue);
+  gPostManager.ShowPostMessageEx(u" ok", kPostMessageContinue);
+  board::InstallConsoleControl();
+  EnsurePostScreenIsSetUp();
+  EXPECT_TRUE(host::ConsoleRow(9).starts_with(u"     Memory ok")) << host::ConsoleDump();
+}
+
+TEST_F(PostScreenTest, PicturesArePlacedAndCut) {
+  host::SetDisplayModes({{800, 600}});
+  ShowInMode(PostLogoMode::Unscaled);
+  EXPECT_FALSE(gPublished);
+  const ByteVector file = SamplePicture("restarts.jpg");
+  const std::pair<IMAGE_PLACEMENT, std::array<size_t, 4>> cases[] = {
+      {PLACEMENT_TOP_RIGHT, {758, 7, 37, 21}},
+      {PLACEMENT_BOTTOM_CENTRE, {381, 572, 37, 21}},
+      {PLACEMENT_MIDDLE_LEFT, {5, 289, 37, 21}},
+      {PLACEMENT_CENTRE, {381, 219, 37, 21}},
+  };
+  for (const auto& [placement, rectangle] : cases) {
+    EXPECT_EQ(DrawImageFile(file, placement, 5, 7, false), EFI_SUCCESS);
+    EXPECT_EQ(LastBlt(), rectangle);
+  }
+  DrawImageFile(file, PLACEMENT_BOTTOM_RIGHT, 790, 0, false);
+  EXPECT_THAT(LastBlt(), testing::ElementsAre(0, 579, 10, 21));
+  gPostScreenSettings = {
+      .CustomPlacement = true, .CustomX = 30, .CustomY = 1, .CustomWidth = 500, .CustomHeight = 500};
+  DrawImageFile(file, PLACEMENT_TOP_LEFT, 0, 0, false);
+  EXPECT_THAT(LastBlt(), testing::ElementsAre(30, 1, 7, 20));
+
+  host::Blts().clear();
+  EXPECT_EQ(DrawImageFile(SamplePicture("progressive.jpg"), PLACEMENT_CENTRE, 0, 0, true), EFI_UNSUPPORTED);
+  EXPECT_EQ(DrawImageFile(ByteSpan(file).first(file.size() - 60), PLACEMENT_CENTRE, 0, 0, true),
+            EFI_UNSUPPORTED);
+  EXPECT_TRUE(host::Blts().empty());
+}
+
+TEST_F(PostScreenTest, A4kScreenGetsTheHintAsAPicture) {
+  host::SetDisplayModes({{3840, 2160}});
+  ShowInMode(PostLogoMode::Unscaled);
+  EXPECT_THAT(LastBlt(), testing::ElementsAre(1320, 2020, 1200, 140));
+}
+
+TEST_F(PostScreenTest, AProgressBarStartedAfterTheLogoIsDrawn) {
+  ShowInMode(PostLogoMode::Unscaled);
+  EXPECT_EQ(gPostManager.StepProgressBar(), EFI_UNSUPPORTED);
+  EXPECT_EQ(gPostManager.StartProgressBar(10, 10, 100, 12, 0), EFI_INVALID_PARAMETER);
+  gPostManager.StartProgressBar(10, 10, 100, 12, 3);
+  gPostManager.StepProgressBar();
+  for (const size_t x : {42, 108}) EXPECT_EQ(host::ScreenPixel(x, 15), kBarGrey);
+  for (const size_t x : {43, 109}) EXPECT_EQ(host::ScreenPixel(x, 15), kBlack);
+  gPostManager.StepProgressBar();
+  gPostManager.StepProgressBar();
+  host::Blts().clear();
+  gPostManager.StepProgressBar();
+  EXPECT_TRUE(host::Blts().empty());
+}
+
+TEST_F(PostScreenTest, TheVersionLineComesFromTheFirmwaresRecord) {
+  ShowInMode(PostLogoMode::TextScreen);
+  UpdateTitleStrings();
+  EXPECT_NE(GetText(STR_VERSION_LINE).find(settings::kVersion), std::u16string::npos);
+
+  LocateProtocol<FIRMWARE_VERSION_PROTOCOL>()->GetRecord = [](uint32_t, const void** data, size_t* size) {
+    *data = "2.17";
+    *size = 4;
+    return EFI_SUCCESS;
+  };
+  EXPECT_EQ(FormatFirmwareVersionString(u"%x"), std::nullopt);
+}
+
+}  // namespace
