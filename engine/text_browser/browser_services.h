@@ -32,5 +32,4 @@ struct BootManagerServices {
 extern const BootManagerServices gBootManagerServices;
 
 // Runs the board action of that id, if there is one. The graphical setup implements it.
-// Runs the board action of that number, if there is one. The graphical setup implements it.
 void RunBoardAction(uint16_t action);
