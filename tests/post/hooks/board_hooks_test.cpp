@@ -150,8 +150,8 @@ TEST(PostHooksTest, TheHintIsErasedWhenTheBoardSaysSo) {
   const auto hint_is_shown = [] {
     StartPost();
     host::RunFor(1s);
-    const auto below_logo = std::span(host::ScreenPixels()).last(100 * host::ScreenSize().Width);
-    return std::ranges::any_of(below_logo, [](uint32_t pixel) { return (pixel & 0xFFFFFF) == 0x989898; });
+    const host::DisplaySize screen = host::ScreenSize();
+    return host::ScreenPixel(screen.Width / 2, screen.Height - 70) == 0xFF989898;
   };
   host::RunEarlierBoot([&] { EXPECT_TRUE(hint_is_shown()); });
   StartBoard();
