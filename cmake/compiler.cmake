@@ -12,6 +12,9 @@ if(VEMO_FIRMWARE)
 else()
   # Protocol members are called through tables of function pointers, which the function check would refuse.
   set(VEMO_SANITIZERS -fsanitize=address,undefined -fno-sanitize=vptr,function -fno-sanitize-recover=all)
+  if(VEMO_FUZZ)
+    list(APPEND VEMO_SANITIZERS -fsanitize=fuzzer-no-link)
+  endif()
   set(VEMO_OPTIONS -gline-tables-only -fno-omit-frame-pointer -fno-strict-aliasing -fno-pie
       -D_GLIBCXX_ASSERTIONS -DGTEST_HAS_PTHREAD=1 ${VEMO_SANITIZERS})
   set(VEMO_CXX_OPTIONS -fno-exceptions)

@@ -51,15 +51,6 @@ bool IsTemplate(const CONTROL_INFO& control) {
   return GetConditionCompareValue(control) == kRepeatedRowTemplate;
 }
 
-CONTROL_INFO* FindControl(const SETUP_ITEM_REF& item) {
-  const PAGE_INFO* page = FindSetupPageByFormId(item.FormId);
-  if (page == nullptr) return nullptr;
-  for (CONTROL_INFO* control : page->Controls) {
-    if (ReferTo(*control) == item && !IsTemplate(*control)) return control;
-  }
-  return nullptr;
-}
-
 void NoteDeletedAll(bool deleted) {
   WriteVariable(kDeletedAllName, gVemoVariableGuid, kVariableStoredBootTime, BytesOf(uint8_t{deleted}));
 }
@@ -101,11 +92,20 @@ EFI_STATUS SaveFavorites() {
   return status == EFI_NOT_FOUND ? EFI_SUCCESS : status;
 }
 
+CONTROL_INFO* FindFavoriteControl(const SETUP_ITEM_REF& item) {
+  const PAGE_INFO* page = FindSetupPageByFormId(item.FormId);
+  if (page == nullptr) return nullptr;
+  for (CONTROL_INFO* control : page->Controls) {
+    if (ReferTo(*control) == item && !IsTemplate(*control)) return control;
+  }
+  return nullptr;
+}
+
 std::vector<CONTROL_INFO*> FindFavoriteControls() {
   std::vector<CONTROL_INFO*> controls;
   if (!gMyFavList) return controls;
   for (const SETUP_ITEM_REF& item : *gMyFavList) {
-    if (CONTROL_INFO* control = FindControl(item)) controls.push_back(control);
+    if (CONTROL_INFO* control = FindFavoriteControl(item)) controls.push_back(control);
   }
   return controls;
 }

@@ -19,6 +19,8 @@ void LoadFavorites();
 // Does nothing before LoadFavorites.
 EFI_STATUS SaveFavorites();
 
+// Null when the question has gone.
+CONTROL_INFO* FindFavoriteControl(const SETUP_ITEM_REF& item);
 // In the list's order. A favourite whose question has gone stays in the list but is left out here.
 std::vector<CONTROL_INFO*> FindFavoriteControls();
 
