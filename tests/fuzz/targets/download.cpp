@@ -1,0 +1,110 @@
+// What the download client gets from the name server and the download server.
+#include <zlib.h>
+
+#include "tests/fuzz/fuzz_target.h"
+#include "update/net/dns/dns_message.h"
+#include "update/net/download/index.h"
+#include "update/net/download/inflate.h"
+#include "update/net/download/unzip.h"
+#include "update/net/http/http_message.h"
+#include "update/net/trace.h"
+
+namespace {
+
+constexpr size_t kLargestOutput = 1 << 16;
+
+constexpr std::string_view kIndex =
+    "<version> 1203\r\n<release-date> 15/03/2019\r\n<path> \\pub\\VEMO\\mb\\Q200X-1203.zip\r\n\r\n"
+    "<version> 1102\r\n<release-date> 01/12/2018\r\n<path> \\pub\\VEMO\\mb\\Q200X-1102.zip\r\n";
+
+ByteVector Deflate(ByteSpan data, int level, int strategy) {
+  ByteVector packed(kLargestOutput);
+  z_stream stream{.next_in = const_cast<uint8_t*>(data.data()), .avail_in = static_cast<uInt>(data.size()),
+                  .next_out = packed.data(), .avail_out = kLargestOutput};
+  deflateInit2(&stream, level, Z_DEFLATED, -MAX_WBITS, MAX_MEM_LEVEL, strategy);
+  deflate(&stream, Z_FINISH);
+  packed.resize(stream.total_out);
+  deflateEnd(&stream);
+  return packed;
+}
+
+// A stored block, one with the fixed codes, and ones with codes of their own.
+Inputs PrepareDeflate() {
+  const std::string text = std::string(kIndex) + std::string(300, 'z') + std::string(kIndex.rbegin(), kIndex.rend());
+  const ByteSpan data = BytesOfElements(text);
+  return {Deflate(data, Z_NO_COMPRESSION, Z_DEFAULT_STRATEGY), Deflate(data, Z_BEST_COMPRESSION, Z_FIXED),
+          Deflate(data, Z_BEST_COMPRESSION, Z_DEFAULT_STRATEGY), Deflate(data, Z_BEST_COMPRESSION, Z_HUFFMAN_ONLY)};
+}
+
+// Whatever zlib decodes, ours must decode to the same bytes.
+void RunDeflate(ByteSpan packed) {
+  ByteVector ours(kLargestOutput);
+  MutableByteSpan output = ours;
+  ByteSpan input = packed;
+  const InflateResult result = puff(output, input);
+
+  ByteVector theirs(kLargestOutput);
+  z_stream stream{.next_in = const_cast<uint8_t*>(packed.data()), .avail_in = static_cast<uInt>(packed.size()),
+                  .next_out = theirs.data(), .avail_out = kLargestOutput};
+  inflateInit2(&stream, -MAX_WBITS);
+  const bool is_valid = inflate(&stream, Z_FINISH) == Z_STREAM_END;
+  theirs.resize(stream.total_out);
+  inflateEnd(&stream);
+  Require(!is_valid || (result == InflateResult::Done && SameBytes(output, theirs)), "valid data were decoded wrongly");
+}
+
+Inputs PrepareZip() {
+  constexpr std::string_view kName = "Q200X.CAP";
+  const ByteSpan data = BytesOfElements(kIndex);
+  const ByteVector packed = Deflate(data, Z_BEST_COMPRESSION, Z_DEFAULT_STRATEGY);
+  ByteWriter zip;
+  zip.Bytes(BytesOfElements(std::string_view("PK\3\4"))).Fill(4).Write<uint16_t>(Z_DEFLATED).Fill(4);
+  zip.Write<uint32_t>(crc32(0, data.data(), data.size())).Write<uint32_t>(packed.size()).Write<uint32_t>(data.size());
+  return {zip.Write<uint16_t>(kName.size()).Fill(2).Bytes(BytesOfElements(kName)).Bytes(packed).Take()};
+}
+
+void RunZip(ByteSpan zip) {
+  UnzippedFile file;
+  Unzip_ROM(zip, file);
+  Touch(file.Content);
+}
+
+// Its first byte is the size of the segments in which the rest arrives.
+Inputs PrepareHttp() {
+  constexpr std::string_view kResponse = "\7HTTP/1.1 200 OK\r\nServer: a\r\nContent-Length: 5\r\nConnection: keep-alive\r\n\r\nhello";
+  return {ToVector(BytesOfElements(kResponse))};
+}
+
+void RunHttp(ByteSpan input) {
+  ByteReader reader(input);
+  const size_t segment_size = reader.Read<uint8_t>() + size_t{1};
+  HttpResponse response(kLargestOutput);
+  while (!reader.AtEnd() && !response.IsComplete()) {
+    if (EFI_ERROR(response.Append(reader.Bytes(std::min(segment_size, reader.Remaining()))))) return;
+    Require(response.Received() <= response.Total() && response.Total() <= kLargestOutput, "a body outgrew its limit");
+  }
+}
+
+ByteVector DnsQuery() {
+  return *BuildDnsQuery(0x1234, "dl.example.com");
+}
+
+// An alias and then an address, both with compressed names.
+Inputs PrepareDns() {
+  constexpr uint8_t kRecords[] = {0xC0, 12, 0, 5, 0, 1, 0, 0, 0, 60, 0, 4, 1,  'a', 0xC0, 15,
+                                  0xC0, 44, 0, 1, 0, 1, 0, 0, 0, 60, 0, 4, 10, 0,   2,    2};
+  constexpr uint8_t kResponseWithTwoAnswers[] = {0x81, 0x80, 0, 1, 0, 2};
+  ByteVector answer = ByteWriter().Bytes(DnsQuery()).Bytes(kRecords).Take();
+  CopyBytes(MutableByteSpan(answer).subspan(sizeof(uint16_t)), kResponseWithTwoAnswers);
+  Require(DNS_Check_Answer(DnsQuery(), answer).has_value(), "the seed is no answer");
+  return {answer};
+}
+
+const FuzzTargetRegistration kDeflate("deflate", PrepareDeflate, RunDeflate);
+const FuzzTargetRegistration kZip("zip", PrepareZip, RunZip);
+const FuzzTargetRegistration kHttp("http", PrepareHttp, RunHttp);
+const FuzzTargetRegistration kDns("dns", PrepareDns, [](ByteSpan answer) { DNS_Check_Answer(DnsQuery(), answer); });
+const FuzzTargetRegistration kReleaseIndex(
+    "release_index", [] { return Inputs{ToVector(BytesOfElements(kIndex))}; }, [](ByteSpan text) { AnalyzeIdx(AsText(text)); });
+
+}  // namespace
