@@ -24,7 +24,9 @@ inline std::map<std::string, FuzzTarget>& FuzzTargets() {
 
 // For a constant beside the target's functions.
 struct FuzzTargetRegistration {
-  FuzzTargetRegistration(const char* name, Inputs (*prepare)(), void (*run)(ByteSpan)) { FuzzTargets()[name] = {prepare, run}; }
+  FuzzTargetRegistration(const char* name, Inputs (*prepare)(), void (*run)(ByteSpan)) {
+    FuzzTargets()[name] = {prepare, run};
+  }
 };
 
 inline void Require(bool holds, const char* otherwise) {

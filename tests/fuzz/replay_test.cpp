@@ -22,12 +22,14 @@ TEST_P(FuzzReplay, SeedsAndFinds) {
   Inputs inputs = target.Prepare();
   ASSERT_FALSE(inputs.empty());
   std::error_code none_yet;
-  for (const auto& find : std::filesystem::directory_iterator(SourcePath("tests/fuzz/finds/" + GetParam()), none_yet)) {
+  for (const auto& find :
+       std::filesystem::directory_iterator(SourcePath("tests/fuzz/finds/" + GetParam()), none_yet)) {
     inputs.push_back(tools::ReadFile(find.path()));
   }
   for (const ByteVector& input : inputs) target.Run(input);
 }
 
-INSTANTIATE_TEST_SUITE_P(Target, FuzzReplay, testing::ValuesIn(TargetNames()), [](const auto& target) { return target.param; });
+INSTANTIATE_TEST_SUITE_P(Target, FuzzReplay, testing::ValuesIn(TargetNames()),
+                         [](const auto& target) { return target.param; });
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "engine/clean_up.h"
 #include "engine/data/setup_tables.h"
 #include "engine/forms/callbacks.h"
+#include "engine/forms/formsets.h"
 #include "engine/forms/table_build.h"
 #include "engine/hooks.h"
 #include "engine/library/hii_strings.h"
@@ -85,7 +86,8 @@ void StartSetupSession() {
   }
   ShowAdvancedFrameAtStart();
   const auto* setup = WorkingSettings<SETUP_VARIABLE>();
-  if (setup != nullptr && setup->StartInQuickMode != 0) EnterQkMode();
+  // A driver that sends its forms wants them seen, and Quick mode shows none.
+  if (setup != nullptr && setup->StartInQuickMode != 0 && !gSendFormRequest) EnterQkMode();
 }
 
 void KeepCurrentLanguage() {

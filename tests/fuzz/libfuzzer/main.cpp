@@ -28,7 +28,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   host::PowerOn();
   const Inputs seeds = gTarget->Prepare();
   if (const char* corpus = std::getenv("VEMO_FUZZ_CORPUS")) {
-    for (size_t i = 0; i < seeds.size(); ++i) tools::WriteFile(corpus + ("/seed-" + std::to_string(i)), seeds[i]);
+    for (size_t i = 0; i < seeds.size(); ++i)
+      tools::WriteFile(corpus + ("/seed-" + std::to_string(i)), seeds[i]);
   }
   // Firmware never destroys its globals.
   std::atexit([] { std::_Exit(EXIT_SUCCESS); });

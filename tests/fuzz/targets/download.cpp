@@ -19,8 +19,10 @@ constexpr std::string_view kIndex =
 
 ByteVector Deflate(ByteSpan data, int level, int strategy) {
   ByteVector packed(kLargestOutput);
-  z_stream stream{.next_in = const_cast<uint8_t*>(data.data()), .avail_in = static_cast<uInt>(data.size()),
-                  .next_out = packed.data(), .avail_out = kLargestOutput};
+  z_stream stream{.next_in = const_cast<uint8_t*>(data.data()),
+                  .avail_in = static_cast<uInt>(data.size()),
+                  .next_out = packed.data(),
+                  .avail_out = kLargestOutput};
   deflateInit2(&stream, level, Z_DEFLATED, -MAX_WBITS, MAX_MEM_LEVEL, strategy);
   deflate(&stream, Z_FINISH);
   packed.resize(stream.total_out);
@@ -30,10 +32,12 @@ ByteVector Deflate(ByteSpan data, int level, int strategy) {
 
 // A stored block, one with the fixed codes, and ones with codes of their own.
 Inputs PrepareDeflate() {
-  const std::string text = std::string(kIndex) + std::string(300, 'z') + std::string(kIndex.rbegin(), kIndex.rend());
+  const std::string text =
+      std::string(kIndex) + std::string(300, 'z') + std::string(kIndex.rbegin(), kIndex.rend());
   const ByteSpan data = BytesOfElements(text);
   return {Deflate(data, Z_NO_COMPRESSION, Z_DEFAULT_STRATEGY), Deflate(data, Z_BEST_COMPRESSION, Z_FIXED),
-          Deflate(data, Z_BEST_COMPRESSION, Z_DEFAULT_STRATEGY), Deflate(data, Z_BEST_COMPRESSION, Z_HUFFMAN_ONLY)};
+          Deflate(data, Z_BEST_COMPRESSION, Z_DEFAULT_STRATEGY),
+          Deflate(data, Z_BEST_COMPRESSION, Z_HUFFMAN_ONLY)};
 }
 
 // Whatever zlib decodes, ours must decode to the same bytes.
@@ -44,13 +48,16 @@ void RunDeflate(ByteSpan packed) {
   const InflateResult result = puff(output, input);
 
   ByteVector theirs(kLargestOutput);
-  z_stream stream{.next_in = const_cast<uint8_t*>(packed.data()), .avail_in = static_cast<uInt>(packed.size()),
-                  .next_out = theirs.data(), .avail_out = kLargestOutput};
+  z_stream stream{.next_in = const_cast<uint8_t*>(packed.data()),
+                  .avail_in = static_cast<uInt>(packed.size()),
+                  .next_out = theirs.data(),
+                  .avail_out = kLargestOutput};
   inflateInit2(&stream, -MAX_WBITS);
   const bool is_valid = inflate(&stream, Z_FINISH) == Z_STREAM_END;
   theirs.resize(stream.total_out);
   inflateEnd(&stream);
-  Require(!is_valid || (result == InflateResult::Done && SameBytes(output, theirs)), "valid data were decoded wrongly");
+  Require(!is_valid || (result == InflateResult::Done && SameBytes(output, theirs)),
+          "valid data were decoded wrongly");
 }
 
 Inputs PrepareZip() {
@@ -59,7 +66,9 @@ Inputs PrepareZip() {
   const ByteVector packed = Deflate(data, Z_BEST_COMPRESSION, Z_DEFAULT_STRATEGY);
   ByteWriter zip;
   zip.Bytes(BytesOfElements(std::string_view("PK\3\4"))).Fill(4).Write<uint16_t>(Z_DEFLATED).Fill(4);
-  zip.Write<uint32_t>(crc32(0, data.data(), data.size())).Write<uint32_t>(packed.size()).Write<uint32_t>(data.size());
+  zip.Write<uint32_t>(crc32(0, data.data(), data.size()))
+      .Write<uint32_t>(packed.size())
+      .Write<uint32_t>(data.size());
   return {zip.Write<uint16_t>(kName.size()).Fill(2).Bytes(BytesOfElements(kName)).Bytes(packed).Take()};
 }
 
@@ -71,7 +80,8 @@ void RunZip(ByteSpan zip) {
 
 // Its first byte is the size of the segments in which the rest arrives.
 Inputs PrepareHttp() {
-  constexpr std::string_view kResponse = "\7HTTP/1.1 200 OK\r\nServer: a\r\nContent-Length: 5\r\nConnection: keep-alive\r\n\r\nhello";
+  constexpr std::string_view kResponse =
+      "\7HTTP/1.1 200 OK\r\nServer: a\r\nContent-Length: 5\r\nConnection: keep-alive\r\n\r\nhello";
   return {ToVector(BytesOfElements(kResponse))};
 }
 
@@ -81,7 +91,8 @@ void RunHttp(ByteSpan input) {
   HttpResponse response(kLargestOutput);
   while (!reader.AtEnd() && !response.IsComplete()) {
     if (EFI_ERROR(response.Append(reader.Bytes(std::min(segment_size, reader.Remaining()))))) return;
-    Require(response.Received() <= response.Total() && response.Total() <= kLargestOutput, "a body outgrew its limit");
+    Require(response.Received() <= response.Total() && response.Total() <= kLargestOutput,
+            "a body outgrew its limit");
   }
 }
 
@@ -103,8 +114,10 @@ Inputs PrepareDns() {
 const FuzzTargetRegistration kDeflate("deflate", PrepareDeflate, RunDeflate);
 const FuzzTargetRegistration kZip("zip", PrepareZip, RunZip);
 const FuzzTargetRegistration kHttp("http", PrepareHttp, RunHttp);
-const FuzzTargetRegistration kDns("dns", PrepareDns, [](ByteSpan answer) { DNS_Check_Answer(DnsQuery(), answer); });
+const FuzzTargetRegistration kDns("dns", PrepareDns,
+                                  [](ByteSpan answer) { DNS_Check_Answer(DnsQuery(), answer); });
 const FuzzTargetRegistration kReleaseIndex(
-    "release_index", [] { return Inputs{ToVector(BytesOfElements(kIndex))}; }, [](ByteSpan text) { AnalyzeIdx(AsText(text)); });
+    "release_index", [] { return Inputs{ToVector(BytesOfElements(kIndex))}; },
+    [](ByteSpan text) { AnalyzeIdx(AsText(text)); });
 
 }  // namespace

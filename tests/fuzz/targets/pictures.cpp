@@ -37,16 +37,22 @@ ByteVector WithRightChecksums(ByteSpan png) {
     const ByteSpan type_and_data = reader.Bytes(sizeof(uint32_t) + size_t{length});
     reader.Skip(sizeof(uint32_t));
     if (!reader.Ok()) return ToVector(png);
-    mended.BigEndian(length).Bytes(type_and_data).BigEndian<uint32_t>(crc32(0, type_and_data.data(), type_and_data.size()));
+    mended.BigEndian(length)
+        .Bytes(type_and_data)
+        .BigEndian<uint32_t>(crc32(0, type_and_data.data(), type_and_data.size()));
   }
   return mended.Take();
 }
 
-const FuzzTargetRegistration kBmp("bmp", [] { return Samples({"mono.bmp", "color8.bmp", "color24.bmp", "color32.bmp"}); }, RunBmp);
+const FuzzTargetRegistration kBmp(
+    "bmp", [] { return Samples({"mono.bmp", "color8.bmp", "color24.bmp", "color32.bmp"}); }, RunBmp);
 const FuzzTargetRegistration kJpeg(
-    "jpeg", [] { return Samples({"420.jpg", "422.jpg", "444.jpg", "grey.jpg", "restarts.jpg", "progressive.jpg"}); }, RunJpeg);
+    "jpeg",
+    [] { return Samples({"420.jpg", "422.jpg", "444.jpg", "grey.jpg", "restarts.jpg", "progressive.jpg"}); },
+    RunJpeg);
 const FuzzTargetRegistration kPng(
-    "png", [] { return Samples({"mono.png", "color8.png", "color24.png", "color32.png", "translucent.png"}); },
+    "png",
+    [] { return Samples({"mono.png", "color8.png", "color24.png", "color32.png", "translucent.png"}); },
     [](ByteSpan file) { gfx::DecodePng(WithRightChecksums(file)); });
 
 }  // namespace

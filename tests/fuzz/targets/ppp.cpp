@@ -36,7 +36,8 @@ ByteVector Packet(PppProtocol protocol, Code code, uint8_t identifier, const Byt
 Inputs Negotiation(const ByteVector& authentication_option, const Inputs& authentication) {
   using enum PppCode;
   const ByteVector address = {3, 6, 10, 0, 0, 2};
-  Inputs packets = {Packet(PppProtocol::Lcp, ConfigureRequest, 1, authentication_option), Packet(PppProtocol::Lcp, ConfigureAck, 1)};
+  Inputs packets = {Packet(PppProtocol::Lcp, ConfigureRequest, 1, authentication_option),
+                    Packet(PppProtocol::Lcp, ConfigureAck, 1)};
   packets.insert(packets.end(), authentication.begin(), authentication.end());
   packets.insert(packets.end(), {Packet(PppProtocol::Ipcp, ConfigureRequest, 1, address),
                                  Packet(PppProtocol::Ipcp, ConfigureNak, 2, address),
@@ -55,12 +56,16 @@ Inputs ChapNegotiation() {
   constexpr uint8_t kChallenge = 1;
   constexpr uint8_t kSuccess = 3;
   return Negotiation({3, 5, 0xC2, 0x23, 5},
-                     {Packet(PppProtocol::Chap, kChallenge, 9, {2, 0xAB, 0xCD, 'a', 'c'}), Packet(PppProtocol::Chap, kSuccess, 9)});
+                     {Packet(PppProtocol::Chap, kChallenge, 9, {2, 0xAB, 0xCD, 'a', 'c'}),
+                      Packet(PppProtocol::Chap, kSuccess, 9)});
 }
 
 void RunPpp(ByteSpan input) {
-  PppLink link([](ByteSpan payload) { Require(payload.size() <= kPppoeMtu + sizeof(PppProtocol), "a packet is too long"); },
-               kConfig.Account, kConfig.Wanted);
+  PppLink link(
+      [](ByteSpan payload) {
+        Require(payload.size() <= kPppoeMtu + sizeof(PppProtocol), "a packet is too long");
+      },
+      kConfig.Account, kConfig.Wanted);
   link.Start();
   Play(input, link, &PppLink::PPP_Interpret);
 }
@@ -96,7 +101,8 @@ Inputs PreparePppoe() {
     link.Receive_PPPOE_Frame(frames.back());
   }
   Require(link.State() == PPPOE_STATE::SESSION, "the seed opens no session");
-  for (const ByteVector& packet : PapNegotiation()) frames.push_back(Frame(PppoeCode::SessionData, kSession, packet));
+  for (const ByteVector& packet : PapNegotiation())
+    frames.push_back(Frame(PppoeCode::SessionData, kSession, packet));
   frames.push_back(Frame(PppoeCode::Padt, kSession, {}));
   return {Sequence(frames)};
 }
@@ -109,7 +115,8 @@ void RunPppoe(ByteSpan input) {
   link.PPPOETerminate();
 }
 
-const FuzzTargetRegistration kPpp("ppp", [] { return Inputs{Sequence(PapNegotiation()), Sequence(ChapNegotiation())}; }, RunPpp);
+const FuzzTargetRegistration kPpp(
+    "ppp", [] { return Inputs{Sequence(PapNegotiation()), Sequence(ChapNegotiation())}; }, RunPpp);
 const FuzzTargetRegistration kPppoe("pppoe", PreparePppoe, RunPppoe);
 
 }  // namespace

@@ -1,4 +1,5 @@
 // What is stored in variables, which an operating system can write.
+#include "tests/host/variables.h"
 #include "engine/data/setup_data.h"
 #include "engine/forms/legacy_device_names.h"
 #include "engine/forms/table_build.h"
@@ -19,7 +20,6 @@
 #include "post/boot/short_paths.h"
 #include "tests/fuzz/fuzz_target.h"
 #include "tests/host/handles.h"
-#include "tests/host/variables.h"
 #include "tests/support/boot_targets.h"
 #include "tests/support/reference_board.h"
 
@@ -34,7 +34,8 @@ Inputs PrepareDefaultsImage() {
 
 void RunDefaultsImage(ByteSpan image) {
   for (const VariableIndex index : {kVariableSetup, kVariableTimeout, kVariableEngineData}) {
-    Touch(GetNvarVariable(image, gVariableTable[index].Name, gVariableTable[index].Guid).value_or(ByteSpan()));
+    Touch(
+        GetNvarVariable(image, gVariableTable[index].Name, gVariableTable[index].Guid).value_or(ByteSpan()));
   }
 }
 
@@ -49,10 +50,12 @@ LoadOption OptionFor(const DevicePath& path) {
 Inputs PrepareLoadOption() {
   AttachPartitionedDisk(host::SataPath(0), 1);
   StartDriver();
-  const DevicePath usb_class = AppendDevicePathNode({}, MESSAGING_DEVICE_PATH, MSG_USB_CLASS_DP, ByteVector(7, 0xFF));
+  const DevicePath usb_class =
+      AppendDevicePathNode({}, MESSAGING_DEVICE_PATH, MSG_USB_CLASS_DP, ByteVector(7, 0xFF));
   Inputs seeds;
-  for (const DevicePath& path : {PartitionPath(1), PartitionPath(1, host::SataPath(0)), host::UsbPath(1), usb_class,
-                                 LegacyPath(BBS_HARDDISK), CreateFileDevicePath(nullptr, u"\\a.efi")}) {
+  for (const DevicePath& path :
+       {PartitionPath(1), PartitionPath(1, host::SataPath(0)), host::UsbPath(1), usb_class,
+        LegacyPath(BBS_HARDDISK), CreateFileDevicePath(nullptr, u"\\a.efi")}) {
     seeds.push_back(SerialiseLoadOption(OptionFor(path)));
   }
   return seeds;
@@ -75,13 +78,14 @@ void RunLoadOption(ByteSpan value) {
 // Devices 0 to 2 are hard disks, device 3 is an optical drive.
 Inputs PrepareLegacyOrder() {
   static std::array<BBS_TABLE, 4> devices{};
-  static EFI_LEGACY_BIOS_PROTOCOL bios{.GetBbsInfo = [](auto*, auto* drive_count, auto* drives, auto* count, auto* table) {
-    *drive_count = 0;
-    *drives = nullptr;
-    *count = devices.size();
-    *table = devices.data();
-    return EFI_SUCCESS;
-  }};
+  static EFI_LEGACY_BIOS_PROTOCOL bios{
+      .GetBbsInfo = [](auto*, auto* drive_count, auto* drives, auto* count, auto* table) {
+        *drive_count = 0;
+        *drives = nullptr;
+        *count = devices.size();
+        *table = devices.data();
+        return EFI_SUCCESS;
+      }};
   for (uint8_t i = 0; i < devices.size(); ++i) {
     devices[i] = {.BootPriority = BBS_UNPRIORITIZED_ENTRY,
                   .DeviceType = i < 3 ? BBS_HARDDISK : BBS_CDROM,
@@ -89,7 +93,10 @@ Inputs PrepareLegacyOrder() {
   }
   InstallProtocolOnNewHandle(bios);
   StartDriver();
-  return {ByteWriter().Bytes(LegacyGroup{BBS_CDROM, {3}}.Bytes()).Bytes(LegacyGroup{BBS_HARDDISK, {2, 0xFF01, 0}}.Bytes()).Take()};
+  return {ByteWriter()
+              .Bytes(LegacyGroup{BBS_CDROM, {3}}.Bytes())
+              .Bytes(LegacyGroup{BBS_HARDDISK, {2, 0xFF01, 0}}.Bytes())
+              .Take()};
 }
 
 void RunLegacyOrder(ByteSpan value) {
@@ -105,7 +112,8 @@ void RunLegacyOrder(ByteSpan value) {
     IsBootListEntryDisabled(entry, BootListOrder::BootOrder, DisabledBy::CachedOrder);
   }
   SelectLegacyGroupOption(0);
-  WriteQuestionValue(kVariableLegacyDevOrder, sizeof(LEGACY_DEV_ORDER_GROUP), BytesOf(gNextFreeBootOptionNumber));
+  WriteQuestionValue(kVariableLegacyDevOrder, sizeof(LEGACY_DEV_ORDER_GROUP),
+                     BytesOf(gNextFreeBootOptionNumber));
   FitDefaultOrder(kVariableLegacyDevOrder, ConvertDefaultLegacyDevOrder(value));
   WriteLegacyDevOrder();
 }
@@ -117,7 +125,8 @@ Inputs PrepareStoredLists() {
   SaveFavorites();
   SaveUserDefaults();
   WriteChangeLog({u"Fast Boot [Disabled]->[Enabled]"});
-  return {host::VariableBytes(u"MyFav", gVemoVariableGuid), host::VariableBytes(kChangeLogName, gVemoVariableGuid),
+  return {host::VariableBytes(u"MyFav", gVemoVariableGuid),
+          host::VariableBytes(kChangeLogName, gVemoVariableGuid),
           GetCachedVariableCopy(kVariableUserDefaults)};
 }
 

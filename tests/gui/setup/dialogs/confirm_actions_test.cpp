@@ -3,6 +3,7 @@
 #include "engine/browser/form_browser.h"
 #include "engine/front_end.h"
 #include "gui/setup/dialogs/change_log.h"
+#include "gui/setup/frame/setup_session.h"
 #include "platform/protocols/vemo_variables.h"
 #include "platform/support/strings.h"
 #include "tests/host/variables.h"
@@ -16,8 +17,9 @@ using testing::ElementsAre;
 class ConfirmActions : public SetupFixture {
  protected:
   static std::u16string StoredTag() {
-    return TextFromBytes(SliceBytes(ByteSpan(host::VariableBytes(SETUP_VARIABLE::kName, SETUP_VARIABLE::kGuid)),
-                                    offsetof(SETUP_VARIABLE, AssetTag)));
+    return TextFromBytes(
+        SliceBytes(ByteSpan(host::VariableBytes(SETUP_VARIABLE::kName, SETUP_VARIABLE::kGuid)),
+                   offsetof(SETUP_VARIABLE, AssetTag)));
   }
 
   static void RunExitAction(std::string_view row) {
@@ -47,11 +49,13 @@ TEST_F(ConfirmActions, TheReviewListsTheChangesOnceAndItsOkSavesLogsAndResets) {
 
   EXPECT_EQ(host::RunToEnd(), FirmwareState::Reset);
   EXPECT_EQ(StoredTag(), u"Lab");
-  EXPECT_THAT(ReadChangeLog(), ElementsAre(testing::SizeIs(21), u"Asset Tag []->[Lab]", u"Interrupt (hex) [4]->[1f]"));
+  EXPECT_THAT(ReadChangeLog(),
+              ElementsAre(testing::SizeIs(21), u"Asset Tag []->[Lab]", u"Interrupt (hex) [4]->[1f]"));
 }
 
 TEST_F(ConfirmActions, ASaveWithoutChangesKeepsTheOldLogEvenAnUnterminatedOne) {
-  WriteVariable(u"BiosEventLog", gVemoVariableGuid, kVariableStoredRuntime, BytesOfElements(std::u16string(u"Old")));
+  WriteVariable(u"BiosEventLog", gVemoVariableGuid, kVariableStoredRuntime,
+                BytesOfElements(std::u16string(u"Old")));
   EnterSetup();
   ClickText(u"Last Modified");
   EXPECT_TRUE(Shows(u"Old"));
@@ -113,8 +117,9 @@ TEST_F(ConfirmActions, AnotherDriverShowsOnlyItsOwnFormsAndQuittingSavesNothing)
   driver.Publish({ifr::Form(1, {ifr::Numeric({1})})});
   EFI_HII_HANDLE handle = driver.HiiHandle();
   EFI_STATUS status = EFI_NOT_READY;
-  host::Start([&] { status = gFormBrowser2.SendForm(&gFormBrowser2, &handle, 1, nullptr, 0, nullptr, nullptr); });
-  ASSERT_TRUE(host::RunUntil([] { return Shows(u"Fixture prompt"); }));
+  host::Start(
+      [&] { status = gFormBrowser2.SendForm(&gFormBrowser2, &handle, 1, nullptr, 0, nullptr, nullptr); });
+  ASSERT_TRUE(host::RunUntil([] { return gSetupScreensBuilt; }));
   WaitForAnimations();
   EXPECT_FALSE(Shows(u"Main"));
   Enter("Fixture prompt", u"7");
