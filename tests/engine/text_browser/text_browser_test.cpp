@@ -223,6 +223,15 @@ TEST_F(TextBrowserTest, TheClockIsSteppedAndTyped) {
   EXPECT_GE(time.Second, 20);
 }
 
+TEST_F(TextBrowserTest, AShellThatDoesNotStartIsReported) {
+  BrowseBoard(kFormExit);
+  MoveTo(u"Launch EFI Shell");
+  Press(kEnter);
+  EXPECT_TRUE(Shows(u"The Secure Boot is enabled"));
+  Press(kEnter);
+  EXPECT_TRUE(Shows(u"Launch EFI Shell") && !Shows(u"WARNING"));
+}
+
 TEST_F(TextBrowserTest, TheRootPageListsTheWaysOut) {
   StartEngine();
   BROWSER_PAGE(gPageTable[kRootPageId]).Draw();

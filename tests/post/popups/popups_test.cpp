@@ -6,11 +6,13 @@
 #include "generated/strings.h"
 #include "platform/support/print.h"
 #include "platform/support/protocols.h"
+#include "platform/support/variables.h"
 #include "post/post_manager.h"
 #include "post/post_state.h"
 #include "tests/host/keyboard.h"
 #include "tests/host/machine.h"
 #include "tests/host/text_console.h"
+#include "tests/support/forms_driver.h"
 #include "tests/support/reference_board.h"
 
 namespace {
@@ -98,6 +100,22 @@ TEST_F(PopupTest, AYesNoBoxGivesItsButton) {
   EXPECT_EQ(answer(MESSAGE_BOX_YES_NO, {SCAN_ESC}), 1);
   EXPECT_EQ(answer(MESSAGE_BOX_OK, {SCAN_ESC}), 1);
   EXPECT_EQ(answer(MESSAGE_BOX_CUSTOM_BUTTONS, {SCAN_RIGHT, kEnter}), 0);
+}
+
+TEST_F(PopupTest, ButtonsAreInThePlatformsLanguageAndOtherDriversTextsInTheirOwn) {
+  FormsDriver other;
+  const EFI_STRING_ID english = other.AddString(u"English only");
+  other.Publish({});
+  WriteVariable(u"PlatformLang", EFI_GLOBAL_VARIABLE, kVariableStoredRuntime, BytesOf("fr-FR"));
+  gCurrentLanguage.clear();
+  OpenBox(GetText(other.HiiHandle(), english), MESSAGE_BOX_YES_NO);
+  EXPECT_TRUE(ConsoleShows(u"Oui") && ConsoleShows(u"English only")) << host::ConsoleDump();
+  Close({kEnter});
+
+  DeleteVariable(u"PlatformLang", EFI_GLOBAL_VARIABLE);
+  gCurrentLanguage.clear();
+  OpenBox(u"?", MESSAGE_BOX_YES_NO);
+  EXPECT_TRUE(ConsoleShows(u"Yes"));
 }
 
 TEST_F(PopupTest, LongMessagesAreWrappedAndClipped) {
