@@ -57,7 +57,7 @@ def drive_arguments(disk, bus, port=0):
     """Attaches a disk as "sata", "nvme" or "usb"."""
     name = f"{bus}{port}"
     device = {
-        "sata": f"ide-hd,bus=ide.{port},model=VEMO SSD 500",
+        "sata": f"ide-hd,bus=ide.{port},model=VEMO SSD",
         "nvme": f"nvme,serial=VEMO{port}",
         "usb": f"usb-storage,removable=on,serial=VEMO{port}",
     }[bus]

@@ -45,12 +45,12 @@ class BenchMachine(VirtualMachine):
 
 
 @contextmanager
-def powered_on(**variables):
+def powered_on(network=None, **variables):
     with tempfile.TemporaryDirectory() as folder:
         vm = BenchMachine(folder)
         for name, (guid, value) in variables.items():
             vm.variables.set(name, value, guid)
-        vm.power_on("-icount", "shift=0,sleep=off", loader=FIRMWARE / "bench_loader.efi")
+        vm.power_on("-icount", "shift=0,sleep=off", network=network, loader=FIRMWARE / "bench_loader.efi")
         try:
             yield vm
         finally:
@@ -58,8 +58,8 @@ def powered_on(**variables):
 
 
 def typical(readings):
-    """The median, since a reading may take in a tick of the clock or the monitor."""
-    return statistics.median(reading.last for reading in readings)
+    """Of inputs that cause one frame. Any later Blt in such a reading is the clock's or the monitor's."""
+    return statistics.median(reading.first for reading in readings)
 
 
 def measure_post():
@@ -89,13 +89,14 @@ def measure_setup():
 
 
 def measure_large_forms():
-    with powered_on(BenchForms=(FORMS_REQUEST_GUID, b"\x01")) as vm:
+    with powered_on(network=[], BenchForms=(FORMS_REQUEST_GUID, b"\x01")) as vm:
         vm.open_setup()
         vm.keys("f7", "right", "right", "end")
-        # The formsets are listed last, in the order of their publication.
-        vm.keys("up", "up")
+        # Without a network adapter only the drivers' health is listed behind the three formsets.
+        vm.keys("up", "up", "up")
         small = vm.key("ret")
         vm.wait_for_text("Setting number")
+        vm.key("down")
         changes = vm.keys(*["kp_add", "kp_subtract"] * 4)
         vm.keys("esc", "down")
         large = vm.key("ret")

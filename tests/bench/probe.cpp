@@ -24,7 +24,7 @@ namespace {
 
 // The screen is at rest after this long, and this many passes, without a Blt.
 constexpr uint64_t kRestInstructions = 60'000'000;
-constexpr int kRestPasses = 20;
+constexpr int kRestPasses = 5;
 constexpr size_t kLargeAllocation = 256 * 1024;
 constexpr size_t kKibPerPage = EFI_PAGE_SIZE / 1024;
 
@@ -39,6 +39,7 @@ std::optional<Measurement> gMeasurement;
 uint64_t gPassStart;
 uint64_t gLastActivity;
 int gIdlePasses;
+int gInputs;
 uint64_t gEntryStart;
 uint64_t gEntryCost;
 uint64_t gPostStart;
@@ -67,8 +68,18 @@ int64_t CountFreePages() {
 
 void BeginMeasurement() {
   if (gFreePagesAtFirstKey == 0) gFreePagesAtFirstKey = CountFreePages();
-  if (!gMeasurement) gMeasurement = Measurement{Now()};
+  if (!gMeasurement) {
+    gMeasurement = Measurement{Now()};
+    ++gInputs;
+  }
   gLastActivity = 0;
+}
+
+// The emulator jumps to the next timer tick when the processor halts, and saves spinning through the wait.
+void SkipIdleTime() {
+  if (gIdlePasses < kRestPasses) return;
+  asm volatile("hlt");
+  gPassStart = Now();
 }
 
 // The event loop polls the mouse once in each pass, after it has drawn.
@@ -81,7 +92,9 @@ void EndPass() {
   if (last_blt > start && first_frame == 0 && start != 0) first_frame = last_blt;
   if (last_blt > start || gLastActivity == 0) gLastActivity = now;
   gIdlePasses = gLastActivity == now ? 0 : gIdlePasses + 1;
-  if (now - gLastActivity < kRestInstructions || gIdlePasses < kRestPasses) return;
+  // The first input opens setup on Quick mode, whose fans never stand still.
+  const bool at_rest = now - gLastActivity >= kRestInstructions && gIdlePasses >= kRestPasses;
+  if (gInputs == 1 ? first_frame == 0 : !at_rest) return SkipIdleTime();
   const auto since_input = [&](uint64_t time) { return time != 0 ? time - input : 0; };
   const int64_t used = gFreePagesAtFirstKey - CountFreePages();
   board::Log(FormatText(u"bench input first=%ld last=%ld frame=%ld used=%ld peak=%ld",
