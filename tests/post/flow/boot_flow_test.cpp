@@ -5,12 +5,16 @@
 #include "generated/board_variables.h"
 #include "generated/form_ids.h"
 #include "gui/toolkit/widgets/front_end.h"
+#include "platform/protocols/hot_key_picture.h"
 #include "platform/protocols/platform_post_check.h"
+#include "platform/protocols/post_pictures.h"
 #include "platform/protocols/short_path_launcher.h"
+#include "platform/support/firmware_volume.h"
 #include "platform/support/protocols.h"
 #include "platform/support/variables.h"
 #include "post/flow/boot_flow.h"
 #include "post/post_state.h"
+#include "tests/host/handles.h"
 #include "tests/host/images.h"
 #include "tests/host/keyboard.h"
 #include "tests/host/machine.h"
@@ -247,6 +251,27 @@ TEST_F(BootFlowTest, ADeniedImageIsReportedAndUnloadedAndTheNextOptionRuns) {
   host::QueueKey(host::kEnter);
   host::RunToEnd();
   EXPECT_THAT(StartedOptions(), ElementsAre(2));
+}
+
+TEST_F(BootFlowTest, TheTpmDriversFlowOverridesTheStoredOne) {
+  static bool ran = false;
+  static HOT_KEY_PICTURE_PROTOCOL picture{
+      [](HOT_KEY_PICTURE_PROTOCOL*) {
+        ran = true;
+        return EFI_SUCCESS;
+      },
+      [](HOT_KEY_PICTURE_PROTOCOL*, size_t*, size_t*, const uint8_t** image) {
+        static const auto file = ReadFvRawSection(kPostImageFile);
+        *image = file->data();
+        return EFI_SUCCESS;
+      }};
+  host::RemoveProtocol(HOT_KEY_PICTURE_PROTOCOL::kGuid);
+  InstallProtocolOnNewHandle(picture);
+  AddBootTarget(1);
+  WriteStoredBootFlow(BOOT_FLOW_FIRMWARE_UI);
+  WriteVariable(kTpmBootFlowName, kTpmBootFlowGuid, kVariableBootTime, BytesOf(BOOT_FLOW_HOT_KEY_PICTURE));
+  EXPECT_THAT(Boot(), ElementsAre(1));
+  EXPECT_TRUE(ran);
 }
 
 }  // namespace

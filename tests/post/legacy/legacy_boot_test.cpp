@@ -160,4 +160,17 @@ TEST_F(LegacyBootTest, EachRefusalGetsItsOwnRedBox) {
   EXPECT_THAT(StartedOptions(), ElementsAre(3));
 }
 
+TEST_F(LegacyBootTest, DefaultGroupsAreSortedToFollowTheOptions) {
+  Load();
+  ByteVector defaults = ByteWriter()
+                            .Bytes(LegacyGroup{BBS_CDROM, {4}}.Bytes())
+                            .Bytes(LegacyGroup{BBS_HARDDISK, {1, 2, 3}}.Bytes())
+                            .Take();
+  ASSERT_EQ(SortLegacyDevOrderByBootOrder(defaults), EFI_SUCCESS);
+  ReplaceCachedVariable(kVariableLegacyDevOrder, defaults);
+  ASSERT_EQ(SaveSetupVariables(), EFI_SUCCESS);
+  EXPECT_THAT(StoredGroups(), ElementsAre(Entries{1, 2, 3}, Entries{4}));
+  EXPECT_THAT(host::VariableBytes(kDisabledDevsName, kBootManagerGuid), IsEmpty());
+}
+
 }  // namespace

@@ -109,4 +109,11 @@ TEST_F(HddSecurityTest, TheSetupPageSetsChecksAndClearsAndReportsARefusal) {
   EXPECT_EQ(SetHddPasswordControl({.Variable = kVariableEngineData}, u"other"), EFI_UNSUPPORTED);
 }
 
+TEST_F(HddSecurityTest, ADriveThatHasHadEnoughAsksForAPowerCycle) {
+  PowerOnLocked();
+  for (size_t i = 0; i < 4; ++i) UnlockHdd(u"guess", gHddSecurityDevices.at(0), HddPasswordType::User);
+  host::Type(u"a\r\r");
+  Expect(u"Power-off the system and then power it on to unlock the drive");
+}
+
 }  // namespace
