@@ -56,6 +56,13 @@ void CheckDefaults(const Statement& question) {
   }
 }
 
+// Whether choosing a row whose condition tests the variable boots, launches or runs a board action.
+bool StartsSomething(const Variable& variable) {
+  constexpr SPECIAL_CONTROL_KIND kKinds[] = {SPECIAL_KIND_NONE, SPECIAL_KIND_BOOT_OPTION,
+                                             SPECIAL_KIND_BOARD_ACTION};
+  return variable.Special && std::ranges::count(kKinds, variable.Special->Kind) != 0;
+}
+
 class FormsetReader {
  public:
   FormsetReader(const Storage& storage, const StringTable& strings) : storage_(storage), strings_(strings) {}
@@ -134,6 +141,8 @@ class FormsetReader {
 
   Comparison ReadComparison(WordReader& words) const {
     Comparison comparison{ReadField(words)};
+    if (StartsSomething(*comparison.Left.Owner))
+      Fail(words.Where(), "a goto under a test of " + comparison.Left.Path + " would run a command instead");
     if (words.Accept(">")) {
       comparison.Right = ReadField(words);
       return comparison;

@@ -40,7 +40,7 @@ void OnLaunchShellButton() {
 }
 
 // The picture has its icon at the top, above the text.
-constexpr Style kTile = {kButtonStyle, Bounds(0, 170, 164, 150), ATTR_FONT_SIZE(16), ATTR_CORNER_RADIUS(8),
+constexpr Style kTile = {kButtonStyle, Bounds(0, 170, 164, 150), ATTR_FONT_SIZE(15), ATTR_CORNER_RADIUS(8),
                          ATTR_CONTENT_Y(30)};
 
 // By number.

@@ -55,6 +55,7 @@ TEST(FormsCompiler, AFaultFailsTheBuildAndIsNamed) {
       {top + "  value Store.Mode\n  choice Store.Mode STR_A", "Store.Mode has a question already"},
       {top + "  hide-if Store.Mode == On\n    text STR_A", "Store.Mode needs a question"},
       {top + "  choice Store.Mode STR_UNHELPFUL", "unknown string STR_UNHELPFUL_HELP"},
+      {"  special boot-list\n" + top + "  hide-if Store.Level == 0\n    goto Top", "would run a command"},
       {top + "  goto Nowhere", "unknown form Nowhere"},
   };
   for (const auto& [source, message] : cases) EXPECT_DEATH(Compile(source), message);
