@@ -34,6 +34,18 @@ NameTokens gLegacyDeviceTokens;
 NameTokens gDisabledToken;
 NameTokens gLanguageQuestionTokens;
 
+// The language question is on the screen while the language changes, so its texts move with all their
+// translations.
+EFI_STRING_ID CopyToOwnStrings(EFI_HII_HANDLE handle, EFI_STRING_ID id, size_t entry) {
+  const EFI_STRING_ID copy = gLanguageQuestionTokens.Get(gHiiHandle, entry, GetText(handle, id));
+  if (copy == kFailedStringId) return copy;
+  for (const LANGUAGE_ENTRY& language : gLanguages) {
+    if (const auto text = GetHiiString(handle, id, language.Code))
+      SetStringForLanguage(gHiiHandle, copy, language.Code, *text);
+  }
+  return copy;
+}
+
 QuestionOption MakeDisabledOption(const CONTROL_INFO& control, uint16_t marker) {
   return {gDisabledToken.Get(control.HiiHandle, 0, GetText(STR_DISABLED)), marker};
 }
@@ -55,8 +67,8 @@ void BuildLanguageOptions(CONTROL_INFO& control) {
   std::vector<QuestionOption> options;
   for (const LANGUAGE_ENTRY& language : gLanguages) options.push_back({language.Token, options.size()});
   control.GeneratedOptions = std::move(options);
-  control.PromptId = gLanguageQuestionTokens.Get(gHiiHandle, 0, GetText(control.HiiHandle, control.PromptId));
-  control.HelpId = gLanguageQuestionTokens.Get(gHiiHandle, 1, GetText(control.HiiHandle, control.HelpId));
+  control.PromptId = CopyToOwnStrings(control.HiiHandle, control.PromptId, 0);
+  control.HelpId = CopyToOwnStrings(control.HiiHandle, control.HelpId, 1);
   control.HiiHandle = gHiiHandle;
 }
 

@@ -50,7 +50,10 @@ std::u16string NumberPrompt(std::u16string prompt, size_t number) {
 }
 
 void MakeChoiceRow(CONTROL_INFO& row, SPECIAL_CONTROL_KIND kind, uint16_t place) {
-  SetPrompt(row, NumberPrompt(GetText(row.HiiHandle, row.PromptId), place + 1u));
+  // A prompt without a number keeps its own string, and so follows the language.
+  const std::u16string prompt = GetText(row.HiiHandle, row.PromptId);
+  if (const std::u16string numbered = NumberPrompt(prompt, place + 1u); numbered != prompt)
+    SetPrompt(row, numbered);
   row.Offset = place * sizeof(uint16_t);
   if (kind == SPECIAL_KIND_BOOT_OPTION && row.Variable == kVariableBootOrder) BuildBootOptionOptions(row);
   if (kind == SPECIAL_KIND_LANGUAGE && !gLanguages.empty()) BuildLanguageOptions(row);

@@ -142,9 +142,11 @@ TEST_F(QuickMode, ALanguageIsStoredAtOnceAndAClickBesideTheListChoosesNone) {
   EXPECT_TRUE(IsPageShown(gQkModePageTree));
 
   ClickText(u"English");
-  host::Press({SCAN_DOWN, host::kEnter});
-  EXPECT_EQ(ReadPlatformLanguage(), gLanguages.at(1).Code);
-  EXPECT_EQ(gCurrentLanguage, gLanguages.at(1).Code);
+  host::Press({SCAN_END, host::kEnter});
+  EXPECT_EQ(ReadPlatformLanguage(), "ko-KR");
+  EXPECT_TRUE(Shows(u"부팅 우선순위"));
+  host::Press(SCAN_F7);
+  EXPECT_TRUE(Shows(u"시스템 언어"));
 }
 
 TEST_F(QuickMode, TheClockPageRunsUntilTypingAndKeepsTheDateReal) {
