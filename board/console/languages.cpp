@@ -1,6 +1,7 @@
 #include "board/console/languages.h"
 
 #include "platform/support/event.h"
+#include "platform/support/strings.h"
 #include "platform/support/variables.h"
 
 namespace board {
@@ -19,6 +20,10 @@ constexpr EFI_GUID kKeptChoiceGuid = "B81F5C36-07E4-4D2A-9B63-E5A48D10C97F"_guid
 
 EFI_RUNTIME_SERVICES gPlatformServices;
 Event gExitEvent;
+
+bool IsOffered(const std::string& code) {
+  return (std::string(";") + kLanguageCodes + ';').find(';' + code + ';') != std::string::npos;
+}
 
 bool IsGlobal(std::u16string_view wanted, const char16_t* name, const EFI_GUID* guid) {
   return name != nullptr && guid != nullptr && *guid == EFI_GLOBAL_VARIABLE && name == wanted;
@@ -59,9 +64,13 @@ void AnswerForThePlatform() {
   };
   if (EFI_ERROR(CreateGroupEvent(gExitEvent, EFI_EVENT_GROUP_EXIT_BOOT_SERVICES, step_aside))) return;
   UseVariableServices(GetVariable, SetVariable);
-  const auto kept = ReadVariable(kKeptChoiceName, kKeptChoiceGuid);
+  // A choice that the platform has left standing may be the operating system's, and newer than the copy.
+  const auto standing = ReadVariable(kChoiceName, EFI_GLOBAL_VARIABLE);
+  const bool stands = standing && IsOffered(AsciiFromBytes(*standing));
+  const auto choice =
+      ReadVariable(stands ? kChoiceName : kKeptChoiceName, stands ? EFI_GLOBAL_VARIABLE : kKeptChoiceGuid);
   WriteVariable(kChoiceName, EFI_GLOBAL_VARIABLE, kVariableStoredRuntime,
-                kept ? ByteSpan(*kept) : BytesOf(kFirstLanguage));
+                choice ? ByteSpan(*choice) : BytesOf(kFirstLanguage));
 }
 
 }  // namespace

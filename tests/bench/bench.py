@@ -92,8 +92,8 @@ def measure_large_forms():
     with powered_on(network=[], BenchForms=(FORMS_REQUEST_GUID, b"\x01")) as vm:
         vm.open_setup()
         vm.keys("f7", "right", "right", "end")
-        # Without a network adapter only the drivers' health is listed behind the three formsets.
-        vm.keys("up", "up", "up")
+        # Without a network adapter only the drivers' health is listed behind the two forms.
+        vm.keys("up", "up")
         small = vm.key("ret")
         vm.wait_for_text("Setting number")
         vm.key("down")

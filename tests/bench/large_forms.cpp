@@ -1,5 +1,6 @@
 #include "tests/bench/large_forms.h"
 
+#include "generated/form_ids.h"
 #include "platform/support/device_path.h"
 #include "platform/support/print.h"
 #include "platform/support/protocols.h"
@@ -34,14 +35,15 @@ ByteVector Strings(const char16_t* title, uint16_t count) {
   return tools::HiiStringPackage("en-US", blocks.View());
 }
 
-void Publish(const char16_t* title, uint16_t count) {
+void Publish(const char16_t* title, uint16_t count, const EFI_GUID* formset_guid = nullptr) {
   EFI_GUID guid = "00000000-7A1C-4E55-B2D9-60C3F48A91E7"_guid;
   guid.Data1 = count;
   WriteVariable(u"Bench", guid, kVariableStoredRuntime, ByteVector(count));
   ifr::List questions;
   for (uint16_t index = 0; index < count; ++index) questions.push_back(Question(index));
   const ifr::Ops formset =
-      ifr::Formset(guid, {ifr::EfiVarStore(ifr::kStore, guid, "Bench", count), ifr::Form(1, questions)});
+      ifr::Formset(formset_guid != nullptr ? *formset_guid : guid,
+                   {ifr::EfiVarStore(ifr::kStore, guid, "Bench", count), ifr::Form(1, questions)});
   const ByteVector list =
       tools::HiiPackageList(guid, ByteWriter()
                                       .Bytes(tools::HiiPackage(EFI_HII_PACKAGE_FORMS, formset))
@@ -62,5 +64,6 @@ void Publish(const char16_t* title, uint16_t count) {
 void PublishLargeForms() {
   Publish(u"Small Bench", 100);
   Publish(u"Large Bench", 1000);
-  Publish(u"Spare Bench", 900);
+  // Search looks only into forms of the board's own formset.
+  Publish(u"Search Bench", 2000, &kSetupFormsetGuid);
 }

@@ -1,4 +1,4 @@
-// Other drivers' formsets of 100, 1,000 and 900 questions: "Small Bench", "Large Bench" and "Spare Bench".
+// Formsets of 100, 1,000 and 2,000 questions: "Small Bench", "Large Bench" and "Search Bench".
 #pragma once
 
 void PublishLargeForms();
