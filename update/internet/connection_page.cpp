@@ -174,8 +174,8 @@ void OnTypeButton() {
   UpdateAllPageValues();
 }
 
-constexpr Style kTypeButton = {kDialogButton, Sized(160, 100), ATTR_ICON_LAYOUT(IconLayout::Above),
-                               ATTR_ICON_SIZE(40)};
+constexpr Style kTypeButton = {kDialogButton, Sized(160, 90), ATTR_ICON_LAYOUT(IconLayout::Left),
+                               ATTR_ICON_SIZE(40), ATTR_CONTENT_X(10)};
 constexpr Style kMark = {Sized(154, 4), ATTR_BACKGROUND(palette::kAccent)};
 
 constexpr LAYOUT_ROW kTypeRows[] = {
@@ -193,9 +193,9 @@ constexpr LAYOUT_ROW kTypeRows[] = {
      .Text = STR_CONNECT_FIXED_IP,
      .Look = {kTypeButton, At(611, 350), ATTR_ICON(IMG_CONNECT_FIXED_IP)},
      .OnActivate = OnTypeButton<ConnectionType::FixedIp>},
-    {.Id = DhcpMark, .Widget = WIDGET_IMAGE_BOX, .Look = {kMark, At(256, 453)}},
-    {.Id = PppoeMark, .Widget = WIDGET_IMAGE_BOX, .Look = {kMark, At(435, 453)}},
-    {.Id = FixedIpMark, .Widget = WIDGET_IMAGE_BOX, .Look = {kMark, At(614, 453)}},
+    {.Id = DhcpMark, .Widget = WIDGET_IMAGE_BOX, .Look = {kMark, At(256, 443)}},
+    {.Id = PppoeMark, .Widget = WIDGET_IMAGE_BOX, .Look = {kMark, At(435, 443)}},
+    {.Id = FixedIpMark, .Widget = WIDGET_IMAGE_BOX, .Look = {kMark, At(614, 443)}},
     {.Widget = WIDGET_BUTTON,
      .Text = STR_UPDATE_NEXT,
      .Look = {kLeftPanelButton},

@@ -21,7 +21,7 @@ bool IsOnUsb(EFI_HANDLE volume) {
          nodes[1].Is(HARDWARE_DEVICE_PATH, HW_PCI_DP) && nodes[2].Is(MESSAGING_DEVICE_PATH, MSG_USB_DP);
 }
 
-void ReplaceFile(const File& root, const std::u16string& name, ByteSpan content) {
+void WriteCopy(const File& root, const std::u16string& name, ByteSpan content) {
   if (File existing = root.Open(name, File::kWrite)) {
     const auto details = existing.Details();
     if (!details || details->IsDirectory() || existing.Delete() != EFI_SUCCESS) return;
@@ -45,6 +45,6 @@ void CopyFileToUSB(const std::u16string& name, ByteSpan content) {
   for (const EFI_HANDLE volume : LocateHandles<EFI_SIMPLE_FILE_SYSTEM_PROTOCOL>()) {
     if (!IsOnUsb(volume)) continue;
     NET_Debug_Print("QWT #1 found usb device\n");
-    ReplaceFile(File::OpenVolume(volume), name, content);
+    WriteCopy(File::OpenVolume(volume), name, content);
   }
 }

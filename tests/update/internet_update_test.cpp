@@ -1,0 +1,63 @@
+#include "platform/protocols/boot_flow.h"
+#include "tests/host/variables.h"
+#include "tests/support/reference_board.h"
+#include "tests/support/setup_fixture.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using host::kEnter;
+
+class InternetUpdate : public SetupFixture {
+ protected:
+  static void ChooseInternet(bool network_enabled) {
+    StartBoard();
+    auto setup = *ReadRecordVariable<SETUP_VARIABLE>();
+    setup.NetworkRom = RomPolicyOption::Uefi;
+    UpdateRecordVariable(setup);
+    UpdateRecordVariable(NETWORK_STACK_VARIABLE{.Enabled = network_enabled});
+    WriteVariable(kEnterQkUpdateName, kEnterQkUpdateGuid, kVariableStoredBootTime, BytesOf(uint8_t{1}));
+    StartPost();
+    ASSERT_TRUE(host::RunUntil([] { return gShownPageNode && Shows(u"via Internet"); }));
+    PressTwice(u"via Internet");
+  }
+
+  static void PressTwice(std::u16string_view button) {
+    WaitForAnimations();
+    ClickText(button);
+    ASSERT_TRUE(Shows(button));
+    host::Press(kEnter);
+  }
+};
+
+TEST_F(InternetUpdate, AFailedWriteNeitherResetsNorAsksForTheUtility) {
+  ChooseInternet(false);
+  ASSERT_TRUE(Shows(u"Updating the BIOS via the Internet"));
+  host::FailVariableWrites([](std::u16string_view name) { return name == u"NetworkStackVar"; });
+  const auto before = host::Nvram();
+  host::Press(kEnter);
+  host::RunFor(1s);
+  EXPECT_EQ(host::State(), host::FirmwareState::Running);
+  EXPECT_EQ(host::Nvram(), before);
+  EXPECT_FALSE(Shows(u"Network Connection"));
+}
+
+TEST_F(InternetUpdate, OctetsAreLimitedAndAMachineWithoutAdapterFailsToConnect) {
+  ChooseInternet(true);
+  PressTwice(u"Fixed IP");
+  host::Type(u"224\t300\t");
+  std::vector<uint64_t> octets;
+  for (const auto& node : gShownPageNode->Children) {
+    if (node->WidgetType == WIDGET_EDIT_BOX) octets.push_back(node->Item.ShownValue.Number());
+  }
+  ASSERT_EQ(octets.size(), 16u);
+  EXPECT_EQ(octets[0], 223u);
+  EXPECT_EQ(octets[1], 255u);
+
+  ClickText(u"OK");
+  EXPECT_TRUE(Shows(u"Connection Failed."));
+  host::Press(kEnter);
+  EXPECT_TRUE(Shows(u"Internet (Offline)"));
+}
+
+}  // namespace

@@ -1,0 +1,156 @@
+"""The Internet update on the platform's own network stack, against real servers."""
+
+import random
+
+import pytest
+from scapy.layers import ppp
+from scapy.layers.dhcp import DHCP
+from scapy.layers.dns import DNS
+from scapy.layers.inet import IP, TCP
+
+from harness import NEXT_CAPSULE, NEXT_RELEASE
+from internet import GATEWAY, NAME_SERVER, Internet
+from machine import Disk, drive_arguments
+
+UPDATE_REQUEST_GUID = "96569704-FCF8-4D11-9972-95C0E1FF65B7"
+NETWORK_ROM, UEFI_ROM = 441, 6
+PADI, ECHO_REPLY = 0x09, 10
+# Where the pointer hides no text.
+OK_BUTTON, INTERNET_BUTTON = (750, 537), (290, 245)
+
+
+@pytest.fixture
+def internet(tmp_path):
+    network = Internet(tmp_path / "internet")
+    yield network
+    network.stop()
+
+
+def choose_internet(vm):
+    vm.wait_for_text("via Internet")
+    vm.press("right", "ret", "ret")
+
+
+def open_connection_page(vm, internet, drives=(), **adapters):
+    """A new board has its network switched off, so this takes a reset."""
+    vm.variables.set("EnterQkUpdate", b"\x01", UPDATE_REQUEST_GUID, attributes=3)
+    vm.power_on(launcher=internet.launcher, network=internet.adapters(**adapters), drives=drives)
+    choose_internet(vm)
+    vm.wait_for_text("reboots the system")
+    vm.press("ret")
+    vm.wait_for_reset()
+    choose_internet(vm)
+    vm.wait_for_text("Network Connection")
+
+
+def acknowledge(vm, text):
+    vm.wait_for_text(text)
+    vm.press("ret")
+
+
+def reenter(vm, state):
+    vm.wait_for_text(f"Internet ({state})")
+    vm.click(*INTERNET_BUTTON)
+
+
+def test_dhcp_on_the_second_adapter_to_new_firmware(vm, internet):
+    image = NEXT_CAPSULE.read_bytes()
+    internet.publish_index((1203, r"\pub\bios\NEW.zip"), (1101, r"\pub\bios\OLD.zip"))
+    internet.publish_zip("pub/bios/NEW.zip", "NEW.CAP", image)
+    second_stick = Disk(vm.folder / "second.img")
+    drives = drive_arguments(vm.stick, "usb") + drive_arguments(second_stick, "usb", 1) + drive_arguments(vm.disk, "sata")
+    open_connection_page(vm, internet, drives, behind_a_dead_one=True)
+    assert vm.variables.get("NetworkStackVar")[0] == 1
+    assert vm.variables.get("Setup")[NETWORK_ROM] == UEFI_ROM
+    assert vm.variables.get("EnterQkUpdate") == b"\x00"
+
+    vm.press("ret", "ret")
+    acknowledge(vm, "NEW.zip")
+    acknowledge(vm, "Download successfully")
+    vm.wait_for_reset()
+    assert vm.flash.read_bytes().startswith((NEXT_RELEASE / "volume.fv").read_bytes())
+    assert vm.stick.get("NEW.CAP") == second_stick.get("NEW.CAP") == image
+    assert "NEW.CAP" not in vm.disk.names()
+
+    frames = internet.frames()
+    assert ("param_req_list", [1, 3, 6]) in next(frame for frame in frames if DHCP in frame)[DHCP].options
+    assert next(frame for frame in frames if DNS in frame)[IP].dst == NAME_SERVER
+
+
+def test_fixed_address_with_a_silent_name_server_and_a_failing_web_server(vm, internet):
+    def connect(*addresses):
+        vm.wait_for_text("Network Connection")
+        vm.press("right", "right", "ret", "ret")
+        vm.wait_for_text("Subnet Mask")
+        for octet in ".".join(addresses).split(".") if addresses else []:
+            vm.type(octet)
+            vm.press("tab")
+        vm.click(*OK_BUTTON)
+
+    internet.publish_index((1201, "/pub/SAME.zip"))
+    open_connection_page(vm, internet)
+    connect("198.51.100.7", "255.255.255.0", GATEWAY, "192.0.2.9")
+    acknowledge(vm, "already up to date")
+    assert [frame[IP].dst for frame in internet.frames() if DNS in frame and not frame.qr] == ["192.0.2.9", NAME_SERVER]
+
+    # The connection stands, so the index is fetched at once.
+    internet.publish_index((1203, "/stalling/NEW.zip"))
+    internet.publish("stalling/NEW.zip", bytes(1 << 20))
+    flash = vm.flash.read_bytes()
+    reenter(vm, "Online")
+    acknowledge(vm, "NEW.zip")
+    acknowledge(vm, "File not found")
+    assert vm.flash.read_bytes() == flash
+
+    internet.withdraw_host_name()
+    reenter(vm, "Offline")
+    connect()
+    vm.wait_for_log("no IP answer")
+    acknowledge(vm, "Connection Failed")
+    assert sum(TCP in frame and frame[TCP].flags == "S" for frame in internet.frames()) == 1
+
+
+def test_pppoe_carries_a_download(vm, internet):
+    password = "0123456789abcdefghij0123456789abcdefghij"
+
+    def dial(password):
+        vm.wait_for_text("Network Connection")
+        vm.press("right", "ret", "ret")
+        vm.wait_for_text("Account")
+        vm.type("me")
+        vm.press("tab")
+        vm.type(password)
+        vm.click(*OK_BUTTON)
+
+    content = random.Random(1).randbytes(3 << 20)
+    internet.publish_index((1203, "/pub/NEW.zip"))
+    internet.publish_zip("pub/NEW.zip", "NOISE.CAP", content)
+    open_connection_page(vm, internet, drive_arguments(vm.stick, "usb"))
+    dial("a")
+    acknowledge(vm, "Connection Failed")
+    assert sum(ppp.PPPoED in frame and frame.code == PADI for frame in internet.frames()) == 6
+
+    internet.start_concentrator("me", password, "chap", "chap", "pap")
+    reenter(vm, "Offline")
+    dial("wrong")
+    acknowledge(vm, "Connection Failed")
+    reenter(vm, "Offline")
+    dial(password)
+    acknowledge(vm, "NEW.zip")
+    acknowledge(vm, "not a UEFI BIOS")
+    assert vm.stick.get("NOISE.CAP") == content
+
+    # A failed fetch ends the session; the next one asks for PAP.
+    internet.withdraw_index()
+    reenter(vm, "Online")
+    acknowledge(vm, "File not found")
+    internet.publish_index((1201, "/pub/SAME.zip"))
+    reenter(vm, "Offline")
+    dial(password)
+    acknowledge(vm, "already up to date")
+
+    frames = internet.frames()
+    assert all(ppp.PPPoE in frame and len(frame) <= 1514 for frame in frames if TCP in frame or DNS in frame)
+    assert any(ppp.PPP_LCP_Echo in frame and frame[ppp.PPP_LCP_Echo].code == ECHO_REPLY for frame in frames)
+    trace = vm.log_text().lower()
+    assert password not in trace and password[:4].encode().hex(" ") not in trace
