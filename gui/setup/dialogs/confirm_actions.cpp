@@ -9,6 +9,7 @@
 #include "gui/setup/dialogs/change_review.h"
 #include "gui/setup/dialogs/confirm_dialog.h"
 #include "gui/setup/forms/favorites.h"
+#include "gui/setup/forms/form_pages.h"
 #include "gui/setup/frame/pages.h"
 #include "gui/setup/frame/setup_session.h"
 #include "gui/setup/pages/quick_mode.h"
@@ -45,6 +46,8 @@ void Ask(MESSAGE_ID question, void (*on_ok)()) {
 void ShowNewValues() {
   ResetQkModeChoices();
   UpdateAllPageValues();
+  // Deleted or disabled boot options may be back.
+  RebindFormPageNodes();
 }
 
 void LoadPreviousValues() {

@@ -84,7 +84,12 @@ void FollowReference(CONTROL_INFO& control) {
   const EFI_STATUS status = CallQuestionCallback(control, REASON_CHANGING);
   // The driver may have asked to leave the form.
   if (gCurrentPageId != page_before) return;
-  if (status == EFI_SUCCESS || status == EFI_UNSUPPORTED) OpenFormPage(control.TargetPageId);
+  if (status == EFI_SUCCESS || status == EFI_UNSUPPORTED) {
+    OpenFormPage(control.TargetPageId);
+  } else {
+    // A driver that keeps the user here may still have changed a list.
+    RebindFormPageNodes();
+  }
 }
 
 }  // namespace

@@ -166,6 +166,14 @@ void ShowFormPage(const PAGE_INFO& page, bool restore_focus) {
   FocusRow(*node, focused_row);
 }
 
+// A focus that is not on one of the old rows, but on a bar or in a dialog, stays there.
+void RebuildOpenFormPage() {
+  CDesktop& desktop = CDesktop::GetInstance();
+  const Weak focus(desktop.GetFocusChain().FindItem(FocusDirection::Current));
+  OpenFormPage(gCurrentPageId);
+  if (focus) desktop.SetFocus(focus.Get());
+}
+
 void SlideFormPages() {
   if (auto* leaving = gPreviousFormPageNode ? gPreviousFormPageNode->WidgetAs<CPageContainer>() : nullptr) {
     leaving->SetFadeOut();
@@ -228,7 +236,7 @@ void RebindFormPageNodes() {
     // Forms that are only replaced are back by now.
     CommitTableChanges();
     BuildMenuTabs();
-    if (gFormPages[gCurrentPageId].Outdated) OpenFormPage(gCurrentPageId);
+    if (gFormPages[gCurrentPageId].Outdated) RebuildOpenFormPage();
   });
 }
 

@@ -3,7 +3,6 @@
 #include "engine/forms/callbacks.h"
 #include "engine/forms/question_values.h"
 #include "engine/ifr/ifr_fields.h"
-#include "engine/variables/save_and_discard.h"
 #include "platform/support/strings.h"
 #include "post/security/hdd_security.h"
 #include "post/security/passwords.h"
@@ -50,9 +49,7 @@ bool Store(const CONTROL_INFO& question, std::u16string_view text) {
   if (IsDrivePassword(question)) RefreshHddSecurityStatus();
   if (!EFI_ERROR(status) && question.IsInteractive())
     status = CallQuestionCallback(question, REASON_CHANGING);
-  if (EFI_ERROR(status)) return false;
-  if (question.Has(CONTROL_FLAG_RESET_REQUIRED)) gResetOnExit = true;
-  return true;
+  return !EFI_ERROR(status);
 }
 
 }  // namespace

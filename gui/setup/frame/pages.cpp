@@ -71,6 +71,11 @@ void TakeOffScreen(std::vector<PageRecord>::iterator first) {
   std::erase_if(gPages, [](const PageRecord& record) { return !record.OnScreen && !record.Kept; });
 }
 
+// As opposed to a page or a pop-up on which the user goes on working.
+bool IsDialog(const LAYOUT_NODE& page) {
+  return page.WidgetType == WIDGET_SLIDING_PAGE;
+}
+
 void Show(LAYOUT_NODE& page, LAYOUT_NODE* focus, bool overlay) {
   const Ref alive(&page);
   if (IsPageShown(page)) {
@@ -90,7 +95,7 @@ void Show(LAYOUT_NODE& page, LAYOUT_NODE* focus, bool overlay) {
   UpdateAndRefresh(page);
   page.View->SetVisible(true);
   page.View->BringToFront();
-  AdaptKeyboardToPage(&page != gCurrentPageNode.Get());
+  AdaptKeyboardToPage(IsDialog(page));
   gShownPageNode = &page;
   CCompositor::GetInstance().SetPageView(page.View.Get());
   FillFocusChain(page, focus != nullptr ? focus->View : Weak(RecordOf(page).Focus));

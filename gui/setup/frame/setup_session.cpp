@@ -18,6 +18,7 @@
 #include "gui/setup/dialogs/message_box.h"
 #include "gui/setup/dialogs/on_screen_keyboard.h"
 #include "gui/setup/forms/favorites.h"
+#include "gui/setup/forms/form_pages.h"
 #include "gui/setup/frame/pages.h"
 #include "gui/setup/pages/advanced_frame.h"
 #include "gui/setup/pages/quick_mode.h"
@@ -68,6 +69,8 @@ void ChangeLanguage(const std::string& code) {
   if (code.empty() || code == CurrentLanguage()) return;
   gCurrentLanguage = code;
   UpdateAllPageValues();
+  // The prompts of repeated rows were put together in the old language.
+  RebindFormPageNodes();
 }
 
 }  // namespace

@@ -21,7 +21,6 @@ CDesktop::CDesktop()
       last_tick_ms_(NowInMilliseconds()) {}
 
 void CDesktop::RunEventLoop() {
-  quit_ = false;
   last_tick_ms_ = NowInMilliseconds();
   while (!quit_) {
     DrawAndPoll();
@@ -30,6 +29,8 @@ void CDesktop::RunEventLoop() {
     CUpdateList::Flush();
     if (pointer_device_) pointer_device_->EndPass();
   }
+  // Not at the start: a run may be told to quit before its loop has begun.
+  quit_ = false;
   page_refresh_ = nullptr;
 }
 

@@ -1,10 +1,12 @@
 #include "board/monitor/sensors.h"
 #include "engine/front_end.h"
+#include "engine/library/hii.h"
 #include "gui/setup/board_info/value_texts.h"
 #include "gui/setup/frame/display.h"
 #include "gui/setup/frame/setup_session.h"
 #include "platform/protocols/mouse_device.h"
 #include "platform/support/protocols.h"
+#include "platform/uefi/hii_database.h"
 #include "tests/host/memory.h"
 #include "tests/support/reference_board.h"
 #include "tests/support/setup_fixture.h"
@@ -98,6 +100,16 @@ TEST_F(AdvancedFrame, DoesNotStartWithoutTheMouseProtocol) {
   const EFI_HANDLE mouse = LocateHandles<MOUSE_DEVICE_PROTOCOL>().at(0);
   UninstallProtocol(mouse, *HandleProtocol<MOUSE_DEVICE_PROTOCOL>(mouse));
   EXPECT_EQ(RunGraphicalSetup(), EFI_NOT_FOUND);
+}
+
+TEST_F(AdvancedFrame, SaysSoAndLeavesWhenTheFormsCannotBeHad) {
+  StartDriver();
+  gHiiDatabase->RegisterPackageNotify = [](auto...) { return EFI_OUT_OF_RESOURCES; };
+  host::Start(RunGraphicalSetup);
+  ASSERT_TRUE(host::RunUntil([] { return gShownPageNode && Shows(u"Setup could not be started"); }));
+  WaitForAnimations();
+  host::Press(host::kEnter);
+  EXPECT_EQ(host::RunToEnd(), host::FirmwareState::Returned);
 }
 
 TEST_F(AdvancedFrame, RepeatedVisitsDoNotGrowThePool) {

@@ -1,7 +1,9 @@
 #include "engine/forms/question_values.h"
 #include "engine/front_end.h"
+#include "engine/library/hii_strings.h"
 #include "engine/library/languages.h"
 #include "engine/variables/save_and_discard.h"
+#include "generated/strings.h"
 #include "platform/support/strings.h"
 #include "platform/support/variables.h"
 #include "post/post_manager.h"
@@ -86,6 +88,22 @@ TEST_F(FormRows, BootOptionsAreDeletedAndStartedFromTheirRows) {
   host::Press({host::kEnter, SCAN_ESC});
   EXPECT_EQ(CurrentFormTitle(), "Boot");
   EXPECT_FALSE(Shows(u"Boot Option #3") || Shows(u"Target 2"));
+
+  host::Press(SCAN_F2);
+  host::Press(host::kEnter);
+  EXPECT_TRUE(host::RunUntil([] { return Shows(u"Boot Option #3") && Shows(u"Target 2"); }, 2s));
+}
+
+TEST_F(FormRows, RepeatedRowsFollowTheLanguageButton) {
+  AddBootTarget(1);
+  StoreBootOrder({1});
+  EnterSetup();
+  GoToTab("Boot");
+  ASSERT_TRUE(Shows(u"Boot Option #1"));
+  host::Press({u'\t', u'\t', host::kEnter, SCAN_DOWN, host::kEnter});
+  ASSERT_EQ(gCurrentLanguage, gLanguages.at(1).Code);
+  EXPECT_TRUE(host::RunUntil([] { return !Shows(u"Boot Option #1"); }, 2s));
+  EXPECT_EQ(FocusedText(), UnicodeToAsciiString(GetText(STR_LANGUAGE_BUTTON)));
 }
 
 TEST_F(FormRows, TheLanguageChangesAtOnce) {

@@ -54,6 +54,8 @@ TEST_F(OnScreenKeyboardTest, TurnedOnItOutlastsAFieldAndMakesWayForDialogs) {
   EXPECT_FALSE(Keyboard().Visible);
   host::Press(SCAN_ESC);
   EXPECT_TRUE(Keyboard().Visible);
+  host::Press(SCAN_F9);
+  EXPECT_TRUE(Keyboard().Visible);
 }
 
 TEST_F(OnScreenKeyboardTest, ADriverDrawsOnlyInsideItsPicture) {
