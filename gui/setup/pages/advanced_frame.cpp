@@ -13,6 +13,7 @@
 #include "gui/setup/pages/clock_page.h"
 #include "gui/setup/pages/menu_tabs.h"
 #include "gui/setup/pages/monitor_column.h"
+#include "gui/setup/pages/tool_buttons.h"
 #include "gui/setup/pages/tool_popups.h"
 #include "gui/setup/pages/top_bar.h"
 
@@ -57,12 +58,7 @@ constexpr LAYOUT_ROW kRows[] = {
 
     {.Widget = WIDGET_CLOCK, .Look = {kClockStyle, At(18, 41)}, .OnActivate = ShowClockPage},
     {.Id = Tools, .Widget = WIDGET_HORIZONTAL_LIST, .Look = {Bounds(212, 46, 804, 26), ATTR_LIST_GAP(16)}},
-    {.Parent = Tools,
-     .Widget = WIDGET_BUTTON,
-     .Text = STR_LANGUAGE_BUTTON,
-     .Look = {kToolButton, ATTR_ICON(IMG_TOOL_LANGUAGE)},
-     .ToolTip = STR_LANGUAGE_TIP,
-     .OnEvent = OnLanguageButton},
+    Placed(kLanguageTool, Tools),
     {.Parent = Tools,
      .Widget = WIDGET_BUTTON,
      .Text = STR_FAVORITES_BUTTON,
@@ -75,19 +71,8 @@ constexpr LAYOUT_ROW kRows[] = {
      .Look = {kToolButton, ATTR_ICON(IMG_TOOL_FAN)},
      .ToolTip = STR_FAN_CONTROL_TIP,
      .OnActivate = FanControlHotKey},
-    {.Parent = Tools,
-     .Widget = WIDGET_BUTTON,
-     .Text = STR_SEARCH_BUTTON,
-     .Look = {kToolButton, ATTR_ICON(IMG_TOOL_SEARCH)},
-     .ToolTip = STR_SEARCH,
-     .OnActivate = SearchHotKey},
-    {.Parent = Tools,
-     .Id = LightingButton,
-     .Widget = WIDGET_BUTTON,
-     .Text = STR_LIGHTING_BUTTON,
-     .Look = {kToolButton, ATTR_ICON(IMG_TOOL_LIGHTING)},
-     .ToolTip = STR_LIGHTING_TIP,
-     .OnActivate = OnLightingHotKey},
+    Placed(kSearchTool, Tools),
+    Placed(kLightingTool, Tools, LightingButton),
     {.Widget = WIDGET_BUTTON,
      .Text = STR_KEYBOARD_BUTTON,
      .Look = {kToolButton, At(900, 12), ATTR_ICON(IMG_TOOL_KEYBOARD)},

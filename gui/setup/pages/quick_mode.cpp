@@ -8,6 +8,7 @@
 #include "gui/setup/pages/advanced_frame.h"
 #include "gui/setup/pages/clock_page.h"
 #include "gui/setup/pages/quick/cards.h"
+#include "gui/setup/pages/tool_buttons.h"
 #include "gui/setup/pages/tool_popups.h"
 #include "gui/setup/pages/top_bar.h"
 
@@ -26,25 +27,9 @@ constexpr LAYOUT_ROW kRoot[] = {
 constexpr LAYOUT_ROW kTopRows[] = {
     {.Widget = WIDGET_CLOCK, .Look = {kClockStyle, At(18, 43)}, .OnActivate = ShowClockPage},
     {.Id = Tools, .Widget = WIDGET_HORIZONTAL_LIST, .Look = {Bounds(212, 46, 804, 26), ATTR_LIST_GAP(16)}},
-    {.Parent = Tools,
-     .Widget = WIDGET_BUTTON,
-     .Text = STR_LANGUAGE_BUTTON,
-     .Look = {kToolButton, ATTR_ICON(IMG_TOOL_LANGUAGE)},
-     .ToolTip = STR_LANGUAGE_TIP,
-     .OnEvent = OnLanguageButton},
-    {.Parent = Tools,
-     .Widget = WIDGET_BUTTON,
-     .Text = STR_SEARCH_BUTTON,
-     .Look = {kToolButton, ATTR_ICON(IMG_TOOL_SEARCH)},
-     .ToolTip = STR_SEARCH,
-     .OnActivate = SearchHotKey},
-    {.Parent = Tools,
-     .Id = LightingButton,
-     .Widget = WIDGET_BUTTON,
-     .Text = STR_LIGHTING_BUTTON,
-     .Look = {kToolButton, ATTR_ICON(IMG_TOOL_LIGHTING)},
-     .ToolTip = STR_LIGHTING_TIP,
-     .OnActivate = OnLightingHotKey},
+    Placed(kLanguageTool, Tools),
+    Placed(kSearchTool, Tools),
+    Placed(kLightingTool, Tools, LightingButton),
 };
 
 constexpr Style kWideBarButton = {kBarButton, ATTR_WIDTH(180)};
