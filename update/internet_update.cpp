@@ -1,5 +1,6 @@
 #include "update/internet_update.h"
 
+#include "engine/variables/save_and_discard.h"
 #include "generated/board_variables.h"
 #include "generated/strings.h"
 #include "gui/setup/dialogs/message_box.h"
@@ -27,7 +28,11 @@ bool EnableNetworkStack() {
   if (!EFI_ERROR(status))
     status =
         WriteVariable(kEnterQkUpdateName, kEnterQkUpdateGuid, kVariableStoredBootTime, BytesOf(uint8_t{1}));
-  if (!EFI_ERROR(status)) gRT->ResetSystem(EfiResetCold, EFI_SUCCESS, 0, nullptr);
+  if (EFI_ERROR(status)) {
+    ReportSaveFailure(status);
+  } else {
+    gRT->ResetSystem(EfiResetCold, EFI_SUCCESS, 0, nullptr);
+  }
   return false;
 }
 

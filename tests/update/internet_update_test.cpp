@@ -39,6 +39,8 @@ TEST_F(InternetUpdate, AFailedWriteNeitherResetsNorAsksForTheUtility) {
   host::RunFor(1s);
   EXPECT_EQ(host::State(), host::FirmwareState::Running);
   EXPECT_EQ(host::Nvram(), before);
+  EXPECT_TRUE(Shows(u"Some settings could not be saved"));
+  host::Press(kEnter);
   EXPECT_FALSE(Shows(u"Network Connection"));
 }
 

@@ -57,6 +57,8 @@ void ShowLiveCurves(uint32_t fan_id) {
   manual.Duty.back() = kFanFullDuty;
 
   CFanCurveEditor& editor = EditorOf(fan_id);
+  // The editor's flag is the one in force; a template has the one that the page was opened with.
+  record.FanOff = editor.GetFanOff();
   editor.SetProfile(FanProfileToChartPixels(record, FanChartWidth(), FanChartHeight()));
   editor.SetPoints(editor.GetProfile().Curve(FanProfile::Manual));
   editor.SaveSnapshot();

@@ -17,6 +17,7 @@ constexpr uint32_t kRefreshTicks = 1;
 constexpr int32_t kDateWidth = 70;
 constexpr int32_t kDateHeight = 15;
 constexpr int32_t kDateFontSize = 12;
+constexpr int32_t kDateInset = 3;
 constexpr int32_t kDateLowering = 4;
 constexpr int32_t kTimeWidth = 82;
 constexpr int32_t kTimeHeight = 36;
@@ -65,8 +66,8 @@ void CClock::ApplyAttributes(const AttributeList& attributes) {
 
 void CClock::PlaceTexts() {
   const int32_t height = GetView().GetHeight();
-  CenterAt(date_, 0, height / 4 + ScaleY(kDateLowering));
-  CenterAt(weekday_, 0, height / 4 + height / 2);
+  CenterAt(date_, ScaleX(kDateInset), height / 4 + ScaleY(kDateLowering));
+  CenterAt(weekday_, ScaleX(kDateInset), height / 4 + height / 2);
   CenterAt(time_, ScaleX(kDateWidth), height / 2 - ScaleY(kTimeRaising));
 }
 
@@ -86,6 +87,8 @@ void CClock::SetState(ControlState state) {
 void CClock::RefreshStateColours() {
   const Look look = IsHovered() ? Look::Hover : HasFocus() ? Look::Focus : Look::Normal;
   for (CTextView* text : {&date_, &time_, &weekday_}) ShowTextColor(*text, appearance_.Text[look]);
+  // Coloured digits alone would pass for decoration.
+  GetView().SetBackgroundColor(HasFocus() ? palette::kFocusTint : palette::kTransparent);
 }
 
 void CClock::OnClick(const PointerEvent&) {

@@ -145,6 +145,7 @@ TEST_F(QuickMode, ALanguageIsStoredAtOnceAndAClickBesideTheListChoosesNone) {
   host::Press({SCAN_END, host::kEnter});
   EXPECT_EQ(ReadPlatformLanguage(), "ko-KR");
   EXPECT_TRUE(Shows(u"부팅 우선순위"));
+  EXPECT_TRUE(Shows(u"VYX Q200X-LTD SERIES    BIOS 버전 1201"));
   host::Press(SCAN_F7);
   EXPECT_TRUE(Shows(u"시스템 언어"));
 }

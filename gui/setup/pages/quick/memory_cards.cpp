@@ -77,8 +77,8 @@ constexpr LAYOUT_ROW kRows[] = {
 void AppendLines(LAYOUT_NODE& card, size_t count, std::u16string (*text)(size_t)) {
   for (size_t line = 0; line < count; ++line) {
     const int32_t y = kFirstLineY + static_cast<int32_t>(line) * kLinePitch;
-    AppendChildNode(card, {.Widget = WIDGET_LABEL, .Look = {kCardLine, Bounds(14, y, 338, 20)}})
-        .SetText(text(line));
+    AppendChildNode(card, {.Widget = WIDGET_LABEL, .Look = {kCardLine, Bounds(14, y, 338, 20)}}).Item.Value =
+        [text, line] { return ItemValue::FromText(text(line)); };
   }
 }
 

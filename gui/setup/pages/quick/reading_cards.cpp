@@ -68,6 +68,12 @@ ItemValue Reading() {
   return ItemValue::FromText((kLabel != 0 ? GetText(kLabel) : u"") + TextOf(kValue));
 }
 
+// No sensor is behind it, and it has to follow the language.
+ItemValue BoardLine() {
+  Read(MainPageValue::BoardAndVersion);
+  return Reading<MainPageValue::BoardAndVersion>();
+}
+
 // A long processor name takes two lines.
 constexpr Style kInformationLine = {kCardLine, ATTR_WIDTH(276), ATTR_AUTO_HEIGHT(true)};
 constexpr Style kFigure = {kTitleText, kMiddle};
@@ -80,10 +86,7 @@ constexpr LAYOUT_ROW kInformationRows[] = {
      .Id = InformationLines,
      .Widget = WIDGET_VERTICAL_LIST,
      .Look = {Bounds(14, 35, 276, 96)}},
-    {.Parent = InformationLines,
-     .Widget = WIDGET_LABEL,
-     .Look = {kInformationLine},
-     .Value = Reading<MainPageValue::BoardAndVersion>},
+    {.Parent = InformationLines, .Widget = WIDGET_LABEL, .Look = {kInformationLine}, .Value = BoardLine},
     {.Parent = InformationLines,
      .Widget = WIDGET_LABEL,
      .Look = {kInformationLine},
@@ -146,6 +149,7 @@ constexpr LAYOUT_ROW kFanCardRows[] = {
      .Widget = WIDGET_BUTTON,
      .Text = STR_QK_FAN_CONTROL,
      .Look = {kButtonStyle, Bounds(93, 214, 180, 35)},
+     .ToolTip = STR_FAN_CONTROL_TIP,
      .OnActivate = FanControlHotKey},
 };
 
@@ -192,8 +196,7 @@ void AppendFanCards(LAYOUT_NODE& page) {
 
 void ReadAllQkReadings() {
   using enum MainPageValue;
-  for (const MainPageValue value : {BoardAndVersion, CpuName, CpuFrequency, MemorySummary, CpuTemperature})
-    Read(value);
+  for (const MainPageValue value : {CpuName, CpuFrequency, MemorySummary, CpuTemperature}) Read(value);
   for (const MainPageValue value : kTickerValues) Read(value);
 }
 

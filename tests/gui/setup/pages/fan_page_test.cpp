@@ -78,6 +78,11 @@ TEST_F(FanPage, AManualCurveAndFanOffWaitForApply) {
   EXPECT_EQ(Working(2).MiddleDuty[1], 80);
   EXPECT_EQ(Working(2).FanOff, 1);
 
+  // Undo returns to what was applied last, not to what the page was opened with.
+  Click(kFanOffToggle);
+  ClickText(u"Undo");
+  EXPECT_EQ(Working(2).FanOff, 1);
+
   // Each output keeps its own points.
   Click(kDcHalf);
   EXPECT_EQ(Working(2).Mode, FanModeOption::Dc);
