@@ -28,7 +28,9 @@ void BlankCells(size_t first, size_t count) {
 // Keeps the newest rows that fit below the new top.
 void MoveWrittenRows(size_t top) {
   POST_MESSAGE_AREA& area = gPostMessageArea;
-  const size_t end = std::min(area.CursorRow, gScreenRows);
+  // Continued text lies on the cursor's own row.
+  const size_t open_rows = area.CursorColumn > area.Left ? 1 : 0;
+  const size_t end = std::min(area.CursorRow + open_rows, gScreenRows);
   const size_t written = Remaining(end, area.Top);
   const size_t kept = std::min(written, Remaining(LastRow() + 1, top));
 
@@ -36,7 +38,7 @@ void MoveWrittenRows(size_t top) {
   BlankCells((end - written) * gScreenColumns, written * gScreenColumns);
   CopyCells(*before, (end - kept) * gScreenColumns, top * gScreenColumns, kept * gScreenColumns);
   area.Top = top;
-  area.CursorRow = top + kept;
+  area.CursorRow = top + Remaining(kept, open_rows);
 }
 
 // Draws as much of the text's first line as the row holds, at least one character, and takes that off the
@@ -121,7 +123,7 @@ void MovePostMessageArea(size_t top) {
 }
 
 void ReflowScreenBufferWidth(size_t new_columns) {
-  if (new_columns >= gScreenColumns) return;
+  if (!gScreenBuffer || new_columns >= gScreenColumns) return;
   // The cursor's own row may hold continued text.
   const size_t rows = std::min(gPostMessageArea.CursorRow + 1, gScreenRows);
   for (size_t row = 0; row < rows; ++row) {

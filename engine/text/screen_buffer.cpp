@@ -1,5 +1,6 @@
 #include "engine/text/screen_buffer.h"
 
+#include "engine/text/post_message_area.h"
 #include "engine/text/post_services.h"
 #include "platform/support/services.h"
 #include "platform/uefi/graphics_output.h"
@@ -93,6 +94,7 @@ std::optional<TextModeSize> QueryConsoleSize() {
 }
 
 void UseSmallScreen() {
+  ReflowScreenBufferWidth(kSmallScreenColumns);
   gScreenColumns = kSmallScreenColumns;
   gScreenRows = kSmallScreenRows;
 }

@@ -30,7 +30,6 @@ bool IsLargerThanScreen(TextModeSize console) {
 void AgreeOnTextSize() {
   const auto console = QueryConsoleSize();
   if (!console) {
-    ReflowScreenBufferWidth(kSmallScreenColumns);
     UseSmallScreen();
   } else if (console->Columns < gScreenColumns && console->Rows < gScreenRows) {
     ReflowScreenBufferWidth(console->Columns);

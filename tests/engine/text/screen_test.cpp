@@ -114,12 +114,19 @@ TEST_F(TextScreenTest, MessagesWaitForTheirAreaAndThenScroll) {
 TEST_F(TextScreenTest, MessagesSurviveANarrowerScreenAndAMoveUp) {
   gPostMessageArea.Top = gPostMessageArea.CursorRow = 2;
   WritePostMessage(u"one\ntwo\nthree", true);
-  ReflowScreenBufferWidth(kSmallScreenColumns);
   UseSmallScreen();
   MovePostMessageArea(1);
   EXPECT_TRUE(RowStartsWith(1, u"one ") && RowStartsWith(2, u"two ") && RowStartsWith(3, u"three") &&
               RowStartsWith(4, u" "))
       << host::ConsoleDump();
+}
+
+TEST_F(TextScreenTest, AnUnfinishedMessageMovesWithTheArea) {
+  WritePostMessage(u"one", true);
+  WritePostMessage(u"testing... ", false);
+  MovePostMessageArea(4);
+  WritePostMessage(u"done", true);
+  EXPECT_TRUE(RowStartsWith(4, u"one ") && RowStartsWith(5, u"testing... done")) << host::ConsoleDump();
 }
 
 TEST(HotKeyTest, ShiftStates) {
