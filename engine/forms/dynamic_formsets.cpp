@@ -74,8 +74,27 @@ void RemoveDynamicFormset(FORMSET_INFO& formset) {
   formset.Counted = false;
 }
 
+// Adds what `value` has behind the end of the entry.
+void ExtendEntry(VariableCache& cache, VariableIndex index, ByteSpan value) {
+  const size_t end = cache[index].size();
+  if (value.size() > end) cache.Write(index, end, value.subspan(end));
+}
+
+// Forms that replace others may declare a longer store. What was cached of it stays, with the user's changes.
+void ReadGrownStores(EFI_HII_HANDLE handle, VariableIndex first_new) {
+  for (VariableIndex index = kFixedVariableCount; index < first_new; ++index) {
+    const VARIABLE_INFO& variable = gVariableTable[index];
+    if (variable.HiiHandle != handle || variable.IsPrivate() || variable.Size <= gVariableCache[index].size())
+      continue;
+    const Buffer value = GetVariableByIndex(index);
+    for (VariableCache* cache : {&gVariableCache, &gStdDefaultsCache, &gMfgDefaultsCache})
+      ExtendEntry(*cache, index, value);
+  }
+}
+
 // Reads the variables from `first_new` on, and enters the defaults of the package list's questions.
 void GrowVariableCaches(EFI_HII_HANDLE handle, VariableIndex first_new) {
+  ReadGrownStores(handle, first_new);
   std::vector<VariableIndex> unreadable;
   for (VariableIndex index = first_new; index < gVariableTable.size(); ++index) {
     const Buffer value = GetVariableByIndex(index);
@@ -99,6 +118,8 @@ void AddDynamicFormset(FORMSET_INFO& formset) {
     FitCachesToVariableTable();
   }
   GrowVariableCaches(formset.HiiHandle, first_new);
+  // Questions without a store that these forms add start at their defaults.
+  if (const auto index = formset.PrivateVariable) ExtendEntry(gVariableCache, *index, gStdDefaultsCache[*index]);
 }
 
 void ShowPagesOf(EFI_HII_HANDLE handle) {

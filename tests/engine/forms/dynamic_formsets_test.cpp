@@ -74,6 +74,27 @@ TEST_F(DynamicFormsets, KeepTheirStoredSettingsAndGetDefaultsOnlyWithoutAny) {
   EXPECT_EQ(Value(1), 3);
 }
 
+TEST_F(DynamicFormsets, AddedQuestionsWithoutAStoreStartAtTheirDefaults) {
+  const Ops first = Numeric({1, 0, 0, kNoStore}, {Default(3)});
+  Publish({Form(1, {first})});
+  Edit(1, 4);
+  Publish({Form(1, {first, Numeric({2, 0, 0, kNoStore}, {Default(7)})})});
+  EXPECT_EQ(Value(1), 4);
+  EXPECT_EQ(Value(2), 7);
+}
+
+TEST_F(DynamicFormsets, AStoreThatGrowsKeepsItsStoredSettings) {
+  Publish({Form(1, {Numeric({1})})});
+  Edit(1, 5);
+  driver.Storage.insert(driver.Storage.end(), {8, 9});
+  Publish({Form(1, {Numeric({1}), Numeric({2, 16}), Numeric({3, 17})})});
+  Edit(3, 1);
+  EXPECT_TRUE(SaveChanges(nullptr));
+  EXPECT_EQ(driver.Storage[0], 5);
+  EXPECT_EQ(driver.Storage[16], 8);
+  EXPECT_EQ(driver.Storage[17], 1);
+}
+
 TEST_F(DynamicFormsets, ReplacingThemInEveryCallbackNeitherDanglesNorGrows) {
   const List forms = {Form(1, {SuppressIf(Equals(1, 0), {Text()}), Numeric({1, 0, kInteractive, kNoStore})})};
   Publish(forms);
