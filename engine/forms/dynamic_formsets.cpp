@@ -119,7 +119,8 @@ void AddDynamicFormset(FORMSET_INFO& formset) {
   }
   GrowVariableCaches(formset.HiiHandle, first_new);
   // Questions without a store that these forms add start at their defaults.
-  if (const auto index = formset.PrivateVariable) ExtendEntry(gVariableCache, *index, gStdDefaultsCache[*index]);
+  if (const auto index = formset.PrivateVariable)
+    ExtendEntry(gVariableCache, *index, gStdDefaultsCache[*index]);
 }
 
 void ShowPagesOf(EFI_HII_HANDLE handle) {
