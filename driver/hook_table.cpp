@@ -24,6 +24,7 @@
 #include "post/hooks/tpm_status.h"
 #include "post/popups/popups.h"
 #include "post/security/hdd_unlock.h"
+#include "post/security/password_storage.h"
 #include "post/security/passwords.h"
 
 namespace {
@@ -35,7 +36,7 @@ const HOOK_ENTRY kHooks[] = {
     {HOOK_POST_PASSWORD_CHECK, {CheckUserPasswordHook, RegisterHddSecurityNotify}},
     {HOOK_ENTER_SETUP, {CheckSetupEntryPassword, AddPortLabelsToBootNames, QueryWindowsBootHook}},
     {HOOK_PROCEED_TO_BOOT, {}},
-    {HOOK_DRIVER_ENTRY, {InitPostHook, InstallPostKeyStatusProtocol}},
+    {HOOK_DRIVER_ENTRY, {InitPostHook, InstallPostKeyStatusProtocol, ProtectStoredPasswords}},
     {HOOK_BOOT_FLOW_START, {}},
     {HOOK_MAP_KEY_ACTION, {MapKeyToActionDefault}},
     {HOOK_POLL_POST_KEYS, {PollPostHotKeys, RunPostCheckProtocolHook}},

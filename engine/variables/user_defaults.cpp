@@ -36,6 +36,25 @@ std::optional<VariableIndex> FindVariableOf(const USER_DEFAULTS_ITEM& item) {
   return std::nullopt;
 }
 
+struct SnapshotItem {
+  USER_DEFAULTS_ITEM Header;
+  MutableByteSpan Value;
+};
+
+// Up to the first one that is cut short.
+std::vector<SnapshotItem> SplitSnapshot(MutableByteSpan snapshot) {
+  std::vector<SnapshotItem> items;
+  ByteReader reader(snapshot);
+  for (uint32_t count = reader.Read<uint32_t>(); count != 0; --count) {
+    const auto header = reader.Read<USER_DEFAULTS_ITEM>();
+    const size_t offset = reader.Position();
+    reader.Skip(header.Size);
+    if (!reader.Ok()) break;
+    items.push_back({header, snapshot.subspan(offset, header.Size)});
+  }
+  return items;
+}
+
 }  // namespace
 
 EFI_STATUS SaveUserDefaults() {
@@ -56,13 +75,9 @@ EFI_STATUS SaveUserDefaults() {
 }
 
 void RestoreUserDefaults() {
-  const ByteVector snapshot = GetCachedVariableCopy(kVariableUserDefaults);
+  ByteVector snapshot = GetCachedVariableCopy(kVariableUserDefaults);
   if (snapshot.empty()) return;
-  ByteReader reader(snapshot);
-  for (uint32_t count = reader.Read<uint32_t>(); count != 0; --count) {
-    const auto item = reader.Read<USER_DEFAULTS_ITEM>();
-    const ByteSpan value = reader.Bytes(item.Size);
-    if (!reader.Ok()) break;
+  for (const auto& [item, value] : SplitSnapshot(snapshot)) {
     // What is never written is no setting but a state of this boot, such as a count of rows.
     const auto index = FindVariableOf(item);
     if (index && !gVariableTable[*index].Has(VARIABLE_FLAG_NEVER_WRITTEN))
@@ -70,4 +85,12 @@ void RestoreUserDefaults() {
   }
   CallHook(HOOK_USER_DEFAULTS_RESTORED);
   gResetOnExit = true;
+}
+
+MutableByteSpan FindUserDefault(MutableByteSpan snapshot, VariableIndex index) {
+  const VARIABLE_INFO* variable = GetVariableInfo(index);
+  for (const auto& [item, value] : SplitSnapshot(snapshot)) {
+    if (variable != nullptr && IsItemOf(item, *variable)) return value;
+  }
+  return {};
 }

@@ -8,6 +8,7 @@
 #include "engine/variables/variable_cache.h"
 #include "platform/support/event.h"
 #include "platform/support/protocols.h"
+#include "platform/support/scope.h"
 #include "platform/support/variables.h"
 #include "platform/uefi/simple_text_input.h"
 #include "post/boot/boot_options.h"
@@ -95,14 +96,13 @@ EFI_STATUS RunSetupIfRequested(EFI_STATUS status_without_setup) {
   if (gSystemAccessLevel == ACCESS_LEVEL_USER) gEnterSetupRequested = false;
   if (!gEnterSetupRequested) return status_without_setup;
 
-  gPostMessagesEnabled = false;
-  gGraphicalSetupActive = true;
+  // A nested call may come from a program that setup has launched.
+  const ScopedValue messages(gPostMessagesEnabled, false);
+  const ScopedValue active(gGraphicalSetupActive, true);
   if (gPostState != POST_STATE_ENTERING_BOOT_MENU) gPostState = POST_STATE_ENTERING_SETUP;
   if (gST->ConIn != nullptr) gST->ConIn->Reset(gST->ConIn, false);
   const EFI_STATUS status = RunGraphicalSetup();
   SignalProtocolEvent(SETUP_LEFT_GUID);
-  gGraphicalSetupActive = false;
-  gPostMessagesEnabled = true;
   gEnterSetupRequested = false;
   return status;
 }

@@ -104,7 +104,6 @@ void AnnouncePassFinished() {
 
 void OnHddSecurityReady(EFI_EVENT, void*) {
   if (!ReadVariable(HDD_SECURITY_STATUS::kName, HDD_SECURITY_STATUS::kGuid)) PublishDriveCount(0);
-  if (LocateHandles(HDD_SECURITY_READY_GUID).empty()) return;
 
   EnumerateHddSecurityDevices();
   if (std::ranges::any_of(gHddSecurityDevices, AwaitsPrompt)) {

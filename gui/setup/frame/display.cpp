@@ -23,6 +23,8 @@ constexpr uint32_t kDesignWidth = 1024;
 constexpr uint32_t kDesignHeight = 768;
 
 EFI_GRAPHICS_OUTPUT_PROTOCOL* gSetupGop = nullptr;
+// To a program that setup has launched.
+bool gDisplayLent = false;
 
 void MeasureScreen() {
   gScreenWidth = static_cast<int32_t>(gSetupGop->Mode->Info->HorizontalResolution);
@@ -45,6 +47,21 @@ void ClearScreen() {
   const auto& mode = *gSetupGop->Mode->Info;
   gSetupGop->Blt(gSetupGop, &black, EfiBltVideoFill, 0, 0, 0, 0, mode.HorizontalResolution,
                  mode.VerticalResolution, 0);
+}
+
+void LendDisplay() {
+  gDisplayLent = true;
+  gMouseDevice->Suspend(gMouseDevice);
+  gMouseDevice->Stop(gMouseDevice);
+}
+
+void TakeDisplayBack() {
+  gDisplayLent = false;
+  gMouseDevice->SetMode(gMouseDevice, MOUSE_MODE_GRAPHICS);
+  gMouseDevice->Resume(gMouseDevice);
+  SetClosestGraphicsMode(static_cast<size_t>(gScreenWidth), static_cast<size_t>(gScreenHeight));
+  // The compositor's back buffer still holds the picture.
+  CCompositor::GetInstance().InvalidateScreen();
 }
 
 }  // namespace
@@ -79,6 +96,10 @@ void CloseSetupDisplay() {
   gSetupGop = nullptr;
 }
 
+bool IsSetupDisplayOpen() {
+  return gSetupGop != nullptr;
+}
+
 void SelectGopMode1024() {
   if (gSetupGop == nullptr) return;
   for (uint32_t mode = 0; mode < gSetupGop->Mode->MaxMode; ++mode) {
@@ -102,12 +123,16 @@ bool IsMouseBusy() {
 }
 
 void RunOutsideSetup(const std::function<void()>& launch) {
-  gMouseDevice->Suspend(gMouseDevice);
-  gMouseDevice->Stop(gMouseDevice);
+  LendDisplay();
   launch();
-  gMouseDevice->SetMode(gMouseDevice, MOUSE_MODE_GRAPHICS);
-  gMouseDevice->Resume(gMouseDevice);
-  SetClosestGraphicsMode(static_cast<size_t>(gScreenWidth), static_cast<size_t>(gScreenHeight));
-  // The compositor's back buffer still holds the picture.
-  CCompositor::GetInstance().InvalidateScreen();
+  TakeDisplayBack();
+}
+
+void RunInsideSetup(const std::function<void()>& run) {
+  const bool was_lent = gDisplayLent;
+  if (was_lent) TakeDisplayBack();
+  run();
+  if (!was_lent) return;
+  ClearScreen();
+  LendDisplay();
 }

@@ -15,6 +15,7 @@ extern MOUSE_DEVICE_PROTOCOL* gMouseDevice;
 EFI_STATUS OpenSetupDisplay();
 // Leaves a black screen.
 void CloseSetupDisplay();
+bool IsSetupDisplayOpen();
 
 // The first mode that is 1024 pixels wide. Does nothing outside the graphical setup.
 void SelectGopMode1024();
@@ -26,3 +27,5 @@ bool IsMouseBusy();
 // For starting something that takes over the machine: stops the mouse and, should `launch` return, brings
 // back mouse, mode and picture.
 void RunOutsideSetup(const std::function<void()>& launch);
+// The reverse, for a launched program that calls back into setup.
+void RunInsideSetup(const std::function<void()>& run);

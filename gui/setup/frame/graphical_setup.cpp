@@ -95,9 +95,22 @@ EFI_STATUS StartGraphicalSetup() {
   return EFI_SUCCESS;
 }
 
+// A program that setup launched has asked for setup. The run that waits for that program owns the display,
+// the pages and the tables, so they are borrowed and left standing.
+EFI_STATUS ReenterGraphicalSetup() {
+  const ScopedValue state(gPostState, POST_STATE_SETUP_RUNNING);
+  RunInsideSetup([] {
+    StartSetupSession();
+    CDesktop::GetInstance().RunEventLoop();
+  });
+  if (gResetOnExit) ResetMachine();
+  return EFI_SUCCESS;
+}
+
 }  // namespace
 
 EFI_STATUS RunGraphicalSetup() {
+  if (IsSetupDisplayOpen()) return ReenterGraphicalSetup();
   gPostTimerEvent = {};
   const ScopedValue active(gGraphicalSetupActive, true);
   UpdateVersionStringsAllLanguages();

@@ -1,10 +1,13 @@
 #include <gmock/gmock.h>
 
 #include "engine/front_end.h"
+#include "engine/variables/user_defaults.h"
+#include "engine/variables/variable_cache.h"
 #include "generated/board_variables.h"
 #include "platform/support/protocols.h"
 #include "platform/support/variables.h"
 #include "post/flow/boot_flow.h"
+#include "post/security/password_storage.h"
 #include "post/security/passwords.h"
 #include "tests/host/keyboard.h"
 #include "tests/host/machine.h"
@@ -73,6 +76,58 @@ TEST_F(PasswordsTest, ALoneUserPasswordInPlainFormGrantsEverything) {
   host::Type(u"\r\rold\r");
   EXPECT_EQ(gSystemAccessLevel, ACCESS_LEVEL_ADMINISTRATOR);
   EXPECT_EQ(SystemAccess(), 0);
+}
+
+class OldPasswordsTest : public PasswordsTest {
+ protected:
+  template <typename Record>
+  static void OpenToRuntime() {
+    const ByteVector value = host::VariableBytes(Record::kName, Record::kGuid);
+    DeleteVariable(Record::kName, Record::kGuid);
+    WriteVariable(Record::kName, Record::kGuid, kVariableStoredRuntime, value);
+  }
+
+  template <typename Record>
+  static void ExpectProtected(ByteSpan slots) {
+    uint32_t attributes = 0;
+    const auto value = ReadVariable(Record::kName, Record::kGuid, &attributes);
+    ASSERT_TRUE(value);
+    EXPECT_EQ(attributes, kVariableStoredBootTime);
+    EXPECT_FALSE(std::ranges::search(*value, slots).empty());
+  }
+
+  static ByteSpan Plain() { return BytesOfElements(std::u16string_view(u"OLD")); }
+};
+
+TEST_F(OldPasswordsTest, AreEncodedAndHiddenFromTheOperatingSystem) {
+  const ByteVector administrator = EncodePasswordCopy(u"admin", kSlotSize);
+  const ByteVector slots =
+      ByteWriter().Bytes(EncodePasswordCopy(u"old", kSlotSize)).Bytes(administrator).Take();
+  Install(Plain(), administrator);
+  OpenToRuntime<ENGINE_SETUP_DATA>();
+  StartToPrompt();
+  ExpectProtected<ENGINE_SETUP_DATA>(slots);
+
+  // Their copy among the user's defaults.
+  CopyBytes(gVariableCache[kVariableEngineData], FitBytes(Plain(), kSlotSize));
+  ASSERT_EQ(SaveUserDefaults(), EFI_SUCCESS);
+  RefreshVariableCacheEntry(kVariableEngineData);
+  OpenToRuntime<USER_DEFAULTS_VARIABLE>();
+  ProtectStoredPasswords();
+  ExpectProtected<USER_DEFAULTS_VARIABLE>(slots);
+
+  EXPECT_EQ(SetVariableByIndex(kVariableEngineData, ReadEngineSetupData()), EFI_SUCCESS);
+  host::Type(u"old\r");
+  EXPECT_EQ(gSystemAccessLevel, ACCESS_LEVEL_USER);
+}
+
+TEST_F(OldPasswordsTest, StayInForceWhenTheStoreRefusesThem) {
+  Install(Plain(), {});
+  OpenToRuntime<ENGINE_SETUP_DATA>();
+  host::FailVariableWrites([](std::u16string_view name) { return name == ENGINE_SETUP_DATA::kName; });
+  StartToPrompt();
+  host::Type(u"old\r");
+  EXPECT_EQ(gSystemAccessLevel, ACCESS_LEVEL_ADMINISTRATOR);
 }
 
 TEST_F(PasswordsTest, ThreeWrongPasswordsStopTheMachine) {
