@@ -41,6 +41,6 @@ void EnterInternetUpdate() {
   if (IsNetworkConnected()) {
     CheckBiosUpdateIndex();
   } else {
-    ShowConnectionTypes();
+    ShowConnectionPage();
   }
 }

@@ -1,7 +1,10 @@
 #include "platform/protocols/boot_flow.h"
+#include "platform/support/pool.h"
 #include "tests/host/variables.h"
 #include "tests/support/reference_board.h"
 #include "tests/support/setup_fixture.h"
+#include "update/net/pppoe/pppoe_link.h"
+#include "update/net/protocols.h"
 
 namespace {
 
@@ -60,6 +63,39 @@ TEST_F(InternetUpdate, OctetsAreLimitedAndAMachineWithoutAdapterFailsToConnect) 
   EXPECT_TRUE(Shows(u"Connection Failed."));
   host::Press(kEnter);
   EXPECT_TRUE(Shows(u"Internet (Offline)"));
+}
+
+PppAccount gDialled;
+
+// One adapter, on which dialling gets as far as naming the account.
+VEMO_PPPOE_PROTOCOL gDeadLine{
+    .DeviceHandle =
+        [](auto, auto count, auto handles) {
+          *count = 1;
+          *handles = static_cast<EFI_HANDLE*>(CopyToPool(ByteVector(sizeof(EFI_HANDLE))));
+          return EFI_SUCCESS;
+        },
+    .PPPOEInit =
+        [](auto, auto, auto, auto config) {
+          gDialled = config->Account;
+          return EFI_NO_MEDIA;
+        },
+};
+
+TEST_F(InternetUpdate, DialsWithAnAccountKeptOverBackAndAPasswordEndedByEnter) {
+  ChooseInternet(true);
+  gPppoeProtocol = &gDeadLine;
+  PressTwice(u"PPPoE");
+  host::Type(u"me");
+  ClickText(u"Back");
+  PressTwice(u"PPPoE");
+  host::Type(u"\tsecret");
+  host::Press(kEnter);
+  host::RunFor(2s);
+  ClickText(u"OK");
+  EXPECT_TRUE(Shows(u"Connection Failed."));
+  EXPECT_STREQ(gDialled.Login_Name, "me");
+  EXPECT_STREQ(gDialled.Login_Password, "secret");
 }
 
 }  // namespace

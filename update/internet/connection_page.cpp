@@ -17,6 +17,8 @@ std::u16string gPppoeAccount;
 std::u16string gPppoePassword;
 FixedAddresses gFixedAddresses;
 
+void ShowConnectionTypes();
+
 // Text that is still being edited counts as entered.
 void CommitFields() {
   const Ref panel(gShownPageNode.Get());
@@ -32,7 +34,10 @@ void OnConnectionOk() {
   WipeAndFreeString(gPppoePassword);
 }
 
+// What was entered waits for the user's return, except the password.
+template <ConnectionType Type>
 void OnConnectionBack() {
+  if (Type == ConnectionType::Pppoe) CommitFields();
   WipeAndFreeString(gPppoePassword);
   ShowConnectionTypes();
 }
@@ -42,7 +47,7 @@ constexpr LAYOUT_ROW kEntryButtons[] = {
     {.Widget = WIDGET_BUTTON,
      .Text = STR_CONNECTION_BACK,
      .Look = {kLeftPanelButton},
-     .OnActivate = OnConnectionBack},
+     .OnActivate = OnConnectionBack<Type>},
     {.Widget = WIDGET_BUTTON,
      .Text = STR_CONNECTION_OK,
      .Look = {kRightPanelButton},
@@ -83,10 +88,9 @@ constexpr LAYOUT_ROW kPppoeRows[] = {
 };
 
 void ShowPppoePanel() {
-  gPppoeAccount.clear();
   const Ref panel = BuildInternetPanel(STR_CONNECT_PPPOE, kPppoeRows);
   AppendRows(*panel, kEntryButtons<ConnectionType::Pppoe>);
-  panel->Item.OnClose = OnConnectionBack;
+  panel->Item.OnClose = OnConnectionBack<ConnectionType::Pppoe>;
   ShowInternetPanel(*panel);
 }
 
@@ -154,7 +158,7 @@ void ShowFixedIpPanel() {
     y += kAddressPitch;
   }
   AppendRows(*panel, kEntryButtons<ConnectionType::FixedIp>);
-  panel->Item.OnClose = OnConnectionBack;
+  panel->Item.OnClose = OnConnectionBack<ConnectionType::FixedIp>;
   ShowInternetPanel(*panel);
 }
 
@@ -207,8 +211,6 @@ void BindMark(LAYOUT_NODE& panel, NodeId mark, ConnectionType type) {
   FindNodeById(panel, mark)->Item.State = [type] { return ShownIf(gConnectionChoice == type); };
 }
 
-}  // namespace
-
 void ShowConnectionTypes() {
   gConnectionChoice.reset();
   const Ref panel = BuildInternetPanel(STR_NETWORK_CONNECTION, kTypeRows);
@@ -216,4 +218,11 @@ void ShowConnectionTypes() {
   BindMark(*panel, PppoeMark, ConnectionType::Pppoe);
   BindMark(*panel, FixedIpMark, ConnectionType::FixedIp);
   ShowInternetPanel(*panel);
+}
+
+}  // namespace
+
+void ShowConnectionPage() {
+  gPppoeAccount.clear();
+  ShowConnectionTypes();
 }

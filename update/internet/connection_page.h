@@ -1,4 +1,4 @@
 // The panels on which the user chooses a kind of connection and enters what it needs.
 #pragma once
 
-void ShowConnectionTypes();
+void ShowConnectionPage();

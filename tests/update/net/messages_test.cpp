@@ -75,6 +75,16 @@ TEST(Index, TheFirstEntrySummarisesTheNewestUsableRelease) {
     EXPECT_TRUE(AnalyzeIdx(Entry("1203", path)).empty()) << path;
 }
 
+TEST(Index, AnIncompleteEntryDoesNotLendItsVersionToTheNextFile) {
+  for (const std::string& incomplete :
+       {"<version> 1400\r\n<release-date> 1/2/2020\r\n"s, "<version> 1400\r\n<path> /a/undated.zip\r\n"s}) {
+    const auto entries = AnalyzeIdx(incomplete + Entry("1101", "/a/old.zip"));
+    ASSERT_EQ(entries.size(), 1u) << incomplete;
+    EXPECT_EQ(entries[0].Version, 1101u) << incomplete;
+    EXPECT_EQ(entries[0].Name, u"old.zip");
+  }
+}
+
 TEST(Addresses, AreFourOctetsBetweenWhiteSpace) {
   EXPECT_EQ(ParseDottedAddress(u" 10.0.0.255\r\n"), (EFI_IPv4_ADDRESS{{10, 0, 0, 255}}));
   for (const auto* text : {u"", u"10.0.0.300", u"10.0.0", u"10..0.1", u"10.0.0.1.", u"10.0.0.1x"})

@@ -11,6 +11,7 @@ namespace {
 constexpr size_t kMostEntries = 20;
 constexpr size_t kLongestPath = 99;
 constexpr uint64_t kFirstYear = 2000;
+constexpr std::string_view kVersionTag = "<version>";
 
 // Moves `text` behind the next such tag, and gives the rest of that line.
 std::optional<std::string_view> TakeValue(std::string_view& text, std::string_view tag) {
@@ -75,10 +76,13 @@ std::vector<DOWNLOAD_IDX_ENTRY> AnalyzeIdx(std::string_view text) {
   NET_Debug_Print("AnalyzeIdx\n");
   std::vector<DOWNLOAD_IDX_ENTRY> entries;
   for (size_t i = 0; i < kMostEntries; ++i) {
-    const auto version = TakeValue(text, "<version>");
-    const auto date = version ? TakeValue(text, "<release-date>") : std::nullopt;
-    const auto path = date ? TakeValue(text, "<path>") : std::nullopt;
-    if (!path) break;
+    const auto version = TakeValue(text, kVersionTag);
+    if (!version) break;
+    // An entry that lacks a tag must not borrow the next one's, or its version would name another's file.
+    std::string_view fields = text.substr(0, text.find(kVersionTag));
+    const auto date = TakeValue(fields, "<release-date>");
+    const auto path = date ? TakeValue(fields, "<path>") : std::nullopt;
+    if (!path) continue;
 
     DOWNLOAD_IDX_ENTRY entry{.Version = LeadingNumber(*version)};
     NET_Debug_Print("Version=%04d\n", entry.Version);
