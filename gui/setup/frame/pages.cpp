@@ -21,14 +21,15 @@ struct PageRecord {
   Ref<LAYOUT_NODE> Page;
   bool Kept = false;
   bool OnScreen = false;
-  // A modal loop waits for it to close.
-  bool Modal = false;
   // While another page has the keyboard.
   Weak<CView> Focus = {};
 };
 
 // Those on the screen stand in the order in which they lie, the shown page last.
 std::vector<PageRecord> gPages;
+
+// The page for which the innermost modal loop waits.
+const LAYOUT_NODE* gModalPage = nullptr;
 
 auto FindRecord(const LAYOUT_NODE* page) {
   return std::ranges::find(gPages, page, [](const PageRecord& record) { return record.Page.Get(); });
@@ -66,7 +67,6 @@ void TakeOffScreen(std::vector<PageRecord>::iterator first) {
   for (PageRecord& record : std::span(first, gPages.end())) {
     if (!std::exchange(record.OnScreen, false)) continue;
     if (record.Page->View) record.Page->View->SetVisible(false);
-    if (std::exchange(record.Modal, false)) CDesktop::GetInstance().QuitModalLoop();
   }
   std::erase_if(gPages, [](const PageRecord& record) { return !record.OnScreen && !record.Kept; });
 }
@@ -74,6 +74,12 @@ void TakeOffScreen(std::vector<PageRecord>::iterator first) {
 // As opposed to a page or a pop-up on which the user goes on working.
 bool IsDialog(const LAYOUT_NODE& page) {
   return page.WidgetType == WIDGET_SLIDING_PAGE;
+}
+
+void EndLoopOfClosedPage() {
+  if (gModalPage == nullptr) return;
+  const auto record = FindRecord(gModalPage);
+  if (record == gPages.end() || !record->OnScreen) CDesktop::GetInstance().QuitModalLoop();
 }
 
 void Show(LAYOUT_NODE& page, LAYOUT_NODE* focus, bool overlay) {
@@ -91,6 +97,7 @@ void Show(LAYOUT_NODE& page, LAYOUT_NODE* focus, bool overlay) {
   }
   RecordOf(page).OnScreen = true;
   std::rotate(FindRecord(&page), FindRecord(&page) + 1, gPages.end());
+  EndLoopOfClosedPage();
 
   UpdateAndRefresh(page);
   page.View->SetVisible(true);
@@ -143,11 +150,12 @@ void RunModalPage(LAYOUT_NODE& page, LAYOUT_NODE* focus) {
   {
     const ScopedValue modal(gModalDialogOpen, true);
     ShowOverlay(page, focus);
-    RecordOf(page).Modal = true;
+    const ScopedValue waiting(gModalPage, &page);
     CDesktop::GetInstance().RunModalLoop();
   }
-  if (const auto record = FindRecord(&page); record != gPages.end()) record->Modal = false;
   ClosePage(page);
+  // The dialog beneath may have been closed along with this one.
+  EndLoopOfClosedPage();
 }
 
 void RunOnePass() {

@@ -113,7 +113,8 @@ class RandomUser : public SetupFixture {
   static void Leave() {
     for (int tries = 0; tries < 100 && host::State() == host::FirmwareState::Running; ++tries) {
       CDesktop::GetInstance().Quit();
-      host::Press(SCAN_ESC);
+      // Some pages ask before they close.
+      host::Press(tries % 3 == 1 ? host::Key(host::kEnter) : host::Key(SCAN_ESC));
       host::RunFor(1s);
     }
   }
@@ -144,6 +145,7 @@ TEST_F(RandomUser, BreaksNothing) {
       DoSomething();
     }
     Leave();
+    if (host::State() != host::FirmwareState::Returned) host::SaveScreenshot("random user stuck");
     ASSERT_EQ(host::State(), host::FirmwareState::Returned) << "after " << done << " inputs";
     const size_t pool = MeasurePool();
     if (visits == 0) first_pool = pool;

@@ -1,0 +1,102 @@
+"""The graphical setup on real firmware: from F2 to a saved setting, and the platform's own forms."""
+
+import pytest
+
+# Where the edited settings lie in the "Setup" variable.
+FAST_BOOT, ASSET_TAG, ERP_READY, SERIAL_INTERRUPT = 4, 64, 128, 166
+SETUP_GUID = "EC87D643-EBA4-4BB5-A1E5-3F3E36B20DA9"
+
+# A row's value widget begins left of this column, and a switch's "On" half covers it.
+VALUE_COLUMN = 620
+# The words of the tabs occur elsewhere on the screen too.
+TABS = {"Advanced": (348, 102), "Boot": (524, 102), "Exit": (660, 102)}
+BACK_ROW = (200, 145)
+# Where the pointer hides no text.
+EMPTY_SPOT = (920, 670)
+
+
+@pytest.fixture
+def setup(vm):
+    """A new board in setup, which starts in Quick mode."""
+    vm.power_on()
+    vm.enter_setup()
+    vm.wait_for_text("Boot Priority")
+    return vm
+
+
+def step(vm, *keys, until):
+    vm.press(*keys)
+    vm.wait_for_text(until)
+
+
+def click(vm, text, until):
+    vm.click_text(text)
+    vm.move(*EMPTY_SPOT)
+    vm.wait_for_text(until)
+
+
+def click_value(vm, prompt):
+    vm.click(VALUE_COLUMN, vm.wait_for_text(prompt)[1])
+
+
+def assert_saved(vm):
+    vm.wait_for_reset()
+    stored = vm.variables.get("Setup", SETUP_GUID)
+    assert stored[ASSET_TAG:].decode("utf-16-le", "replace").startswith("desk\0")
+    assert (stored[FAST_BOOT], stored[ERP_READY], stored[SERIAL_INTERRUPT]) == (1, 1, 0x20)
+    log = vm.variables.get("BiosEventLog").decode("utf-16-le").split("\0")[:-1]
+    assert len(log) == 5 and "Interrupt (hex) [4]->[20]" in log
+
+
+def test_keyboard_alone_changes_and_saves_settings(setup):
+    vm = setup
+    step(vm, "f7", until="Asset Tag")
+    vm.press("down")
+    vm.type("desk")
+    step(vm, "ret", "right", until="Base Clock")
+    step(vm, "right", until="Trusted Computing")
+    step(vm, "down", "down", "down", "ret", until="Serial Port")
+    step(vm, "end", "ret", until="Interrupt")
+    vm.press("end", "backspace")
+    vm.type("20")
+    step(vm, "ret", "esc", "esc", "down", "ret", until="ErP Ready")
+    step(vm, "down", "ret", "right", until="Chassis Fan")
+    step(vm, "right", until="Fast Boot")
+    step(vm, "ret", "down", "ret", until="USB Support")
+    step(vm, "right", until="Memory Modules")
+    step(vm, "right", until="Load Previous Values")
+    step(vm, "f10", until="Save configuration and reset")
+    vm.press("ret")
+    assert_saved(vm)
+
+    vm.enter_setup()
+    vm.wait_for_text("Boot Priority")
+    step(vm, "f7", until="Asset Tag")
+    click(vm, "Last Modified", until="Interrupt (hex)")
+
+
+def test_mouse_changes_and_saves_settings(setup):
+    vm = setup
+    click(vm, "Advanced Mode(F7)", until="Asset Tag")
+    click_value(vm, "Asset Tag")
+    vm.type("desk")
+    vm.press("ret")
+
+    vm.click(*TABS["Advanced"])
+    click(vm, "Power Management", until="ErP Ready")
+    click_value(vm, "ErP Ready")
+    vm.click(*BACK_ROW)
+    click(vm, "Onboard Devices", until="Serial Port")
+    click(vm, "Serial Port", until="Interrupt")
+    click_value(vm, "Interrupt")
+    vm.press("backspace")
+    vm.type("20")
+    vm.press("ret")
+
+    vm.click(*TABS["Boot"])
+    click_value(vm, "Fast Boot")
+    click(vm, "Enabled", until="USB Support")
+    vm.click(*TABS["Exit"])
+    click(vm, "Save Changes & Reset", until="Save configuration and reset")
+    vm.click(563, 611)
+    assert_saved(vm)
