@@ -183,6 +183,8 @@ void CPickerField::OpenPicker() {
   text_.GetView().SetVisible(false);
   picker_.SetVisible(true);
   GetView().SetHeight(picker_.GetHeight());
+  // Near the bottom of a list the field has now grown out of sight.
+  GetView().PostEvent(GUI_EVENT_FOCUS_MOVED);
   Report({CONTROL_EVENT_TICK, PickerState::Opened});
 }
 

@@ -158,10 +158,13 @@ bool CEditBox::OnStepKey(ENGINE_ACTION action) {
     Store(action, LastKey().UnicodeChar);
   } else if (const std::optional<NumberRange> range = GetRange()) {
     Report({CONTROL_EVENT_EDITING});
-    const uint64_t number = ParseItemValue(committed_text_, GetValueType(), GetFormat()).Number();
+    // Steps that wait for Enter add up; typed digits are dropped.
+    const std::u16string& from = edited_ || shows_committed_ ? committed_text_ : buffer_;
+    const uint64_t number = ParseItemValue(from, GetValueType(), GetFormat()).Number();
     const std::u16string stepped = FormatIntegerItemValue(range->StepValue(number, up), GetFormat());
     if (stepped.size() > GetLimits().Maximum) return true;
     SetBuffer(stepped);
+    edited_ = false;
     if (auto_commit_) Commit();
   } else if (auto_commit_) {
     gEditKeyFlags = up ? kEditKeyPlus : kEditKeyMinus;
@@ -274,7 +277,8 @@ void CEditBox::OnFocus() {
 void CEditBox::OnBlur() {
   const auto alive = KeepAlive();
   CReactiveControl::OnBlur();
-  if (buffer_.empty()) RestoreBuffer();
+  // A number that was left without Enter would pass for the setting.
+  if (buffer_.empty() || (GetRange() && !auto_commit_)) RestoreBuffer();
   ShowText();
   CommitIfEdited();
   HideKeyboard();

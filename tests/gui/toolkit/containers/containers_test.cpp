@@ -6,6 +6,7 @@
 #include "gui/toolkit/containers/slide_out_container.h"
 #include "gui/toolkit/containers/tree_node_container.h"
 #include "gui/toolkit/widgets/button.h"
+#include "gui/toolkit/widgets/date_time_field.h"
 #include "gui/toolkit/widgets/front_end.h"
 #include "tests/gui/toolkit/widget_fixture.h"
 
@@ -48,6 +49,20 @@ TEST_F(Containers, AVerticalListKeepsTheFocusInSight) {
   for (size_t button = 2; button < buttons_.size(); ++button)
     buttons_[button]->SetState(ControlState::Hidden);
   Settle();
+  EXPECT_EQ(list.GetContentView().GetY(), 0);
+}
+
+TEST_F(Containers, APickerOpenedAtTheBottomOfAListComesIntoSight) {
+  auto& list = Add<CVerticalListContainer>(page_, {Bounds(0, 0, 300, 400)});
+  AddButtons(list, 7, 200, 50);
+  auto& row = Add<CPanelContainer>(list, {kRowStyle, ATTR_WIDTH(280)});
+  auto& field = Add<CDateField>(row, {kDateTimeFieldStyle, ATTR_FOCUSABLE(true)}, VALUE_DATE,
+                                ItemValue::FromTime({2024, 1, 31}));
+  Focus(field);
+  PressKey(host::kEnter);
+  EXPECT_LT(list.GetContentView().GetY(), 0);
+  EXPECT_EQ(field.GetView().GetBounds().Bottom(), 400);
+  PressKey(SCAN_ESC);
   EXPECT_EQ(list.GetContentView().GetY(), 0);
 }
 

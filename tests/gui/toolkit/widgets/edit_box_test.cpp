@@ -74,6 +74,18 @@ TEST_F(EditBox, CommitsWhatTheRangeAllows) {
   }
 }
 
+TEST_F(EditBox, WithoutAutoCommitOnlyEnterKeepsANumber) {
+  CEditBox& box =
+      AddBox(VALUE_UINT8, ItemValue::FromNumber(100), ITEM_RANGE{10, 200, 5, UnsignedDecimal}, false);
+  AddText<CButton>(page_, {kButtonStyle, At(100, 200)}, u"Ok");
+  Type(u"\b+++-\r");
+  EXPECT_THAT(TakeNumbers(), ElementsAre(110));
+  Type(u"\b");
+  PressKey(SCAN_DOWN);
+  EXPECT_THAT(TakeNumbers(), IsEmpty());
+  EXPECT_EQ(box.GetShownText(), u"110");
+}
+
 TEST_F(EditBox, AClickShowsTheKeyboardAndAClickElsewhereCommits) {
   CEditBox& box = AddNumber(VALUE_UINT8, 100, {0, 200, 1, UnsignedDecimal});
   Click(Middle(box));
