@@ -65,8 +65,10 @@ void AnswerForThePlatform() {
   if (EFI_ERROR(CreateGroupEvent(gExitEvent, EFI_EVENT_GROUP_EXIT_BOOT_SERVICES, step_aside))) return;
   UseVariableServices(GetVariable, SetVariable);
   // A choice that the platform has left standing may be the operating system's, and newer than the copy.
+  // English is what it resets to, so that says nothing.
   const auto standing = ReadVariable(kChoiceName, EFI_GLOBAL_VARIABLE);
-  const bool stands = standing && IsOffered(AsciiFromBytes(*standing));
+  const bool stands =
+      standing && IsOffered(AsciiFromBytes(*standing)) && AsciiFromBytes(*standing) != kFirstLanguage;
   const auto choice =
       ReadVariable(stands ? kChoiceName : kKeptChoiceName, stands ? EFI_GLOBAL_VARIABLE : kKeptChoiceGuid);
   WriteVariable(kChoiceName, EFI_GLOBAL_VARIABLE, kVariableStoredRuntime,

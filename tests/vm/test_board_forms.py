@@ -7,7 +7,7 @@ CHASSIS_1_MODE, DC_MODE = 18, 3  # in "Nimbo"
 def test_a_buffer_store_and_a_fan_choice_are_saved(vm):
     vm.power_on()
     vm.enter_setup()
-    vm.wait_for_text("SSD 500")
+    vm.wait_for_text("VEMO SSD")
     vm.press("f6")
     vm.wait_for_text("Optimize All")
     vm.click_text("CHA1 FAN")
