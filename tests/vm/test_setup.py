@@ -100,3 +100,37 @@ def test_mouse_changes_and_saves_settings(setup):
     click(vm, "Save Changes & Reset", until="Save configuration and reset")
     vm.click(563, 611)
     assert_saved(vm)
+
+
+def open_platform_form(vm, title, until):
+    """From the advanced tab, at whose end the other drivers' forms are listed."""
+    vm.press("end")
+    vm.wait_for_text("HTTP Boot Configuration")
+    click(vm, title, until=until)
+
+
+def card_settings(vm):
+    return {key: value for key, value in vm.variables.values().items() if key[0] == "525400123456"}
+
+
+def test_the_platforms_own_forms_work(setup):
+    vm = setup
+    step(vm, "f7", until="Asset Tag")
+    step(vm, "right", "right", until="Trusted Computing")
+
+    open_platform_form(vm, "RAM Disk Configuration", until="Create raw")
+    click(vm, "Create raw", until="Create & Exit")
+    click(vm, "Create & Exit", until="RAM Disk 0")
+    vm.press("esc")
+
+    open_platform_form(vm, "Platform Configuration", until="Commit Changes")
+    step(vm, "down", "ret", "down", "ret", "down", "ret", until="Network Stack")
+    vm.wait_until(lambda: vm.variables.get("PlatformConfig"), "the stored resolution")
+
+    # The network driver keeps its settings in a variable named after the card's address.
+    open_platform_form(vm, "IPv4 Network Configuration", until="Configured")
+    step(vm, "down", "ret", until="Enable DHCP")
+    before = card_settings(vm)
+    step(vm, "down", "ret", "end", "ret", until="Save configuration and exit")
+    vm.press("ret")
+    vm.wait_until(lambda: card_settings(vm) != before, "the stored address policy")
