@@ -86,6 +86,8 @@ class DescriptorParser {
       case kEndCollection:
         TakeMainItem(tag, value);
         break;
+      default:
+        break;
     }
   }
 

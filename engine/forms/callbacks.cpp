@@ -118,6 +118,8 @@ void ApplyActionRequest(EFI_BROWSER_ACTION_REQUEST request) {
     case EFI_BROWSER_ACTION_REQUEST_FORM_DISCARD:
       DiscardFormChanges(gCurrentPageId);
       break;
+    default:
+      break;
   }
 }
 

@@ -15,9 +15,7 @@ void RunStoreExpressions(const CONTROL_INFO& control) {
     if (op.Is(EFI_IFR_READ_OP)) {
       const EXPRESSION_VALUE value = EvaluateStoreExpression(control, op.Next());
       if (!value.IsUndefined()) WriteControlNumber(control, value.Number);
-    } else if (op.Is(EFI_IFR_WRITE_OP)) {
-      EvaluateStoreExpression(control, op.Next());
-    } else if (op.Is(EFI_IFR_DEFAULT_OP) && op.Next().Is(EFI_IFR_VALUE_OP)) {
+    } else if (op.Is(EFI_IFR_WRITE_OP) || (op.Is(EFI_IFR_DEFAULT_OP) && op.Next().Is(EFI_IFR_VALUE_OP))) {
       EvaluateStoreExpression(control, op.Next());
     }
   }

@@ -106,6 +106,8 @@ void ReadScopeOpcode(CONTROL_INFO& control, IfrOp op) {
         control.Type = CONTROL_TYPE_SWITCH;
       }
       break;
+    default:
+      break;
   }
 }
 

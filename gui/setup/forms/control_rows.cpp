@@ -149,6 +149,7 @@ void SetControlValueNode(LAYOUT_NODE& row, const ControlRef& control, ValueWidge
       row, control,
       {.Id = RowValue, .Widget = widget.Widget, .Look = *widget.Look, .ValueType = GetValueType(*control)});
   node.Attributes.Append(widget.Widget == WIDGET_SWITCH ? kValueSwitch : kValueBox);
+  if (widget.Widget == WIDGET_EDIT_BOX) node.Attributes.Set(ATTR_REVERT_ON_BLUR(true));
   // The clock has a dialog of its own; any other date or time can be set only here.
   if (widget.Look == &kDateTimeFieldStyle) {
     node.Attributes.Set(ATTR_FOCUSABLE(GetDateTimeStorage(control->Opcode) != EFI_QF_STORAGE_TIME));

@@ -56,7 +56,7 @@ class WeakLink {
   WeakLink(const WeakLink& other) : WeakLink(other.object_) {}
   ~WeakLink() { Watch(nullptr); }
   WeakLink& operator=(const WeakLink& other) {
-    Watch(other.object_);
+    if (this != &other) Watch(other.object_);
     return *this;
   }
 

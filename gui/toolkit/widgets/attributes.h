@@ -117,6 +117,8 @@ inline constexpr PictureKey ATTR_FOCUS_OFF_PICTURE{558};
 inline constexpr FlagKey ATTR_AUTO_COMMIT{355};
 // A password box reports its text on commit. Otherwise its owner learns the password key by key.
 inline constexpr FlagKey ATTR_COMMIT_PASSWORD{411};
+// Leaving the box without Enter brings the stored text back, as it always does a number.
+inline constexpr FlagKey ATTR_REVERT_ON_BLUR{1025};
 
 // Level bar.
 inline constexpr ColorKey ATTR_BAR_COLOR{412};

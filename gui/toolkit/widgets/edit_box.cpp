@@ -43,6 +43,7 @@ void CEditBox::ApplyAttributes(const AttributeList& attributes) {
   CControl::ApplyAttributes(attributes);
   attributes.Read(ATTR_AUTO_COMMIT, auto_commit_);
   attributes.Read(ATTR_COMMIT_PASSWORD, commit_password_);
+  attributes.Read(ATTR_REVERT_ON_BLUR, revert_on_blur_);
   ApplyFont(text_);
   if (const auto alignment = attributes.Find(ATTR_TEXT_ALIGN)) text_.SetHorizontalAlignment(*alignment);
   if (const auto x = attributes.Find(ATTR_TEXT_X)) text_.GetView().SetX(*x);
@@ -234,6 +235,7 @@ void CEditBox::Commit() {
     CONTROL_EVENT reported = Report({CONTROL_EVENT_ACTIVATE, ItemValue::FromText(buffer_)});
     reported.Get<ItemValue>()->Wipe();
   } else if (buffer_.size() >= GetLimits().Minimum) {
+    if (revert_on_blur_) committed_text_ = buffer_;
     Report({CONTROL_EVENT_ACTIVATE, ItemValue::FromText(buffer_)});
   } else {
     RestoreBuffer();
@@ -277,8 +279,8 @@ void CEditBox::OnFocus() {
 void CEditBox::OnBlur() {
   const auto alive = KeepAlive();
   CReactiveControl::OnBlur();
-  // A number that was left without Enter would pass for the setting.
-  if (buffer_.empty() || (GetRange() && !auto_commit_)) RestoreBuffer();
+  // A value that was left without Enter would pass for the setting.
+  if (buffer_.empty() || revert_on_blur_ || (GetRange() && !auto_commit_)) RestoreBuffer();
   ShowText();
   CommitIfEdited();
   HideKeyboard();

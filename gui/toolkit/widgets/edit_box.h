@@ -61,4 +61,5 @@ class CEditBox : public CReactiveControl {
   bool edited_ = false;
   bool auto_commit_ = false;
   bool commit_password_ = false;
+  bool revert_on_blur_ = false;
 };

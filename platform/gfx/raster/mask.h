@@ -26,7 +26,8 @@ class Mask {
 
  private:
   size_t IndexOf(int32_t x, int32_t y) const {
-    return static_cast<size_t>((y - area_.Y) * area_.Width + (x - area_.X));
+    return static_cast<size_t>(y - area_.Y) * static_cast<size_t>(area_.Width) +
+           static_cast<size_t>(x - area_.X);
   }
 
   Rect area_;

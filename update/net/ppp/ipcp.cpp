@@ -31,8 +31,9 @@ EFI_IPv4_ADDRESS* Ipcp::AddressOf(const PppOption& option) {
       return &addresses_.PrimaryDns;
     case NCP_SECONDARY_DNS_ADDRESS:
       return &addresses_.SecondaryDns;
+    default:
+      return nullptr;
   }
-  return nullptr;
 }
 
 ByteVector Ipcp::RequestOptions() {

@@ -86,6 +86,15 @@ TEST_F(EditBox, WithoutAutoCommitOnlyEnterKeepsANumber) {
   EXPECT_EQ(box.GetShownText(), u"110");
 }
 
+TEST_F(EditBox, AStringThatRevertsOnBlurIsKeptOnlyByEnter) {
+  CEditBox& box = AddBox(VALUE_STRING, ItemValue::FromText(u"ab"), ITEM_TEXT_LIMITS{0, 8}, false);
+  box.ApplyAttributes({ATTR_REVERT_ON_BLUR(true)});
+  AddText<CButton>(page_, {kButtonStyle, At(100, 200)}, u"Ok");
+  Type(u"c\rd");
+  PressKey(SCAN_DOWN);
+  EXPECT_EQ(box.GetShownText(), u"abc");
+}
+
 TEST_F(EditBox, AClickShowsTheKeyboardAndAClickElsewhereCommits) {
   CEditBox& box = AddNumber(VALUE_UINT8, 100, {0, 200, 1, UnsignedDecimal});
   Click(Middle(box));
