@@ -12,7 +12,9 @@ Variable = namedtuple("Variable", "offset attributes value")
 # Start mark, state, attributes, (count, time and key of authenticated writes), name size, data size, GUID.
 _RECORD = struct.Struct("<HBxI28xII16s")
 _START_MARK = 0x55AA
-_STATE_OFFSET, _ADDED, _DELETED = 2, 0x3F, 0x3C
+_STATE_OFFSET = 2
+# A running machine can be caught in the middle of a write, which the first and third states show.
+_HEADER_UNFINISHED, _ADDED, _BEING_REPLACED, _DELETED = 0xFF, 0x3F, 0x3E, 0x3C
 _VOLUME_HEADER_LENGTH_OFFSET = 48
 _STORE_HEADER_SIZE = 28
 
@@ -28,10 +30,10 @@ class Nvram:
         variables = {}
         while True:
             mark, state, attributes, name_size, data_size, guid = _RECORD.unpack_from(image, offset)
-            if mark != _START_MARK:
+            if mark != _START_MARK or state == _HEADER_UNFINISHED:
                 return variables, offset
             data = offset + _RECORD.size + name_size
-            if state == _ADDED:
+            if state in (_ADDED, _BEING_REPLACED):
                 name = image[offset + _RECORD.size : data - 2].decode("utf-16-le")
                 key = (name, str(uuid.UUID(bytes_le=guid)).upper())
                 variables[key] = Variable(offset, attributes, image[data : data + data_size])
