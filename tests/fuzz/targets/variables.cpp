@@ -1,5 +1,7 @@
 // What is stored in variables, which an operating system can write.
-#include "tests/host/variables.h"
+#include <algorithm>
+#include <array>
+
 #include "engine/data/setup_data.h"
 #include "engine/forms/legacy_device_names.h"
 #include "engine/forms/table_build.h"
@@ -10,9 +12,11 @@
 #include "engine/variables/user_defaults.h"
 #include "gui/setup/dialogs/change_log.h"
 #include "gui/setup/forms/favorites.h"
+#include "gui/setup/pages/start_page.h"
 #include "platform/protocols/vemo_variables.h"
 #include "platform/support/legacy_group.h"
 #include "platform/support/protocols.h"
+#include "platform/support/variables.h"
 #include "post/boot/boot_list.h"
 #include "post/boot/boot_options.h"
 #include "post/boot/device_names.h"
@@ -20,6 +24,7 @@
 #include "post/boot/short_paths.h"
 #include "tests/fuzz/fuzz_target.h"
 #include "tests/host/handles.h"
+#include "tests/host/variables.h"
 #include "tests/support/boot_targets.h"
 #include "tests/support/reference_board.h"
 
@@ -127,8 +132,10 @@ Inputs PrepareStoredLists() {
   WriteChangeLog({u"Fast Boot [Disabled]->[Enabled]"});
   return {host::VariableBytes(u"MyFav", gVemoVariableGuid),
           host::VariableBytes(kChangeLogName, gVemoVariableGuid),
-          GetCachedVariableCopy(kVariableUserDefaults)};
+          GetCachedVariableCopy(kVariableUserDefaults), ByteVector{6, 0, 5, 0, 7, 0, 8, 0, 9, 0}};
 }
+
+constexpr EFI_GUID kStartLayoutGuid = "4DB88A62-6721-47A0-9082-280B00323594"_guid;
 
 // As each of the lists.
 void RunStoredLists(ByteSpan value) {
@@ -137,6 +144,11 @@ void RunStoredLists(ByteSpan value) {
   WriteVariable(kChangeLogName, gVemoVariableGuid, kVariableStoredRuntime, value);
   ReadChangeLog();
   for (ByteReader list(value); !list.AtEnd();) FindFavoriteControl(list.Read<SETUP_ITEM_REF>());
+  WriteVariable(u"FPLayoutOrder", kStartLayoutGuid, kVariableStoredRuntime, value);
+  SaveStartPageLayout();
+  Require(std::ranges::is_permutation(ReadVariableArray<uint16_t>(u"FPLayoutOrder", kStartLayoutGuid),
+                                      std::array<uint16_t, 5>{5, 6, 7, 8, 9}),
+          "a button order other than a permutation of the buttons was kept");
 }
 
 const FuzzTargetRegistration kDefaultsImage("defaults_image", PrepareDefaultsImage, RunDefaultsImage);
