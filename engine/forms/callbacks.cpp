@@ -201,11 +201,6 @@ void BroadcastBrowserAction(QUESTION_CALLBACK_REASON reason) {
   });
 }
 
-EFI_STATUS CallConfigAccessCallback(EFI_HII_HANDLE handle, EFI_QUESTION_ID question_id, uint8_t type,
-                                    EFI_IFR_TYPE_VALUE* value, EFI_BROWSER_ACTION action) {
-  return FollowAnswer(CallDriver({handle, std::nullopt, question_id, type, value}, action));
-}
-
 EFI_STATUS SendQuestionChanged(EFI_HII_HANDLE handle, EFI_QUESTION_ID question_id, uint64_t number) {
   if (GetConfigAccess(handle) == nullptr) return EFI_UNSUPPORTED;
   EFI_IFR_TYPE_VALUE value{};

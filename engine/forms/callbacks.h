@@ -32,9 +32,6 @@ EFI_STATUS CallActionQuestionCallback(const CONTROL_INFO& control);
 // To every interactive control.
 void BroadcastBrowserAction(QUESTION_CALLBACK_REASON reason);
 
-EFI_STATUS CallConfigAccessCallback(EFI_HII_HANDLE handle, EFI_QUESTION_ID question_id, uint8_t type,
-                                    EFI_IFR_TYPE_VALUE* value, EFI_BROWSER_ACTION action);
-
 // A bare EFI_BROWSER_ACTION_CHANGED; the driver's request is ignored.
 EFI_STATUS SendQuestionChanged(EFI_HII_HANDLE handle, EFI_QUESTION_ID question_id, uint64_t value);
 

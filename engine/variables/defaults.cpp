@@ -98,13 +98,3 @@ void ApplyPageControlDefaults(const PAGE_INFO& page, std::span<const VariableInd
     }
   }
 }
-
-EFI_STATUS BuildIfrDefaultsCache(VariableCache& cache, DefaultsKind kind) {
-  if (const EFI_STATUS status = CreateVariableCache(cache); EFI_ERROR(status)) return status;
-  ForEachControl([&](const CONTROL_INFO& control) {
-    if (IsEfiVariable(control.Variable)) return;
-    EnterDefault(cache, control,
-                 kind == DefaultsKind::Standard ? control.StandardDefault : control.ManufacturingDefault);
-  });
-  return EFI_SUCCESS;
-}

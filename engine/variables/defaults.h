@@ -22,8 +22,3 @@ void FitCachesToVariableTable();
 // For a page that arrives at run time: enters its questions' defaults into both caches. Those variables that
 // are in `unreadable` get the standard default as their working value too.
 void ApplyPageControlDefaults(const PAGE_INFO& page, std::span<const VariableIndex> unreadable);
-
-enum class DefaultsKind { Standard, Manufacturing };
-
-// The stored values, with the questions' defaults over those that drivers keep themselves.
-EFI_STATUS BuildIfrDefaultsCache(VariableCache& cache, DefaultsKind kind);

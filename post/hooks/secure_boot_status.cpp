@@ -10,7 +10,6 @@
 #include "platform/support/print.h"
 #include "platform/support/protocols.h"
 #include "platform/support/scope.h"
-#include "platform/support/strings.h"
 #include "platform/support/variables.h"
 #include "platform/uefi/signature_list.h"
 
@@ -43,6 +42,7 @@ constexpr EFI_GUID kAcceptedTypes[] = {
 constexpr size_t kLargestStore = 0x20000;
 constexpr size_t kSmallestList = sizeof(EFI_SIGNATURE_LIST) + sizeof(EFI_GUID) + 1;
 constexpr size_t kSmallestCertificateList = sizeof(EFI_SIGNATURE_LIST) + sizeof(EFI_GUID) + kSha256DigestSize;
+static_assert(sizeof(settings::CertificateDigest) == kSha256DigestSize);
 
 struct SignatureList {
   size_t Offset;
@@ -74,18 +74,16 @@ bool IsTestCertificate(ByteSpan certificate) {
   auto* service = LocateProtocol<DIGEST_SERVICE_PROTOCOL>();
   const uint8_t* data = certificate.data();
   const size_t size = certificate.size();
-  uint8_t digest[kSha256DigestSize] = {};
+  settings::CertificateDigest digest{};
   if (service == nullptr ||
-      EFI_ERROR(service->Hash(service, &EFI_HASH_ALGORITHM_SHA256_GUID, 1, &data, &size, digest)))
+      EFI_ERROR(service->Hash(service, &EFI_HASH_ALGORITHM_SHA256_GUID, 1, &data, &size, digest.data())))
     return false;
-
-  std::u16string text;
-  for (const uint8_t byte : digest) text += FormatText(u"%02X", byte);
-  return text == ToUpper(settings::kTestCertificateDigest1) ||
-         text == ToUpper(settings::kTestCertificateDigest2);
+  return std::ranges::find(settings::kTestCertificateDigests, digest) !=
+         settings::kTestCertificateDigests.end();
 }
 
 bool HoldsTestCertificate(const std::vector<SignatureList>& lists) {
+  if (settings::kTestCertificateDigests.empty()) return false;
   for (const auto& [offset, header, signatures] : lists) {
     if (header.SignatureListSize < kSmallestCertificateList) break;
     if (header.SignatureType != EFI_CERT_RSA2048_GUID && header.SignatureType != EFI_CERT_X509_GUID) continue;

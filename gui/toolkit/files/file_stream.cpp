@@ -51,11 +51,3 @@ size_t FileStreamRead(FILE_STREAM& stream, MutableByteSpan buffer) {
   stream.Position += static_cast<uint32_t>(CopyBytes(buffer, stream.Data.subspan(stream.Position)));
   return buffer.size();
 }
-
-EFI_STATUS FileStreamSeek(FILE_STREAM& stream, uint32_t offset, SeekOrigin origin) {
-  if (stream.Context) return EfiFileSetPosition(*stream.Context, offset, origin);
-  const uint32_t base = origin == SeekOrigin::Current ? stream.Position : 0;
-  if (offset > stream.Size - base) return EFI_INVALID_PARAMETER;
-  stream.Position = origin == SeekOrigin::End ? stream.Size : base + offset;
-  return EFI_SUCCESS;
-}

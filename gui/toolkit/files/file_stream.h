@@ -24,5 +24,3 @@ inline std::optional<FILE_STREAM> FileStreamOpenForRead(std::string_view path) {
 
 // All or nothing: the size of the buffer, or 0.
 size_t FileStreamRead(FILE_STREAM& stream, MutableByteSpan buffer);
-
-EFI_STATUS FileStreamSeek(FILE_STREAM& stream, uint32_t offset, SeekOrigin origin);

@@ -69,6 +69,7 @@ TEST(SecureBootStatusTest, JudgesAStoreAgainstItsDefault) {
       {joined(other, stock), KeyStoreOption::Extended},
       // The default would run past the end from the second list.
       {joined(other, other), KeyStoreOption::Present},
+      // The host build names this certificate as a test key.
       {joined(stock, Certificate("Vemo test platform key, do not trust or ship")), KeyStoreOption::TestKey},
       {Certificate(text, 0, 3), KeyStoreOption::Present},
       {Certificate(text, 0, 5000), KeyStoreOption::Present},

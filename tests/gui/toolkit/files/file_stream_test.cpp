@@ -38,12 +38,12 @@ TEST(FileStream, ReadsAreAllOrNothing) {
   host::AttachUsbDrive().AddFile(u"\\a", ByteVector(100));
   for (const std::string_view path : {std::string_view("file://a"), kBuiltinFontName}) {
     FILE_STREAM stream = *FileStreamOpenForRead(path);
-    ByteVector buffer(11);
-    ASSERT_EQ(FileStreamSeek(stream, stream.Size - 10, SeekOrigin::Start), EFI_SUCCESS);
+    ByteVector buffer(stream.Size - 10);
+    ASSERT_EQ(FileStreamRead(stream, buffer), buffer.size());
+    buffer.resize(11);
     EXPECT_EQ(FileStreamRead(stream, buffer), 0u);
-    EXPECT_NE(FileStreamSeek(stream, 11, SeekOrigin::Current), EFI_SUCCESS);
-    EXPECT_NE(FileStreamSeek(stream, UINT32_MAX, SeekOrigin::Current), EFI_SUCCESS);
     EXPECT_EQ(FileStreamRead(stream, std::span(buffer).first(10)), 10u);
+    EXPECT_EQ(FileStreamRead(stream, std::span(buffer).first(1)), 0u);
   }
 }
 
