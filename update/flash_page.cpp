@@ -73,7 +73,6 @@ constexpr LAYOUT_ROW kRows[] = {
 
 constexpr LAYOUT_ROW kInternetRow = {.Id = InternetButton,
                                      .Widget = WIDGET_BUTTON,
-                                     .Text = STR_INTERNET_OFFLINE,
                                      .Look = {kDialogButton, Bounds(39, 228, 270, 35)},
                                      .OnActivate = EnterInternetUpdate};
 constexpr Style kDrivesBelowHeading = {Bounds(39, 290, 270, 190)};
@@ -82,6 +81,15 @@ std::optional<FileBrowser> gBrowser;
 Weak<LAYOUT_NODE> gQkFlashPageTree;
 Weak<LAYOUT_NODE> gQkFlashReturnPage;
 bool gFlashing;
+
+// Byte 24 of the board's item control: 0 no Internet update, 1 offered, any other value offered with a
+// button that is named only once a connection has been made.
+constexpr uint8_t kInternetNamedOffline = 1;
+
+uint8_t InternetUpdateFlag() {
+  const auto board = ReadRecordVariable<SI_BOARD_ITEM_CONTROL>();
+  return board ? board->InternetUpdateEnabled : 0;
+}
 
 LAYOUT_NODE& Node(NodeId id) {
   return *FindNodeById(*gQkFlashPageTree.Get(), id);
@@ -127,7 +135,8 @@ void OpenQkFlashPage() {
 
   gQkFlashReturnPage = gCurrentPageNode;
   ShowAsCurrentPage(*page);
-  SetInternetOnline(IsNetworkConnected());
+  if (IsNetworkConnected() || InternetUpdateFlag() == kInternetNamedOffline)
+    SetInternetOnline(IsNetworkConnected());
 }
 
 void ShowQkFlashPage() {
@@ -139,8 +148,7 @@ void FocusDriveList() {
 }
 
 bool IsInternetUpdateOffered() {
-  const auto board = ReadRecordVariable<SI_BOARD_ITEM_CONTROL>();
-  return board && board->InternetUpdateEnabled != 0;
+  return InternetUpdateFlag() != 0;
 }
 
 void SetInternetOnline(bool online) {

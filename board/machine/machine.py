@@ -92,8 +92,11 @@ class Board:
         if not self.flash.exists() or self.flash.stat().st_mtime < volume.stat().st_mtime:
             self.write_flash(volume.read_bytes())
 
-    def command(self, *, drives=None, network=None, pointer="usb-tablet", loader=FIRMWARE / "loader.efi"):
-        """`drives` and `network` are QEMU arguments that replace the usual devices."""
+    def command(
+        self, *, drives=None, network=None, pointer="usb-tablet", loader=FIRMWARE / "loader.efi", flash_locked=False
+    ):
+        """`drives` and `network` are QEMU arguments that replace the usual devices. A locked flash chip refuses
+        every write, as one does whose write-protect pin is held."""
         if drives is None:
             drives = drive_arguments(self.disk, "sata") + drive_arguments(self.stick, "usb")
         if network is None:
@@ -103,7 +106,7 @@ class Board:
             *("-drive", f"if=pflash,format=raw,readonly=on,file={PLATFORM_CODE}"),
             *("-drive", f"if=pflash,format=raw,file={self.nvram}"),
             *("-kernel", str(loader)),
-            *("-drive", f"if=none,id=flash,format=raw,file={self.flash}"),
+            *("-drive", f"if=none,id=flash,format=raw,file={self.flash}" + (",readonly=on" if flash_locked else "")),
             *("-device", f"virtio-blk-pci,drive=flash,addr={FLASH_SLOT}"),
             *("-device", "ramfb", "-device", "qemu-xhci,p2=8,p3=8", "-device", pointer),
             *("-debugcon", f"file:{self.log}"),

@@ -118,6 +118,16 @@ TEST_F(UpdateUtility, AFailedWriteSaysWhyAndTheUserCanLeave) {
   EXPECT_FALSE(Shows(u"File Path"));
 }
 
+TEST_F(UpdateUtility, ABoardThatOffersTheInternetOtherwiseNamesItsButtonOnlyWhenConnected) {
+  StartBoard();
+  auto board = *ReadRecordVariable<SI_BOARD_ITEM_CONTROL>();
+  board.InternetUpdateEnabled = 2;
+  UpdateRecordVariable(board);
+  OpenUtility();
+  EXPECT_TRUE(Shows(u"File Path: fs0:\\"));
+  EXPECT_FALSE(Shows(u"Internet ("));
+}
+
 TEST_F(UpdateUtility, AWrappedCapsuleIsFlashedWithoutAKey) {
   const EFI_CAPSULE_HEADER wrapper{UPDATE_CAPSULE_GUID_VARIABLE{}.Value, sizeof(wrapper)};
   stick_.AddFile(u"\\UPDATE.CAP", ByteWriter().Write(wrapper).Bytes(SignedCapsule()).View());

@@ -1,29 +1,60 @@
-"""The build's own .CAP file replaces the firmware in the flash, and the new firmware is what runs."""
+"""The build's own .CAP file replaces the firmware in the flash, and the new firmware is what runs. What is not
+this board's signed firmware is refused before anything is written."""
 
-from harness import NEXT_CAPSULE, NEXT_RELEASE
+import random
+import subprocess
+
+import pytest
+
+from harness import FIRMWARE, NEXT_CAPSULE, NEXT_RELEASE
 from machine import drive_arguments
 
 BOOT_MODE_GUID = "6F3D1A85-C2B7-4E90-8D46-19A7E05C3BF2"
 BOOT_ON_FLASH_UPDATE = 18
+BOOT_IN_RECOVERY_MODE = 32
 UPDATE_REQUEST_GUID = "96569704-FCF8-4D11-9972-95C0E1FF65B7"
+UPDATER_STARTED = "updater: started"
+
+# Made by the build when no signing key is configured.
+DEVELOPMENT_KEY = FIRMWARE.parent / "development_key.pem"
 
 
 def flash_holds_next_release(vm):
     return vm.flash.read_bytes().startswith((NEXT_RELEASE / "volume.fv").read_bytes())
 
 
-def test_update_from_the_stick_keeps_the_settings(vm):
-    vm.stick.put("BIOS/NEW.CAP", NEXT_CAPSULE)
+def packed_capsule(folder, model="VYX Q200X-LTD SERIES", key=DEVELOPMENT_KEY):
+    """The next release as the packer makes it, for another model or with another key."""
+    output = folder / "packed.cap"
+    subprocess.run(
+        [FIRMWARE / "tools" / "capsule_tool", output, NEXT_RELEASE / "volume.fv", NEXT_RELEASE / "updater.efi", key]
+        + [model, "1203", "06/30/2019"],
+        check=True,
+    )
+    return output.read_bytes()
+
+
+def open_the_stick(vm, **devices):
     vm.variables.set("EnterQkUpdate", b"\x01", UPDATE_REQUEST_GUID, attributes=3)
-    vm.power_on(drives=drive_arguments(vm.stick, "usb"))
+    vm.power_on(drives=drive_arguments(vm.stick, "usb"), **devices)
     vm.click_text("via Storage")
     vm.click_text("Next")
+
+
+def read_file(vm, name):
+    vm.click_text(name)
+    vm.wait_for_text("read this file")
+    vm.press("ret")
+
+
+def test_update_from_the_stick_keeps_the_settings(vm):
+    vm.stick.put("BIOS/NEW.CAP", NEXT_CAPSULE)
+    open_the_stick(vm)
     settings = vm.variables.get("Setup")
     vm.click_text("BIOS")
-    vm.click_text("NEW.CAP")
-    for question in ["read this file", "Ver. 1203"]:
-        vm.wait_for_text(question)
-        vm.press("ret")
+    read_file(vm, "NEW.CAP")
+    vm.wait_for_text("Ver. 1203")
+    vm.press("ret")
     vm.wait_for_reset()
 
     assert flash_holds_next_release(vm)
@@ -32,10 +63,77 @@ def test_update_from_the_stick_keeps_the_settings(vm):
     assert vm.variables.get("Setup") == settings
 
 
+@pytest.mark.skipif(not DEVELOPMENT_KEY.exists(), reason="the build signs with a key of its own")
+def test_what_is_not_this_boards_signed_firmware_is_refused(vm, tmp_path):
+    foreign_key = tmp_path / "foreign.pem"
+    subprocess.run(["openssl", "genrsa", "-out", foreign_key, "2048"], check=True, capture_output=True)
+    changed = bytearray(NEXT_CAPSULE.read_bytes())
+    changed[-1000] ^= 1
+    cases = {
+        # The name, the bytes, the answer, and whether the image's updater may run.
+        "NOISE.CAP": (random.Random(1).randbytes(300_000), "not a UEFI BIOS", False),
+        "FOREIGN.CAP": (packed_capsule(tmp_path, key=foreign_key), "not a proper BIOS", False),
+        "OTHER.CAP": (packed_capsule(tmp_path, model="OTHER BOARD"), "not a proper BIOS", True),
+        "CHANGED.CAP": (bytes(changed), "not a proper BIOS", True),
+    }
+    for name, (content, _, _) in cases.items():
+        vm.stick.put(name, content)
+    flash = vm.flash.read_bytes()
+    open_the_stick(vm)
+
+    for name, (_, answer, updater_runs) in cases.items():
+        starts = vm.log_text().count(UPDATER_STARTED)
+        read_file(vm, name)
+        vm.wait_for_text(answer)
+        assert vm.log_text().count(UPDATER_STARTED) == starts + updater_runs, name
+        vm.press("ret")
+    vm.wait_for_text("File Path")
+    assert vm.flash.read_bytes() == flash
+    assert vm.resets == 0
+
+
+def test_a_locked_flash_chip_fails_the_write_without_a_reset(vm):
+    vm.stick.put("NEW.CAP", NEXT_CAPSULE)
+    flash = vm.flash.read_bytes()
+    open_the_stick(vm, flash_locked=True)
+    read_file(vm, "NEW.CAP")
+    vm.wait_for_text("Ver. 1203")
+    vm.press("ret")
+    vm.wait_for_text("BIOS update failed")
+    vm.wait_for_text("cannot be written")
+    vm.press("ret")
+    vm.wait_for_text("File Path")
+    assert vm.resets == 0
+    assert vm.flash.read_bytes() == flash
+
+
 def test_capsule_is_flashed_without_a_key(vm):
     vm.stick.put("UPDATE.CAP", NEXT_CAPSULE)
     vm.variables.set("BoardBootMode", bytes([BOOT_ON_FLASH_UPDATE]), BOOT_MODE_GUID)
     vm.power_on()
-    vm.wait_for_log("updater: started")
+    vm.wait_for_log(UPDATER_STARTED)
     vm.wait_for_reset()
     assert flash_holds_next_release(vm)
+
+
+def test_a_truncated_capsule_fails_and_leaving_resets(vm):
+    vm.stick.put("UPDATE.CAP", NEXT_CAPSULE.read_bytes()[:20000])
+    vm.variables.set("BoardBootMode", bytes([BOOT_ON_FLASH_UPDATE]), BOOT_MODE_GUID)
+    flash = vm.flash.read_bytes()
+    vm.power_on()
+    vm.wait_for_text("Update failed")
+    vm.press("ret", "esc")
+    vm.wait_for_text("Do you want to leave")
+    vm.press("ret")
+    vm.wait_for_reset()
+    assert vm.flash.read_bytes() == flash
+
+
+def test_leaving_the_utility_in_recovery_resets(vm):
+    vm.variables.set("BoardBootMode", bytes([BOOT_IN_RECOVERY_MODE]), BOOT_MODE_GUID)
+    vm.power_on()
+    vm.wait_for_text("Utility v03.00")
+    vm.press("esc")
+    vm.wait_for_text("Do you want to leave")
+    vm.press("ret")
+    vm.wait_for_reset()
