@@ -59,6 +59,7 @@ void DispatchFirmware() {
   RemoveOwnFileSystem();
   const ByteSpan volume = ReadVolume();
   auto* dispatcher = static_cast<EFI_DXE_SERVICES*>(GetConfigurationTable(EFI_DXE_SERVICES::kGuid));
+  if (dispatcher == nullptr) Stop(u"the platform cannot start drivers.");
   EFI_HANDLE volume_handle = nullptr;
   if (!EFI_ERROR(dispatcher->ProcessFirmwareVolume(volume.data(), volume.size(), &volume_handle)))
     dispatcher->Dispatch();

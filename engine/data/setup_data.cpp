@@ -104,8 +104,11 @@ EFI_STATUS LoadSetupDataBlob(EFI_HANDLE image) {
   auto* volume =
       loaded != nullptr ? HandleProtocol<EFI_FIRMWARE_VOLUME2_PROTOCOL>(loaded->DeviceHandle) : nullptr;
   if (volume == nullptr) return EFI_UNSUPPORTED;
+  // The driver's file in its volume.
   const auto nodes = DevicePathNodes(DevicePathBytes(loaded->FilePath));
-  const auto file = nodes.empty() ? std::nullopt : nodes.front().As<MEDIA_FW_VOL_FILEPATH_DEVICE_PATH>();
+  const auto file = !nodes.empty() && nodes.front().Is(MEDIA_DEVICE_PATH, MEDIA_PIWG_FW_FILE_DP)
+                        ? nodes.front().As<MEDIA_FW_VOL_FILEPATH_DEVICE_PATH>()
+                        : std::nullopt;
   if (!file) return EFI_NOT_FOUND;
 
   for (size_t instance = 0;; ++instance) {

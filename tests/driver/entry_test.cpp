@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/data/setup_data.h"
 #include "engine/hooks.h"
 #include "engine/library/hii.h"
 #include "platform/protocols/post_manager.h"
@@ -10,7 +11,9 @@
 #include "platform/uefi/hii_package_list.h"
 #include "tests/host/events.h"
 #include "tests/host/images.h"
+#include "tests/support/built_files.h"
 #include "tests/support/reference_board.h"
+#include "tools/volume/volume_builder.h"
 
 namespace {
 
@@ -19,6 +22,16 @@ class DriverEntry : public testing::Test {
   DriverEntry() {
     StartBoard();
     InstallProtocolOnNewHandle(platform_browser_);
+  }
+
+  // The driver's own file, in a volume of its own, with these sections.
+  static void ReplaceOwnFile(std::span<const ByteVector> sections) {
+    auto* strings =
+        HandleProtocol<EFI_HII_PACKAGE_LIST_HEADER>(gImageHandle, EFI_HII_PACKAGE_LIST_PROTOCOL_GUID);
+    constexpr EFI_GUID kFile = "5A0C3E52-8D61-4F27-9B1E-3C7D2A4F6B80"_guid;
+    const ByteVector file = tools::FirmwareFile(kFile, EFI_FV_FILETYPE_DRIVER, sections);
+    gImageHandle = host::NewImageHandle(host::AddFirmwareVolume(tools::FirmwareVolume({&file, 1})), kFile);
+    InstallProtocol(gImageHandle, *strings, EFI_HII_PACKAGE_LIST_PROTOCOL_GUID);
   }
 
   void ExpectFailureLeavesNothing(EFI_STATUS expected) {
@@ -41,11 +54,18 @@ TEST_F(DriverEntry, TakesThePlatformBrowsersPlace) {
 }
 
 TEST_F(DriverEntry, FailsWithoutSetupData) {
-  auto* strings =
-      HandleProtocol<EFI_HII_PACKAGE_LIST_HEADER>(gImageHandle, EFI_HII_PACKAGE_LIST_PROTOCOL_GUID);
-  gImageHandle = host::NewImageHandle(host::AddFirmwareVolume({}));
-  InstallProtocol(gImageHandle, *strings, EFI_HII_PACKAGE_LIST_PROTOCOL_GUID);
+  const ByteVector other_data = tools::FreeformSection("0F1E2D3C-4B5A-6978-8796-A5B4C3D2E1F0"_guid, {});
+  ReplaceOwnFile({&other_data, 1});
   ExpectFailureLeavesNothing(EFI_NOT_FOUND);
+}
+
+TEST_F(DriverEntry, FindsItsSetupDataBehindOtherFreeformData) {
+  const ByteVector sections[] = {
+      tools::FreeformSection("0F1E2D3C-4B5A-6978-8796-A5B4C3D2E1F0"_guid, ByteVector(64, 0xA5)),
+      tools::FreeformSection(SETUP_DATA_SECTION_GUID, ReadBuiltFile("generated/setup_data.bin"))};
+  ReplaceOwnFile(sections);
+  ASSERT_EQ(StartDriver(), EFI_SUCCESS);
+  EXPECT_FALSE(gSetupData.Pages.empty());
 }
 
 TEST_F(DriverEntry, FailsWhenThePostManagerCannotBeInstalled) {

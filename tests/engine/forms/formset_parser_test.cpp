@@ -142,3 +142,27 @@ TEST_F(FormsetParser, SurvivesAnyByteOfAFormsetBeingWrong) {
     });
   }
 }
+
+TEST_F(FormsetParser, StoresBeyondTheSupportedNumberAreWarnedOfAndKept) {
+  static std::vector<std::u16string> warnings;
+  LocateProtocol<POST_MANAGER_PROTOCOL>()->ShowInfoBox = [](auto, auto message, auto, auto) {
+    warnings.push_back(message);
+    return EFI_SUCCESS;
+  };
+  StartSetup();
+  const size_t known = gVariableTable.size();
+  constexpr size_t kSupported = 299;
+  ASSERT_LT(known, kSupported);
+  List stores;
+  for (EFI_VARSTORE_ID id = 2; known + stores.size() < kSupported + 2; ++id)
+    stores.push_back(VarStore(id, driver.Guid(), "Store" + std::to_string(id), 4));
+  driver.Publish({Join(stores), Form(1, {})});
+  StartSetup();
+
+  // Every store is still there, and each one past the 299th was warned of.
+  ASSERT_GE(gVariableTable.size(), kSupported + 2);
+  EXPECT_TRUE(FindVariable(driver.Guid(), u"Store2"));
+  EXPECT_TRUE(FindVariable(driver.Guid(), AsciiToUnicodeString("Store" + std::to_string(stores.size() + 1))));
+  EXPECT_EQ(warnings, std::vector<std::u16string>(gVariableTable.size() - kSupported,
+                                                  u"Reached KSU Maximum supported variables"));
+}
