@@ -104,9 +104,9 @@ class VirtualMachine(Board):
         self.wait_until(lambda: self.qmp("query-status") and self.resets, "a reset")
         self.resets -= 1
 
-    def wait_for_text(self, text):
+    def wait_for_text(self, text, box=None):
         """Where on the screen the words are."""
-        return self.wait_until(lambda: self.find_text(text), f"{text!r} on the screen")
+        return self.wait_until(lambda: self.find_text(text, box), f"{text!r} on the screen")
 
     def enter_setup(self, key="f2"):
         """Taps the key through POST, as a user does."""
@@ -152,13 +152,18 @@ class VirtualMachine(Board):
         self.qmp("screendump", filename=str(path))
         return Image.open(path).convert("RGB")
 
-    def find_text(self, text):
-        """The middle of the first place where character recognition reads the words, or None."""
+    def find_text(self, text, box=None):
+        """The middle of the first place where character recognition reads the words, or None.
+
+        `box` (left, top, right, bottom) reads only that part of the screen."""
         wanted = _letters(text)
-        for words in _read_lines(self.screenshot(), self.folder / "page.png"):
+        left, top, *_ = box or (0, 0)
+        screen = self.screenshot()
+        for words in _read_lines(screen.crop(box) if box else screen, self.folder / "page.png"):
             for first in range(len(words)):
                 if "".join(word for word, _ in words[first:]).startswith(wanted):
-                    return words[first][1]
+                    x, y = words[first][1]
+                    return left + x, top + y
         return None
 
 

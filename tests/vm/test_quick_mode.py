@@ -1,0 +1,120 @@
+"""Quick mode on real firmware: its live readings and clock, and the boot menus before and inside setup."""
+
+import struct
+
+from PIL import ImageChops
+
+from machine import FIRMWARE
+
+SETUP_GUID = "EC87D643-EBA4-4BB5-A1E5-3F3E36B20DA9"
+BOOT_MENU_KEY_ENABLED = 1  # in "SIBoardItemControl"
+LOAD_OPTION_ACTIVE, LOAD_OPTION_HIDDEN = 0x1, 0x8
+FILE_PATH_NODE, END_NODE = struct.pack("<BB", 4, 4), bytes([0x7F, 0xFF, 4, 0])
+
+# One fan block of "Nimbo": mode, profile, two unused, speed limit, then the manual curve's points from the
+# top, the lower two with a DC and a PWM value each, and last the fan-off switch.
+FAN_ON_AUTO = [1, 0, 0, 0, 1, 70, 100, 45, 45, 50, 70, 30, 30, 30, 60, 0, 0, 0]
+# PWM, manual and allowed to stop below 60 degrees, which the idle processor never reaches.
+FAN_STOPPED = [2, 3, 0, 0, 1, 70, 100, 45, 45, 50, 70, 30, 60, 30, 60, 1, 0, 0]
+
+# Parts of Quick mode: the fans' pictures and speeds, the clock, the boot rows and a place above them.
+CPU_FAN_PICTURE, CHASSIS_2_FAN_PICTURE = (28, 490, 74, 536), (28, 626, 74, 672)
+CHASSIS_2_FAN_SPEED = (88, 642, 300, 672)
+CLOCK = (100, 58)
+SECOND_BOOT_ROW, ABOVE_BOOT_ROWS = (867, 488), (867, 424)
+DRAG_STEPS = 8
+# The boot menu's list, left of where Quick mode's boot rows lie beneath it.
+BOOT_MENU_LIST = (256, 280, 727, 574)
+
+SYSTEM_DISK, STICK = "UEFI: FAT File System (32MB)", "UEFI: (32MB)"
+
+
+def pictures_differ(before, after, box):
+    return ImageChops.difference(before.crop(box), after.crop(box)).getbbox() is not None
+
+
+def test_readings_and_clock_run_by_themselves(vm):
+    vm.variables.set("Nimbo", bytes(FAN_ON_AUTO * 2 + FAN_STOPPED), SETUP_GUID)
+    vm.power_on("-rtc", "base=2024-03-09T09:05:20")
+    vm.enter_setup()
+    vm.wait_for_text("Boot Priority")
+    for text in ("03/09/2024", "09:05", "Saturday"):
+        assert vm.find_text(text), text
+
+    # A stopped fan keeps its still picture and has no speed, while a running one turns.
+    first = vm.screenshot()
+    vm.wait_until(lambda: pictures_differ(first, vm.screenshot(), CPU_FAN_PICTURE), "a turning fan")
+    assert not pictures_differ(first, vm.screenshot(), CHASSIS_2_FAN_PICTURE)
+    assert vm.find_text("N/A", CHASSIS_2_FAN_SPEED)
+
+    vm.wait_for_text("09:06")
+    vm.click(*CLOCK)
+    vm.wait_for_text("System Date & Time setting")
+
+
+def add_boot_option(vm, number, description, attributes):
+    path = "\\EFI\\retired.efi\0".encode("utf-16-le")
+    nodes = FILE_PATH_NODE + struct.pack("<H", 4 + len(path)) + path + END_NODE
+    name = (description + "\0").encode("utf-16-le")
+    vm.variables.set(f"Boot{number:04X}", struct.pack("<IH", attributes, len(nodes)) + name + nodes)
+
+
+def boot_order(vm):
+    order = vm.variables.get("BootOrder")
+    return list(struct.unpack(f"<{len(order) // 2}H", order))
+
+
+def is_listed(vm, number):
+    """Quick mode lists the active options that are not hidden."""
+    attributes = struct.unpack_from("<I", vm.variables.get(f"Boot{number:04X}"))[0]
+    return attributes & (LOAD_OPTION_ACTIVE | LOAD_OPTION_HIDDEN) == LOAD_OPTION_ACTIVE
+
+
+def started_from(vm):
+    return vm.wait_for_log(r"returning loader: started from (\w+)").group(1)
+
+
+def drag(vm, start, end):
+    vm.move(*start)
+    vm.button(True)
+    for step in range(1, DRAG_STEPS + 1):
+        vm.move(*(a + (b - a) * step // DRAG_STEPS for a, b in zip(start, end)))
+    vm.button(False)
+
+
+def test_boot_menus_boot_the_entry_chosen(vm):
+    """Both drives hold a loader that returns at once; an inactive and a hidden option lead nowhere."""
+    vm.install_client("returning_loader")
+    vm.stick.put("EFI/BOOT/BOOTX64.EFI", FIRMWARE / "returning_loader.efi")
+    add_boot_option(vm, 7, "Retired Drive", 0)
+    add_boot_option(vm, 8, "Recovery", LOAD_OPTION_ACTIVE | LOAD_OPTION_HIDDEN)
+    vm.variables.set("BootOrder", struct.pack("<2H", 7, 8))
+    vm.power_on()
+
+    # Before setup: once the chosen entry and then every other enabled one have returned, setup opens.
+    vm.enter_setup(key="f8")
+    vm.wait_for_text("Please select boot device")
+    assert not vm.find_text("Retired Drive")
+    rows = sorted((vm.find_text(text)[1], text) for text in (SYSTEM_DISK, STICK, "Recovery", "Enter Setup"))
+    assert rows[-1][1] == "Enter Setup"
+    vm.press(*["down"] * [text for _, text in rows].index(STICK), "ret")
+    assert started_from(vm) == "STICK"
+    assert started_from(vm) == "SYSTEM"
+
+    # In Quick mode: the menu's row boots its own drive, and then the page is back and takes the mouse.
+    vm.wait_for_text("Boot Priority")
+    assert vm.variables.get("SIBoardItemControl")[BOOT_MENU_KEY_ENABLED] == 1
+    vm.press("f8")
+    vm.click(*vm.wait_for_text(STICK, BOOT_MENU_LIST))
+    assert started_from(vm) == "STICK"
+    vm.wait_for_text("Boot Priority")
+
+    stored = boot_order(vm)
+    drag(vm, SECOND_BOOT_ROW, ABOVE_BOOT_ROWS)
+    vm.press("f10")
+    vm.wait_for_text("Save configuration and reset")
+    vm.press("ret")
+    vm.wait_for_reset()
+    first, second = (stored.index(number) for number in stored if is_listed(vm, number))
+    stored[first], stored[second] = stored[second], stored[first]
+    assert boot_order(vm) == stored
