@@ -31,7 +31,6 @@ class CDesktop {
   void RunModalPass();
   // Ends the innermost modal loop after its current pass.
   void QuitModalLoop();
-  bool IsInModalLoop() const { return modal_quit_ != nullptr; }
 
   // Runs once, in the event loop's next pass, outside every handler. It replaces an earlier request.
   void DeferPageRefresh(std::function<void()> refresh) { page_refresh_ = std::move(refresh); }

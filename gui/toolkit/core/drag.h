@@ -26,7 +26,6 @@ class DragBehavior : protected CPointerListener {
   bool IsActive() const { return active_; }
 
   void SetTarget(CView& target) { target_ = &target; }
-  void SetAxes(DragAxes axes) { axes_ = axes; }
   void SetLimits(DragRange horizontal, DragRange vertical);
 
  protected:

@@ -16,10 +16,9 @@ class CFrameBuffer {
   // All that the screen shows in its current mode; nothing without memory.
   std::optional<gfx::Bitmap> ReadScreen() const;
 
-  // Around something that takes the screen over. The copy stays until the next one, or until it is dropped.
+  // Around something that takes the screen over. The copy stays until the next one.
   void SaveScreen() { saved_screen_ = ReadScreen(); }
   void RestoreScreen();
-  void DropSavedScreen() { saved_screen_.reset(); }
 
   // `pixels` is a whole screen.
   void BltRectangles(std::span<const gfx::Rect> rectangles, gfx::Bitmap& pixels) const;

@@ -114,12 +114,16 @@ size_t CountLineCharsWordWrap(std::u16string_view text, const gfx::Typeface& fac
                               int32_t width) {
   gfx::Fixed used = 0;
   size_t word_start = 0;
+  // Blanks in front of the first word do not make it a later one.
+  bool after_word = false;
   bool after_blank = false;
   for (std::u16string_view rest = text; !rest.empty();) {
     const size_t position = text.size() - rest.size();
     const char32_t character = gfx::TakeCodePoint(rest);
     if (character == u'\n') return position + 1;
-    if (std::exchange(after_blank, IsBlank(character)) && !after_blank) word_start = position;
+    const bool starts_word = std::exchange(after_blank, IsBlank(character)) && !after_blank;
+    if (starts_word && after_word) word_start = position;
+    after_word |= !after_blank;
     used += face.Advance(character, size);
     // Blanks may hang over the edge.
     if (used / gfx::kFixedOne <= width || after_blank) continue;

@@ -128,6 +128,7 @@ TEST_F(DesktopTest, LinesBreakAtWordsAndInsideOnlyAnOverlongOne) {
   EXPECT_EQ(first_line(u"one\ntwo", u"one two"), u"one\n");
   EXPECT_EQ(first_line(u"overlong", u"over"), u"over");
   EXPECT_EQ(first_line(u"W", u""), u"W");
+  EXPECT_EQ(first_line(u"  overlong", u"  over"), u"  over");
 
   CTextView& text = Create<CTextView>(PageLayer());
   text.GetView().SetWidth(200);
