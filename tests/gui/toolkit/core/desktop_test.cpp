@@ -1,3 +1,4 @@
+#include "gui/toolkit/core/animation.h"
 #include "gui/toolkit/core/compositor.h"
 #include "gui/toolkit/core/drag.h"
 #include "gui/toolkit/core/text_view.h"
@@ -81,6 +82,36 @@ TEST_F(DesktopTest, HandlersMayDestroyTheirPageAndTheViewAboutToBeFocused) {
   last.WhenKey = [&] { PageLayer().RemoveChild(page); };
   PressKey(u'x');
   EXPECT_EQ(chain.FindItem(FocusDirection::First), nullptr);
+}
+
+TEST_F(DesktopTest, UpdatesComeOnceAPassAndAnAnimationEndsOnce) {
+  CView& moved = PageLayer().CreateChild();
+  CView& follower = PageLayer().CreateChild();
+  int moves = 0;
+  int follows = 0;
+  moved.AddListener(kXChanged, [&] {
+    ++moves;
+    follower.SetX(moved.GetX());
+  });
+  follower.AddListener(kXChanged, [&] { ++follows; });
+  moved.SetX(1);
+  moved.SetX(2);
+  Desktop().RunModalPass();
+  EXPECT_EQ(std::pair(moves, follows), std::pair(1, 1));
+
+  std::vector<double> steps;
+  int ends = 0;
+  CAnimation animation(200, EaseLinear, [&](double progress) { steps.push_back(progress); }, [&] { ++ends; });
+  animation.Start();
+  for (int pass = 0; pass < 8; ++pass) {
+    host::Advance(40ms);
+    Desktop().RunModalPass();
+  }
+  ASSERT_GE(steps.size(), 3u);
+  EXPECT_TRUE(std::ranges::is_sorted(steps));
+  EXPECT_EQ(std::ranges::count(steps, 1.0), 1);
+  EXPECT_EQ(steps.back(), 1.0);
+  EXPECT_EQ(ends, 1);
 }
 
 TEST_F(DesktopTest, AGroupIsBlendedOnceAndFrostDoesNotDeepen) {
