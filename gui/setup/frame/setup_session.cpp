@@ -28,6 +28,7 @@
 #include "platform/support/variables.h"
 #include "platform/support/working_settings.h"
 #include "post/flow/boot_flow_table.h"
+#include "post/hooks/engine_defaults.h"
 #include "post/setup_entry.h"
 
 bool gSetupScreensBuilt = false;
@@ -55,7 +56,7 @@ EFI_STATUS BuildSetupScreens() {
   if (const EFI_STATUS status = LoadFormsAndSettings(); EFI_ERROR(status)) return status;
   if (gSetupEntryLanguageCode.empty()) KeepCurrentLanguage();
 
-  CallHook(HOOK_PREPARE_SETUP_ITEMS);
+  CallHook(HOOK_PREPARE_SETUP_ITEMS, AdjustSetupPageLinks);
   CallHook(HOOK_SETUP_STARTED);
   if (const auto notice = FindVariableByVarStoreId()) WriteQuestionValue(*notice, 0, BytesOf(uint16_t{0}));
   TakeSetupEntrySnapshot();
