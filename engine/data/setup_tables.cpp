@@ -88,11 +88,6 @@ CONTROL_INFO* FindQuestion(EFI_QUESTION_ID question_id, size_t page_id) {
   return question;
 }
 
-size_t GetPageControlCount(size_t page_id) {
-  const PAGE_INFO* page = GetPageInfo(page_id);
-  return page != nullptr ? page->Controls.size() : 0;
-}
-
 bool IsModalPage(size_t page_id) {
   const PAGE_INFO* page = GetPageInfo(page_id);
   return page != nullptr && page->Has(PAGE_FLAG_MODAL);

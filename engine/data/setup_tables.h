@@ -149,7 +149,6 @@ PAGE_INFO* FindFirstPageOfFormset(const EFI_GUID& formset);
 // On the page, else on any page of the same package list.
 CONTROL_INFO* FindQuestion(EFI_QUESTION_ID question_id, size_t page_id);
 
-size_t GetPageControlCount(size_t page_id);
 bool IsModalPage(size_t page_id);
 EFI_GUID GetFormsetGuid(const PAGE_INFO& page);
 std::optional<size_t> FindControlIndexByQuestionId(size_t page_id, EFI_QUESTION_ID question_id);

@@ -91,8 +91,4 @@ void Halt() {
   for (;;) Access(&CHIPSET_PROTOCOL::Halt);
 }
 
-void ForgetChipset() {
-  gChipset = nullptr;
-}
-
 }  // namespace hardware

@@ -32,7 +32,4 @@ uint64_t ReadTimeStamp();
 // Stops the machine until it is reset.
 [[noreturn]] void Halt();
 
-// The chipset protocol is looked up once; whoever replaces it says so here.
-void ForgetChipset();
-
 }  // namespace hardware

@@ -30,16 +30,6 @@ struct BrowserStore {
 
 }  // namespace
 
-EFI_STATUS GetBrowserVariableData(MutableByteSpan value, const EFI_GUID& guid, const char16_t* name) {
-  BrowserStore store;
-  const EFI_STATUS status = store.Retrieve(guid, name);
-  if (EFI_ERROR(status)) return status;
-  size_t size = value.size();
-  const char16_t* progress = nullptr;
-  return store.Routing->ConfigToBlock(store.Routing, store.Configuration.c_str(), value.data(), &size,
-                                      &progress);
-}
-
 EFI_STATUS SetBrowserVariableData(ByteSpan value, const EFI_GUID& guid, const char16_t* name) {
   BrowserStore store;
   EFI_STATUS status = store.Retrieve(guid, name);

@@ -5,5 +5,4 @@
 #include "platform/support/bytes.h"
 #include "platform/uefi/base.h"
 
-EFI_STATUS GetBrowserVariableData(MutableByteSpan value, const EFI_GUID& guid, const char16_t* name);
 EFI_STATUS SetBrowserVariableData(ByteSpan value, const EFI_GUID& guid, const char16_t* name);
