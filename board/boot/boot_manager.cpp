@@ -5,6 +5,7 @@
 #include "board/console/console_control.h"
 #include "board/console/status_log.h"
 #include "board/legacy/legacy_bios.h"
+#include "board/network/network_stack.h"
 #include "board/storage/drive_security.h"
 #include "board/storage/sata_device_list.h"
 #include "generated/board_variables.h"
@@ -39,6 +40,7 @@ EFI_STATUS RunBootManager() {
   auto* post_manager = LocateProtocol<POST_MANAGER_PROTOCOL>();
   if (post_manager == nullptr) return EFI_NOT_FOUND;
   ConnectAllDevices();
+  ApplyNetworkStackSwitch();
   EnterRequestedBootMode();
   PublishHealthDriverCount();
   InstallSataDeviceList();

@@ -1,5 +1,6 @@
 #include "board/network/ip4_config.h"
 
+#include "board/network/network_stack.h"
 #include "platform/support/event.h"
 #include "platform/support/pool.h"
 #include "platform/support/protocols.h"
@@ -80,6 +81,8 @@ class Ip4Config : public EFI_IP4_CONFIG_PROTOCOL {
 };
 
 void ServeNewInterfaces(EFI_EVENT, void*) {
+  // The stack that is switched off comes only to be taken away again.
+  if (!IsNetworkStackOn()) return;
   for (EFI_HANDLE nic : LocateHandles<EFI_IP4_CONFIG2_PROTOCOL>()) {
     if (HandleProtocol<EFI_IP4_CONFIG_PROTOCOL>(nic) == nullptr)
       InstallProtocol<EFI_IP4_CONFIG_PROTOCOL>(nic, *new Ip4Config(nic));

@@ -5,6 +5,9 @@ import pytest
 # Where the edited settings lie in the "Setup" variable.
 FAST_BOOT, ASSET_TAG, ERP_READY, SERIAL_INTERRUPT = 4, 64, 128, 166
 SETUP_GUID = "EC87D643-EBA4-4BB5-A1E5-3F3E36B20DA9"
+NETWORK_STACK_GUID = "D1405D16-7AFC-4695-BB12-41459D3695A2"
+# Switched on, with network boot over IPv4 and one check for a cable.
+NETWORK_STACK_ON = bytes([1, 1, 0, 0, 0, 1, 0, 0])
 
 # A row's value widget begins left of this column, and a switch's "On" half covers it.
 VALUE_COLUMN = 620
@@ -18,6 +21,10 @@ EMPTY_SPOT = (920, 670)
 @pytest.fixture
 def setup(vm):
     """A new board in setup, which starts in Quick mode."""
+    return enter_setup(vm)
+
+
+def enter_setup(vm):
     vm.power_on()
     vm.enter_setup()
     vm.wait_for_text("Boot Priority")
@@ -113,8 +120,10 @@ def card_settings(vm):
     return {key: value for key, value in vm.variables.values().items() if key[0] == "525400123456"}
 
 
-def test_the_platforms_own_forms_work(setup):
-    vm = setup
+def test_the_platforms_own_forms_work(vm):
+    # A new board has its network stack switched off, and with it the stack's forms.
+    vm.variables.set("NetworkStackVar", NETWORK_STACK_ON, NETWORK_STACK_GUID, attributes=3)
+    enter_setup(vm)
     step(vm, "f7", until="Asset Tag")
     step(vm, "right", "right", until="Trusted Computing")
 
@@ -134,3 +143,23 @@ def test_the_platforms_own_forms_work(setup):
     step(vm, "down", "ret", "end", "ret", until="Save configuration and exit")
     vm.press("ret")
     vm.wait_until(lambda: card_settings(vm) != before, "the stored address policy")
+
+
+def test_the_network_stack_comes_with_its_switch_at_the_next_start(setup):
+    vm = setup
+    step(vm, "f7", until="Asset Tag")
+    step(vm, "right", "right", until="Trusted Computing")
+    step(vm, "end", until="Driver Health")
+    assert not vm.find_text("IPv4 Network Configuration")
+    click(vm, "Network Stack", until="Off")
+    click_value(vm, "Network Stack")
+    step(vm, "f10", until="Save configuration and reset")
+    vm.press("ret")
+    vm.wait_for_reset()
+    assert vm.variables.get("NetworkStackVar")[0] == 1
+
+    vm.enter_setup()
+    vm.wait_for_text("Boot Priority")
+    step(vm, "f7", until="Asset Tag")
+    step(vm, "right", "right", until="Trusted Computing")
+    step(vm, "end", until="IPv4 Network Configuration")
