@@ -1,5 +1,6 @@
 #include "gui/setup/dialogs/confirm_actions.h"
 
+#include "engine/forms/formsets.h"
 #include "engine/hooks.h"
 #include "engine/variables/defaults.h"
 #include "engine/variables/save_and_discard.h"
@@ -111,6 +112,8 @@ void ConfirmExitWithoutSaving() {
 }
 
 void ConfirmQuitToStartPage() {
+  // Another driver's forms have no Start page: quitting gives the driver its answer.
+  if (gSendFormRequest) return ConfirmExitWithoutSaving();
   Ask(MSG_EXIT_WITHOUT_SAVING, [] {
     DiscardForLeaving();
     RestoreSettingsSnapshot();

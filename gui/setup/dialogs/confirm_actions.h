@@ -14,7 +14,7 @@ void ConfirmRestoreUserDefaults();
 // In place of a boot or launch while a reset is pending.
 void ConfirmSaveAndReset();
 void ConfirmResetWithoutSaving();
-// Discards too, but ends on the Start page.
+// Discards too, but ends on the Start page; with another driver's forms it is the same as leaving.
 void ConfirmQuitToStartPage();
 
 // Runs the action of a special control of kind SPECIAL_KIND_BOARD_ACTION; an unknown one does nothing.

@@ -23,8 +23,9 @@ namespace {
 
 enum : NodeId { MainArea = 1, Tabs, FormArea, HelpLine, Tools, BottomBar, Monitor };
 
+// Leaving the top form is leaving setup without saving, which ends on the Start page.
 void OnFormEscape() {
-  if (!OpenParentFormPage()) ConfirmExitWithoutSaving();
+  if (!OpenParentFormPage()) ConfirmQuitToStartPage();
 }
 
 // Tab goes round the parts that can take the focus: forms, clock, tool bar, bottom bar.

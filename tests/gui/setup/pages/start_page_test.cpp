@@ -25,8 +25,8 @@ class StartPage : public SetupFixture {
 
   static void Open() {
     EnterSetup();
-    // With the focus in a form, Esc would leave setup altogether.
-    Press({u'\t', SCAN_ESC});
+    // From a row of the top form, as a user leaves setup.
+    Press(SCAN_ESC);
     Choose("Ok");
     if (!Shows(u"Continue Boot")) FAIL() << "no Start page";
   }
