@@ -67,6 +67,11 @@ std::optional<KEY_DATA_RECORD> ReadKeyWithTimeout() {
   return key;
 }
 
+std::optional<KEY_DATA_RECORD> ReadWaitingKey() {
+  const auto key = Keyboard().Read();
+  return key && !key->IsPartial() ? key : std::nullopt;
+}
+
 bool IsSilentKey(const KEY_DATA_RECORD& key) {
   return (key.ScanCode == SCAN_NULL && key.UnicodeChar == CHAR_NULL) || key.EfiKey == kCapsLockKey ||
          key.EfiKey == kNumLockKey || key.EfiKey == kScrollLockKey;

@@ -10,6 +10,10 @@
 // Waits 50 ms at most, at any task priority. Keys typed ahead of the one returned are dropped.
 std::optional<KEY_DATA_RECORD> ReadKeyWithTimeout();
 
+// A key that is waiting now: through the key-code protocol, or the console's plain input where the platform
+// has no such protocol. A report of the modifiers alone is none.
+std::optional<KEY_DATA_RECORD> ReadWaitingKey();
+
 // A lock key, or a modifier on its own.
 bool IsSilentKey(const KEY_DATA_RECORD& key);
 

@@ -3,6 +3,7 @@
 #include "engine/hooks.h"
 #include "engine/library/hii_strings.h"
 #include "engine/text/drawing.h"
+#include "engine/text/input_action.h"
 #include "engine/text/screen_buffer.h"
 #include "engine/text/text_layout.h"
 #include "platform/support/protocols.h"
@@ -136,9 +137,7 @@ EFI_STATUS ReadMaskedText(std::span<char16_t> field, PromptPosition position) {
 KEY_DATA_RECORD WaitForPromptKey() {
   constexpr size_t kPollIntervalMicroseconds = 5'000;
   for (;; gBS->Stall(kPollIntervalMicroseconds)) {
-    auto* keyboard = HandleProtocol<KEYCODE_INPUT_PROTOCOL>(gST->ConsoleInHandle);
-    KEY_DATA_RECORD key{};
-    if (keyboard != nullptr && !EFI_ERROR(keyboard->ReadKey(keyboard, &key)) && !key.IsPartial()) return key;
+    if (const auto key = ReadWaitingKey()) return *key;
   }
 }
 

@@ -63,3 +63,10 @@ TEST(Buffer, SurvivesAFailedResize) {
   EXPECT_TRUE(buffer.Resize(3));
   EXPECT_EQ(ToVector(buffer), (ByteVector{1, 2, 0}));
 }
+
+TEST(Strings, NumbersEndAtTheFirstCharacterOfAnotherKind) {
+  EXPECT_EQ(StringToNumber(u"1fZ", NumberBase::Hexadecimal), 0x1FU);
+  EXPECT_EQ(static_cast<int64_t>(StringToNumber(u"-12", NumberBase::SignedDecimal)), -12);
+  EXPECT_EQ(StringToNumber(u"-12", NumberBase::Decimal), 0U);
+  EXPECT_EQ(StringToNumber(u"12a", NumberBase::Decimal), 12U);
+}

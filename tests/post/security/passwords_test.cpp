@@ -4,6 +4,7 @@
 #include "engine/variables/user_defaults.h"
 #include "engine/variables/variable_cache.h"
 #include "generated/board_variables.h"
+#include "platform/protocols/keycode_input.h"
 #include "platform/support/protocols.h"
 #include "platform/support/variables.h"
 #include "post/flow/boot_flow.h"
@@ -58,6 +59,15 @@ TEST_F(PasswordsTest, AUserBootsButNeverReachesSetup) {
   EXPECT_EQ(host::RunToEnd(), host::FirmwareState::Halted);
   EXPECT_THAT(StartedOptions(), ElementsAre(1));
   EXPECT_EQ(SystemAccess(), 1);
+}
+
+TEST_F(PasswordsTest, ThePromptReadsThePlainConsoleWithoutKeyCodeInput) {
+  InstallBoth();
+  UninstallProtocol(gST->ConsoleInHandle, *HandleProtocol<KEYCODE_INPUT_PROTOCOL>(gST->ConsoleInHandle));
+  StartToPrompt();
+  host::Type(u"user1\r");
+  EXPECT_EQ(host::RunToEnd(), host::FirmwareState::Halted);
+  EXPECT_THAT(StartedOptions(), ElementsAre(1));
 }
 
 TEST_F(PasswordsTest, AForcedSetupDoesNotKeepAUserFromBooting) {
