@@ -29,23 +29,36 @@ class Ip4Config : public EFI_IP4_CONFIG_PROTOCOL {
     if (done_ != nullptr) return EFI_ALREADY_STARTED;
     auto* platform = Platform();
     if (platform == nullptr) return EFI_UNSUPPORTED;
-    const EFI_STATUS status = platform->RegisterDataNotify(platform, Ip4Config2DataTypeInterfaceInfo, done);
+    const EFI_STATUS status =
+        CreateTimerEvent(watch_, Watch, this, TimerPeriodic, TimerMilliseconds(kWatchMilliseconds));
     if (EFI_ERROR(status)) return status;
     done_ = done;
-    if (ReadInterface()) return gBS->SignalEvent(done);
-    // Refused when DHCP is the policy already.
-    const EFI_IP4_CONFIG2_POLICY policy = Ip4Config2PolicyDhcp;
-    platform->SetData(platform, Ip4Config2DataTypePolicy, sizeof(policy), &policy);
+    reconfigure_ = reconfigure;
+    address_.reset();
+    if (!ReadInterface()) {
+      // Refused when DHCP is the policy already.
+      const EFI_IP4_CONFIG2_POLICY policy = Ip4Config2PolicyDhcp;
+      platform->SetData(platform, Ip4Config2DataTypePolicy, sizeof(policy), &policy);
+    }
+    Watch(nullptr, this);
     return EFI_SUCCESS;
   }
 
   EFI_STATUS End() {
     if (done_ == nullptr) return EFI_NOT_STARTED;
-    const EFI_EVENT done = std::exchange(done_, nullptr);
-    auto* platform = Platform();
-    return platform != nullptr
-               ? platform->UnregisterDataNotify(platform, Ip4Config2DataTypeInterfaceInfo, done)
-               : EFI_SUCCESS;
+    watch_.Close();
+    done_ = reconfigure_ = nullptr;
+    return EFI_SUCCESS;
+  }
+
+  // The first address ends the configuration; another one later asks the caller to configure again.
+  static void Watch(EFI_EVENT, void* context) {
+    auto& self = *static_cast<Ip4Config*>(context);
+    if (self.done_ == nullptr) return;
+    const auto info = self.ReadInterface();
+    if (!info || self.address_ == info->StationAddress) return;
+    gBS->SignalEvent(self.address_ ? self.reconfigure_ : self.done_);
+    self.address_ = info->StationAddress;
   }
 
   // The route table follows the record, in the caller's buffer.
@@ -76,8 +89,16 @@ class Ip4Config : public EFI_IP4_CONFIG_PROTOCOL {
     return info;
   }
 
+  // The platform's protocol tells of a new address only to some, so the interface is looked at.
+  static constexpr uint64_t kWatchMilliseconds = 250;
+
   EFI_HANDLE nic_;
+  // The caller's events, null while stopped.
   EFI_EVENT done_ = nullptr;
+  EFI_EVENT reconfigure_ = nullptr;
+  Event watch_;
+  // The address that the caller was last told of.
+  std::optional<EFI_IPv4_ADDRESS> address_;
 };
 
 void ServeNewInterfaces(EFI_EVENT, void*) {

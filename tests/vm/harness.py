@@ -20,6 +20,7 @@ NEXT_RELEASE = FIRMWARE.parent / "next-release"
 NEXT_CAPSULE = NEXT_RELEASE / "VYX-Q200X-LTD-SERIES-VEMO-1203.CAP"
 
 SETUP_ENTERED = "03050007"
+NETWORK_STACK_GUID = "D1405D16-7AFC-4695-BB12-41459D3695A2"
 
 # The firmware takes a burst of keys for one, and a move during a click for none, so input is paced.
 _INPUT_PAUSE = 0.15
@@ -36,6 +37,10 @@ class VirtualMachine(Board):
         self.variables = Nvram(self.nvram)
         self.resets = 0
         self._process = None
+
+    def switch_network_stack_on(self):
+        """A new board has it off. On, with network boot over IPv4 and one check for a cable."""
+        self.variables.set("NetworkStackVar", bytes([1, 1, 0, 0, 0, 1, 0, 0]), NETWORK_STACK_GUID, attributes=3)
 
     def install_client(self, name):
         """Makes tests/vm/clients/NAME.cpp what the system disk boots."""

@@ -5,9 +5,6 @@ import pytest
 # Where the edited settings lie in the "Setup" variable.
 FAST_BOOT, ASSET_TAG, ERP_READY, SERIAL_INTERRUPT = 4, 64, 128, 166
 SETUP_GUID = "EC87D643-EBA4-4BB5-A1E5-3F3E36B20DA9"
-NETWORK_STACK_GUID = "D1405D16-7AFC-4695-BB12-41459D3695A2"
-# Switched on, with network boot over IPv4 and one check for a cable.
-NETWORK_STACK_ON = bytes([1, 1, 0, 0, 0, 1, 0, 0])
 
 # A row's value widget begins left of this column, and a switch's "On" half covers it.
 VALUE_COLUMN = 620
@@ -121,8 +118,8 @@ def card_settings(vm):
 
 
 def test_the_platforms_own_forms_work(vm):
-    # A new board has its network stack switched off, and with it the stack's forms.
-    vm.variables.set("NetworkStackVar", NETWORK_STACK_ON, NETWORK_STACK_GUID, attributes=3)
+    # The network stack brings forms of its own.
+    vm.switch_network_stack_on()
     enter_setup(vm)
     step(vm, "f7", until="Asset Tag")
     step(vm, "right", "right", until="Trusted Computing")
