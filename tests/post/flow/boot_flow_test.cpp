@@ -2,6 +2,9 @@
 
 #include "engine/data/setup_tables.h"
 #include "engine/front_end.h"
+#include "engine/login.h"
+#include "engine/text/post_services.h"
+#include "engine/variables/variable_cache.h"
 #include "generated/board_variables.h"
 #include "generated/form_ids.h"
 #include "gui/toolkit/widgets/front_end.h"
@@ -13,6 +16,7 @@
 #include "platform/support/protocols.h"
 #include "platform/support/variables.h"
 #include "post/flow/boot_flow.h"
+#include "post/flow/boot_flow_table.h"
 #include "post/post_state.h"
 #include "tests/host/handles.h"
 #include "tests/host/images.h"
@@ -219,6 +223,33 @@ TEST_F(BootFlowTest, TheBootMenuCountsInBootOrder) {
   StoreBootOrder({2, 3, 1});
   host::RunEarlierBoot([&] { EXPECT_THAT(choose({SCAN_ESC}), ElementsAre(2)); });
   EXPECT_THAT(choose({SCAN_DOWN, host::kEnter}), ElementsAre(3));
+}
+
+TEST_F(BootFlowTest, TheBootMenuFlowLeavesOutOnlyAUser) {
+  const struct {
+    bool User, Administrator;
+    SYSTEM_ACCESS_LEVEL Level;
+    bool EntersBootMenu;
+  } cases[] = {
+      {false, false, ACCESS_LEVEL_UNDECIDED, true}, {true, false, ACCESS_LEVEL_ADMINISTRATOR, false},
+      {true, true, ACCESS_LEVEL_USER, false},       {true, true, ACCESS_LEVEL_ADMINISTRATOR, true},
+      {false, true, ACCESS_LEVEL_UNDECIDED, true},
+  };
+  ASSERT_EQ(StartDriver(), EFI_SUCCESS);
+  const auto* flow = &*std::ranges::find(gBootFlowTable, BOOT_FLOW_BOOT_MENU, &BOOT_FLOW_ENTRY::FlowId);
+  for (const auto& [user, administrator, level, enters] : cases) {
+    constexpr size_t kSlot = sizeof(ENGINE_SETUP_DATA::UserPassword);
+    const auto slot = [](bool installed) { return EncodePasswordCopy(installed ? u"pass" : u"", kSlot); };
+    PatchVariable(ENGINE_SETUP_DATA::kName, ENGINE_SETUP_DATA::kGuid,
+                  ByteWriter().Bytes(slot(user)).Bytes(slot(administrator)).View());
+    RefreshVariableCacheEntry(kVariableEngineData);
+    gSystemAccessLevel = level;
+    gPostState = POST_STATE_WAITING_FOR_KEYS;
+    gEnterSetupRequested = false;
+    EXPECT_EQ(BootMenuFlowCallback(*flow), EFI_SUCCESS);
+    EXPECT_EQ(gEnterSetupRequested, enters);
+    EXPECT_EQ(gPostState, enters ? POST_STATE_ENTERING_BOOT_MENU : POST_STATE_WAITING_FOR_KEYS);
+  }
 }
 
 struct HotKeyCase {
