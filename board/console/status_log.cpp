@@ -19,7 +19,7 @@ void LogReport(uint32_t type, uint32_t value, const EFI_STATUS_CODE_DATA* data) 
     return Log(FormatText(u"status %08X %08X", type, value));
   if (data == nullptr || data->Type != EFI_STATUS_CODE_DATA_TYPE_STRING_GUID) return;
   const auto& text = *reinterpret_cast<const EFI_STATUS_CODE_STRING_DATA*>(data);
-  if (text.StringType == EfiStringAscii) Log(AsciiToUnicodeString(text.Ascii));
+  if (text.StringType == EfiStringAscii && text.Ascii != nullptr) Log(AsciiToUnicodeString(text.Ascii));
 }
 
 EFI_STATUS ReportStatusCode(uint32_t type, uint32_t value, uint32_t instance, const EFI_GUID* caller,
