@@ -70,6 +70,16 @@ TEST_F(UpdateUtility, FlashesTheFileOfALateRowInASubfolderAndResetsUnattended) {
   EXPECT_TRUE(FlashHolds(NewFirmware().Firmware));
 }
 
+TEST_F(UpdateUtility, TheParentFolderIsOneLevelUp) {
+  stick_.AddFile(u"\\A\\B\\NEW.CAP", {});
+  OpenUtility();
+  host::Press({kEnter, SCAN_DOWN, kEnter});
+  ASSERT_TRUE(Shows(u"File Path: fs0:\\A\\B\\"));
+  host::Press(kEnter);
+  EXPECT_TRUE(Shows(u"File Path: fs0:\\A\\"));
+  EXPECT_FALSE(Shows(u"File Path: fs0:\\A\\B"));
+}
+
 TEST_F(UpdateUtility, RefusesWhatIsNotThisBoardsSignedFirmware) {
   tools::CapsuleContents other_model = NewFirmware();
   other_model.Model = "OTHER";
