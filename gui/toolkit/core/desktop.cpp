@@ -43,9 +43,8 @@ void CDesktop::RunModalLoop() {
   }
 }
 
+// A quit that a handler asks for in this pass is meant for the loop around it, which this pass belongs to.
 void CDesktop::RunModalPass() {
-  bool quit = false;
-  const ScopedValue innermost(modal_quit_, &quit);
   DrawAndPoll();
   CUpdateList::Flush();
 }

@@ -27,7 +27,8 @@ class CDesktop {
 
   // For a dialog. Pages are not refreshed and other drivers' forms do not change while it runs.
   void RunModalLoop();
-  // One pass of that loop, to show progress in the middle of long work.
+  // One pass of that loop, to show progress in the middle of long work. A quit asked for in it ends the loop
+  // around it.
   void RunModalPass();
   // Ends the innermost modal loop after its current pass.
   void QuitModalLoop();

@@ -52,6 +52,27 @@ TEST_F(DesktopTest, ClosingAnInnerDialogLeavesTheOuterOneOpen) {
   EXPECT_GE(outer_ticks_after_inner, 2);
 }
 
+// Work that shows its progress runs passes of its own, in which the user may close the dialog around it.
+TEST_F(DesktopTest, AQuitDuringASinglePassEndsTheLoopAroundIt) {
+  Probe& probe = Create<Probe>(PageLayer());
+  Desktop().FocusFirstItem();
+  probe.WhenKey = [&] { Desktop().QuitModalLoop(); };
+  bool fell_back = false;
+  Timer work;
+  work.Start(1, [&] {
+    work.Stop();
+    host::QueueKey(u'x');
+    Desktop().RunModalPass();
+  });
+  Timer fallback;
+  fallback.Start(20, [&] {
+    fell_back = true;
+    Desktop().QuitModalLoop();
+  });
+  Desktop().RunModalLoop();
+  EXPECT_FALSE(fell_back);
+}
+
 TEST_F(DesktopTest, ALatePassMakesUpItsTicksOnce) {
   int ticks = 0;
   Timer timer;
