@@ -25,7 +25,16 @@ NETWORK_STACK_GUID = "D1405D16-7AFC-4695-BB12-41459D3695A2"
 # The firmware takes a burst of keys for one, and a move during a click for none, so input is paced.
 _INPUT_PAUSE = 0.15
 _TABLET_RANGE = 0x7FFF
-_KEY_NAMES = {" ": "spc", ".": "dot", "-": "minus", "+": "shift+equal", "_": "shift+minus", "\n": "ret"}
+_KEY_NAMES = {
+    " ": "spc",
+    ".": "dot",
+    ",": "comma",
+    "-": "minus",
+    "+": "shift+equal",
+    "_": "shift+minus",
+    "\\": "backslash",
+    "\n": "ret",
+}
 
 
 class VirtualMachine(Board):

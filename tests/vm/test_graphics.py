@@ -1,6 +1,7 @@
 """The 2D kit, real USB pointers and a real FAT stick under the graphical setup's tools."""
 
 import io
+import re
 
 import pytest
 from PIL import Image, ImageChops
@@ -33,6 +34,7 @@ def test_kit_draws_and_the_pointer_reports(vm, pointer):
 
 def test_screenshot_profile_and_report_reach_the_stick(vm):
     vm.stick.put("one.CMO", b"an older profile")
+    vm.stick.put("one_setting.txt", b"an older and longer report" * 10_000)
     vm.power_on()
     vm.enter_setup()
     vm.wait_for_text("Boot Priority")
@@ -60,4 +62,10 @@ def test_screenshot_profile_and_report_reach_the_stick(vm):
     saved = Image.open(io.BytesIO(vm.stick.get(picture))).convert("RGB")
     assert ImageChops.difference(saved, screen).getbbox() is None
     assert len(vm.stick.get("one.CMO")) > 100
-    assert "\r\nFast Boot [" in vm.stick.get("one_setting.txt").decode("utf-16")
+    report = vm.stick.get("one_setting.txt")
+    assert report.startswith(b"\xff\xfe")
+    stamp, *lines, end = report.decode("utf-16").split("\r\n")
+    assert re.fullmatch(r"\[\d{4}(/\d\d){2} \d\d(:\d\d){2}\]", stamp) and end == ""
+    assert all(re.fullmatch(r"\S.* \[.*\]", line) for line in lines)
+    # Fast boot is off, which hides its USB choice.
+    assert "Fast Boot [Disabled]" in lines and not any(line.startswith("USB Support [") for line in lines)

@@ -1,5 +1,7 @@
 #include <gmock/gmock.h>
 
+#include "board/setup/user_profiles.h"
+#include "platform/support/pool.h"
 #include "platform/support/print.h"
 #include "platform/support/strings.h"
 #include "tests/host/drives.h"
@@ -10,6 +12,7 @@ namespace {
 using host::kEnter;
 using testing::ElementsAre;
 using testing::HasSubstr;
+using testing::Not;
 
 class UserProfileTest : public SetupFixture {
  protected:
@@ -43,6 +46,10 @@ TEST_F(UserProfileTest, ASavedProfileBringsTheSettingsBack) {
   OpenPage();
   Save(u"one");
   Dismiss(u"BIOS settings saved: fs0:\\one.CMO");
+  size_t size = 0;
+  void* exported = nullptr;
+  ASSERT_EQ(board::TransferUserProfile(USER_PROFILE_EXPORT, &size, &exported), EFI_SUCCESS);
+  EXPECT_EQ(*stick.FileContent(u"one.CMO"), ToVector(Buffer(exported, size)));
   host::SaveScreenshot("user_profiles");
   host::Press({SCAN_F10, SCAN_ESC});
   Dismiss(u"Do you want to exit");
@@ -97,6 +104,9 @@ TEST_F(UserProfileTest, TheReportListsVisibleQuestionsAndReplacesALongerOne) {
   const std::u16string report = TextFromBytes(*stick.FileContent(u"one_setting.txt"));
   EXPECT_TRUE(report.starts_with(u"\uFEFF[20") && report.ends_with(u"]\r\n"));
   EXPECT_THAT(UnicodeToAsciiString(report), HasSubstr("\r\nAsset Tag [desk]\r\n"));
+  // Fast boot is off, and so its USB choice is hidden.
+  EXPECT_THAT(UnicodeToAsciiString(report), HasSubstr("\r\nFast Boot [Disabled]\r\n"));
+  EXPECT_THAT(UnicodeToAsciiString(report), Not(HasSubstr("\r\nUSB Support [")));
 }
 
 }  // namespace

@@ -1,0 +1,304 @@
+"""The setup's tools on real firmware: passwords, favourites, search, the on-screen keyboard and profiles,
+judged by the screen, by NVRAM and by the stick's files."""
+
+import re
+import struct
+import zlib
+
+from harness import SETUP_ENTERED
+from machine import drive_arguments
+
+ENGINE_GUID = "C811FA38-42C8-4579-A9BB-60E94EDDFB34"
+SETUP_GUID = "EC87D643-EBA4-4BB5-A1E5-3F3E36B20DA9"
+VEMO_GUID = "4034591C-48EA-4CDC-864F-E7CB61CFD0F2"
+ADMINISTRATOR_PASSWORD = slice(40, 80)
+POST_LOGO_MODE = 80
+FAST_BOOT, ASSET_TAG = 4, 64
+PASSWORD_PROMPT = "03051006"
+
+VALUE_COLUMN = 700
+EMPTY_SPOT = (920, 670)
+# Where the language list opens, and where its German entry lies.
+LANGUAGE_BOX, GERMAN = (687, 375), (607, 273)
+
+# The stores that a profile holds, in its order; of the engine's, only what follows the passwords.
+PROFILE_STORES = [
+    ("Timeout", SETUP_GUID),
+    ("BRKKSUSetup", ENGINE_GUID),
+    ("Setup", SETUP_GUID),
+    ("SetupLedData", SETUP_GUID),
+    ("NetworkStackVar", None),
+    ("UsbSupport", SETUP_GUID),
+    ("SecureBootSetup", None),
+    ("VARSTORE_OCMR_SETTINGS_NAME", None),
+    ("Nimbo", SETUP_GUID),
+]
+PROFILE_HEADER_SIZE = 16
+
+
+def step(vm, *keys, until):
+    vm.press(*keys)
+    vm.wait_for_text(until)
+
+
+def enter_advanced_mode(vm):
+    vm.enter_setup()
+    vm.wait_for_text("Boot Priority")
+    step(vm, "f7", until="Asset Tag")
+
+
+def save_and_reset(vm, question="Save configuration and reset"):
+    step(vm, "f10", until=question)
+    vm.press("ret")
+    vm.wait_for_reset()
+
+
+def open_administrator_password(vm, until):
+    step(vm, "end", "ret", until="Set Administrator Password")
+    step(vm, "down", "ret", until=until)
+
+
+def test_a_password_set_in_the_dialog_is_asked_for_at_the_next_start(vm):
+    vm.power_on()
+    enter_advanced_mode(vm)
+    open_administrator_password(vm, until="Create New Password")
+    assert vm.find_text("Enter Current Password") is None
+    vm.type("abc\nabc\n\n")
+    vm.wait_for_text("Installed")
+    save_and_reset(vm)
+    assert any(vm.variables.get("BRKKSUSetup", ENGINE_GUID)[ADMINISTRATOR_PASSWORD])
+
+    vm.wait_for_log("board: ready")
+    vm.wait_for_log(PASSWORD_PROMPT, meanwhile=lambda: vm.press("f2"))
+    vm.type("ABC\n")
+    vm.wait_for_log(SETUP_ENTERED)
+    vm.wait_for_text("Boot Priority")
+    step(vm, "f7", until="Asset Tag")
+
+    open_administrator_password(vm, until="Enter Current Password")
+    vm.type("xyz\n\n\n")
+    step(vm, "ret", until="Invalid Current Password. Retry?")
+    step(vm, "ret", until="Enter Current Password")
+    vm.type("abc\n\n\n")
+    step(vm, "ret", until="Clear Old Password. Continue?")
+    vm.press("ret")
+    vm.wait_for_text("Not installed")
+    save_and_reset(vm)
+    assert not any(vm.variables.get("BRKKSUSetup", ENGINE_GUID)[ADMINISTRATOR_PASSWORD])
+
+
+def focus_tint(screen, y):
+    """The colour of a row's left end, where a focused row is lighter."""
+    return screen.getpixel((20, y))
+
+
+def test_a_favourite_and_a_setting_found_in_another_language_are_saved(vm):
+    vm.power_on()
+    enter_advanced_mode(vm)
+    step(vm, "f3", until="Memory Frequency")
+    vm.click_text("Delete All")
+    vm.wait_until(lambda: vm.variables.get("CheckFavDelAll", VEMO_GUID) == b"\x01", "Delete All stored")
+
+    # Advanced, Onboard Devices, Serial Port, Interrupt: two levels down, added twice.
+    vm.click_text("Advanced")
+    vm.move(*EMPTY_SPOT)
+    vm.wait_for_text("Onboard Devices")
+    vm.press("down", "down", "down", "right", *["down"] * 6, "right", "down", "down", "down")
+    vm.press("ret", "ret")
+    vm.wait_until(lambda: vm.variables.get("CheckFavDelAll", VEMO_GUID) == b"\x00", "an addition stored")
+    step(vm, "esc", until="System Language")
+
+    step(vm, "f9", until="Search")
+    vm.type("a\n")
+    vm.wait_for_text("A query requires a minimum of two characters.")
+    vm.press("ret")
+    vm.press("backspace")
+    vm.type("zzq\n")
+    vm.wait_for_text("Your Search 'ZZQ' did not match any results.")
+    vm.press("ret", "esc")
+
+    vm.click(*LANGUAGE_BOX)
+    vm.click(*GERMAN)
+    vm.move(*EMPTY_SPOT)
+    vm.wait_for_text("Erweiterter Modus")
+    step(vm, "f9", until="Suche")
+    vm.type("boot\n")
+    vm.wait_for_text("Schnellstart")
+    assert vm.find_text("Fast Boot") is None
+    # Past OK and Exit to the first result, and down to fast boot.
+    vm.press("tab", "tab", "tab", "down")
+    vm.type("+")
+    vm.wait_for_text("Aktiviert")
+    vm.press("esc")
+    save_and_reset(vm, question="Konfiguration speichern")
+    assert vm.variables.get("Setup", SETUP_GUID)[FAST_BOOT] == 1
+    assert len(vm.variables.get("MyFav", VEMO_GUID)) == 6
+
+    vm.enter_setup()
+    vm.wait_for_text("Startreihenfolge")
+    step(vm, "f7", until="Inventarnummer")
+    step(vm, "f3", until="Interrupt (hex)")
+    vm.press("tab", "f4")
+    vm.wait_for_text("Serielle Schnittstelle")
+    screen = vm.screenshot()
+    interrupt, address = vm.find_text("Interrupt (hex)"), vm.find_text("E/A-Adresse (hex)")
+    assert focus_tint(screen, interrupt[1]) != focus_tint(screen, address[1])
+
+
+KEYBOARD_SIZE = (600, 170)
+# Where the keyboard first stands, and the orange title above it by which it is dragged.
+KEYBOARD_AT = (212, 594)
+TITLE_HEIGHT, BORDER = 34, 2
+ORANGE = (0xF0, 0x80, 0x40)
+
+
+def key_middle(label, left, top, digits=False):
+    """The board's keyboard shares out each row's width: two shares for a character key."""
+    keys = lambda characters: [(character, 2) for character in characters]
+    rows = (
+        [
+            keys("12345") + [("Back", 4)],
+            keys("67890") + [("Enter", 4)],
+            [("Esc", 3)] + keys("-.") + [("Left", 2), ("Right", 2), ("Del", 3)],
+        ]
+        if digits
+        else [
+            keys("`1234567890-=") + [("Back", 4)],
+            [("Tab", 3)] + keys("qwertyuiop[]\\"),
+            [("Del", 3)] + keys("asdfghjkl;'") + [("Enter", 4)],
+            [("Shift", 5)] + keys("zxcvbnm,./") + [("Shift", 5)],
+            [("Esc", 3), (" ", 16), ("Left", 2), ("Up", 2), ("Down", 2), ("Right", 2)],
+        ]
+    )
+    width, height = KEYBOARD_SIZE
+    for row, names in enumerate(rows):
+        total, taken = sum(share for _, share in names), 0
+        for name, share in names:
+            start, taken = taken, taken + share
+            if name == label:
+                x = (width * start // total + width * taken // total) // 2
+                y = (height * row // len(rows) + height * (row + 1) // len(rows)) // 2
+                return left + x, top + y
+    raise KeyError(label)
+
+
+def test_the_on_screen_keyboard_types_where_it_is_dragged(vm):
+    vm.power_on(drives=drive_arguments(vm.disk, "sata"))
+    enter_advanced_mode(vm)
+    step(vm, "f12", until="Screen Capture Failed")
+    vm.press("ret")
+
+    vm.click(VALUE_COLUMN, vm.wait_for_text("Asset Tag")[1])
+    title = (KEYBOARD_AT[0] + 100, KEYBOARD_AT[1] - TITLE_HEIGHT // 2)
+    vm.wait_until(lambda: vm.screenshot().getpixel(title) == ORANGE, "the keyboard")
+    # The comma lies over the button that would switch to Quick mode.
+    for key in "desk,":
+        vm.click(*key_middle(key, *KEYBOARD_AT))
+
+    vm.move(*title)
+    vm.button(True)
+    for x in range(title[0] + 100, 1024, 100):
+        vm.move(x, title[1])
+    vm.button(False)
+    snapped = (1024 - BORDER - KEYBOARD_SIZE[0], KEYBOARD_AT[1])
+    screen = vm.screenshot()
+    assert (screen.getpixel((1023, title[1])), screen.getpixel((snapped[0] - BORDER, title[1]))) == (ORANGE, ORANGE)
+    assert screen.getpixel((snapped[0] - BORDER - 1, title[1])) != ORANGE
+    vm.click(*key_middle("1", *snapped))
+    vm.click(*key_middle("Enter", *snapped))
+    vm.move(*EMPTY_SPOT)
+    vm.wait_until(lambda: vm.screenshot().getpixel((1000, title[1])) != ORANGE, "the keyboard gone")
+    vm.wait_for_text("desk,1")
+    assert vm.find_text("Advanced Mode")
+
+    # A number in decimal gets the digits.
+    vm.click_text("Boot")
+    vm.click_text("Boot Configuration")
+    vm.click(VALUE_COLUMN, vm.wait_for_text("POST Delay Time")[1])
+    vm.wait_until(lambda: vm.screenshot().getpixel((1000, title[1])) == ORANGE, "the digits")
+    for key in ("Back", "7", "Enter"):
+        vm.click(*key_middle(key, *snapped, digits=True))
+    save_and_reset(vm)
+    assert vm.variables.get("Timeout", SETUP_GUID) == b"\x07\x00"
+    assert vm.variables.get("Setup", SETUP_GUID)[ASSET_TAG:].decode("utf-16-le").startswith("desk,1\0")
+
+
+def profile_of_stored_settings(vm):
+    """What the board's profile of the settings in NVRAM holds after its header, and before its CRC-32."""
+    parts = [vm.variables.get(name, guid) for name, guid in PROFILE_STORES]
+    parts[1] = parts[1][POST_LOGO_MODE:]
+    return b"".join(parts)
+
+
+def set_asset_tag(vm, old, new):
+    vm.click(178, 102)
+    vm.click(VALUE_COLUMN, vm.wait_for_text("Asset Tag")[1])
+    vm.press(*["backspace"] * len(old))
+    vm.type(new + "\n")
+    vm.move(*EMPTY_SPOT)
+    vm.wait_for_text(new)
+
+
+def open_user_profiles(vm):
+    vm.click_text("Tools")
+    vm.click_text("User Profiles")
+    vm.move(*EMPTY_SPOT)
+    vm.wait_for_text("Save Profile")
+
+
+def dismiss(vm, message):
+    vm.wait_for_text(message)
+    vm.press("ret")
+
+
+def test_a_profile_loads_back_past_a_screenshot_and_a_lost_stick_loses_nothing(vm):
+    vm.stick.put("bad.CMO", b"VCMO" + bytes(100))
+    stick = ["-drive", f"if=none,id=usb0,format=raw,file={vm.stick.path}"]
+    stick += ["-device", "usb-storage,removable=on,serial=VEMO0,drive=usb0,id=stick"]
+    vm.power_on(drives=drive_arguments(vm.disk, "sata") + stick)
+    enter_advanced_mode(vm)
+    set_asset_tag(vm, "", "kept")
+    open_user_profiles(vm)
+    for name, outcome in ("..\\x", "failed to save the profile"), ("one", "saved successfully"):
+        step(vm, "f2", until="Save as a new file")
+        vm.type(name + "\n")
+        dismiss(vm, outcome)
+    step(vm, "esc", until="Do you want to exit")
+    vm.press("ret")
+
+    set_asset_tag(vm, "kept", "lost")
+    open_user_profiles(vm)
+    # Choosing the drive lists its root, where the damaged file comes first.
+    vm.press("ret", "ret")
+    dismiss(vm, "Do you want to load the BIOS settings?")
+    dismiss(vm, "(File has been damaged)")
+    vm.press("down", "ret")
+    vm.wait_for_text("Do you want to load the BIOS settings?")
+    step(vm, "f12", until="Please select the USB")
+    vm.press("ret")
+    dismiss(vm, "Image saved in")
+    dismiss(vm, "Do you want to load the BIOS settings?")
+    dismiss(vm, "BIOS settings loaded successfully!")
+    # The screenshot had a list of drives of its own.
+    vm.click_text("fs0")
+    vm.press("down", "ret")
+    dismiss(vm, "Do you want to load the BIOS settings?")
+    dismiss(vm, "BIOS settings loaded successfully!")
+
+    vm.qmp("device_del", id="stick")
+    step(vm, "f2", until="Save as a new file")
+    vm.type("two\n")
+    dismiss(vm, "USB flash drive with NTFS format is not supported.")
+    step(vm, "esc", until="Do you want to exit")
+    vm.press("ret")
+    vm.click(178, 102)
+    vm.wait_for_text("kept")
+    save_and_reset(vm)
+    vm.power_off()
+
+    picture, *profiles = sorted(vm.stick.names())
+    assert re.fullmatch(r"\d{12}\.BMP", picture) and len(vm.stick.get(picture)) == 1024 * 768 * 4 + 54
+    assert profiles == ["bad.CMO", "one.CMO"]
+    profile = vm.stick.get("one.CMO")
+    assert struct.unpack("<I", profile[-4:])[0] == zlib.crc32(profile[:-4])
+    assert profile[PROFILE_HEADER_SIZE:-4] == profile_of_stored_settings(vm)
