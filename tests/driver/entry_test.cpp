@@ -9,8 +9,10 @@
 #include "platform/support/protocols.h"
 #include "platform/uefi/form_browser2.h"
 #include "platform/uefi/hii_package_list.h"
+#include "platform/uefi/simple_text_output.h"
 #include "tests/host/events.h"
 #include "tests/host/images.h"
+#include "tests/host/text_console.h"
 #include "tests/support/built_files.h"
 #include "tests/support/reference_board.h"
 #include "tools/volume/volume_builder.h"
@@ -56,7 +58,9 @@ TEST_F(DriverEntry, TakesThePlatformBrowsersPlace) {
 TEST_F(DriverEntry, FailsWithoutSetupData) {
   const ByteVector other_data = tools::FreeformSection("0F1E2D3C-4B5A-6978-8796-A5B4C3D2E1F0"_guid, {});
   ReplaceOwnFile({&other_data, 1});
+  gST->ConOut->OutputString(gST->ConOut, u"left over");
   ExpectFailureLeavesNothing(EFI_NOT_FOUND);
+  EXPECT_FALSE(host::ConsoleShows(u"left over"));
 }
 
 TEST_F(DriverEntry, FindsItsSetupDataBehindOtherFreeformData) {
