@@ -22,6 +22,9 @@ constexpr FanProfile kProfiles[] = {FanProfile::Standard, FanProfile::Silent, Fa
 
 Weak<LAYOUT_NODE> gFanPage;
 uint32_t gSelectedFanId;
+// Cleared while the page opens: its first focus shows the profile in force and must not record it again,
+// which would turn an "Auto" fan setting into an explicit output type.
+bool gProfileFocusApplies = true;
 
 LAYOUT_NODE& PageNode(NodeId id) {
   return *FindNodeById(*gFanPage.Get(), id);
@@ -147,7 +150,7 @@ void OnFanProfileButton(FanProfile profile) {
   }
   ShowFanOffControls();
   SetFanApplyEnabled(false);
-  ApplyEditedFanCurve();
+  if (gProfileFocusApplies) ApplyEditedFanCurve();
 }
 
 void OnFanApply() {
@@ -221,7 +224,9 @@ void ShowFanControlPage() {
   ConnectHandlers(*page);
   ShowOverlay(*page, &PageNode(Node::FirstFanButton));
   LoadEditors();
+  gProfileFocusApplies = false;
   SelectFan(kCpuFanId);
+  gProfileFocusApplies = true;
 }
 
 void FanControlHotKey() {

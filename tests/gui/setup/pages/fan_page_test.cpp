@@ -33,6 +33,8 @@ class FanPage : public SetupFixture {
 TEST_F(FanPage, TheKeyboardWalksTheProfilesAndEachTakesEffect) {
   host::SaveScreenshot("fan_page");
   EXPECT_EQ(FocusedText(), "Standard");
+  // Opening the page shows the fan's profile and leaves its setting as it was.
+  EXPECT_EQ(Working(0).Mode, FanModeOption::Auto);
   Press(SCAN_RIGHT);
   EXPECT_EQ(Working(0).Profile, FanProfileOption::Silent);
 
