@@ -1,4 +1,4 @@
-"""Quick mode on real firmware: its live readings and clock, and the boot menus before and inside setup."""
+"""Quick mode on real firmware: its live readings and clock, its stored choices, and both boot menus."""
 
 import struct
 
@@ -27,6 +27,17 @@ DRAG_STEPS = 8
 BOOT_MENU_LIST = (256, 280, 727, 574)
 
 SYSTEM_DISK, STICK = "UEFI: FAT File System (32MB)", "UEFI: (32MB)"
+
+# Quick mode's tuning button, whose text takes the colour of the mode, and the language button.
+TUNING_BUTTON, TUNING_TEXT = (870, 319), (786, 306, 956, 332)
+OPTIMAL_RED = (0xFF, 0x00, 0x37)
+LANGUAGE_BUTTON = (250, 59)
+# The advanced frame's Boot tab, and the column of its values.
+TABS_BOOT, VALUE_COLUMN = (524, 102), 620
+# In "Setup" and "VARSTORE_OCMR_SETTINGS_NAME"; "SetupLedData" is lit while working and while asleep.
+START_IN_QUICK_MODE, TUNING_MODE, OPTIMAL = 448, 449, 2
+PERFORMANCE_TUNING = 8
+LIGHT_WORKING, LIGHT_SLEEPING = 0, 3
 
 
 def pictures_differ(before, after, box):
@@ -118,3 +129,51 @@ def test_boot_menus_boot_the_entry_chosen(vm):
     first, second = (stored.index(number) for number in stored if is_listed(vm, number))
     stored[first], stored[second] = stored[second], stored[first]
     assert boot_order(vm) == stored
+
+
+def shows_optimal_tuning(vm):
+    return OPTIMAL_RED in vm.screenshot().crop(TUNING_TEXT).getdata()
+
+
+def choose_language(vm, key):
+    vm.click(*LANGUAGE_BUTTON)
+    vm.press(key, "ret")
+
+
+def test_quick_choices_are_saved_and_the_frame_can_come_first(vm):
+    vm.power_on()
+    vm.enter_setup()
+    vm.wait_for_text("Boot Priority")
+    vm.click(*TUNING_BUTTON)
+    vm.wait_until(lambda: shows_optimal_tuning(vm), "the optimal tuning")
+    vm.press("f7")
+    vm.wait_for_text("Asset Tag")
+    vm.press("f7")
+    vm.wait_for_text("Boot Priority")
+    assert shows_optimal_tuning(vm)
+    vm.press("f4", "up", "ret")
+
+    # The last language is Korean; a language is stored as soon as it is chosen.
+    choose_language(vm, "end")
+    vm.wait_until(lambda: vm.variables.get("PlatformLang") == b"ko-KR\0", "Korean stored")
+    choose_language(vm, "home")
+    vm.wait_until(lambda: vm.variables.get("PlatformLang") == b"en-US\0", "English stored")
+
+    vm.press("f7")
+    vm.wait_for_text("Asset Tag")
+    vm.click(*TABS_BOOT)
+    vm.click_text("Boot Configuration")
+    vm.click(VALUE_COLUMN, vm.wait_for_text("Setup Mode")[1])
+    vm.press("down", "ret", "f10")
+    vm.wait_for_text("Save configuration and reset")
+    vm.press("ret")
+    vm.wait_for_reset()
+    setup = vm.variables.get("Setup", SETUP_GUID)
+    assert (setup[START_IN_QUICK_MODE], setup[TUNING_MODE]) == (0, OPTIMAL)
+    assert vm.variables.get("VARSTORE_OCMR_SETTINGS_NAME")[PERFORMANCE_TUNING] == 1
+    lighting = vm.variables.get("SetupLedData")
+    assert (lighting[LIGHT_WORKING], lighting[LIGHT_SLEEPING]) == (0, 0)
+
+    vm.enter_setup()
+    vm.wait_for_text("BIOS Information")
+    assert not vm.find_text("Boot Priority")
