@@ -43,12 +43,6 @@ uint16_t GetConditionCompareValue(const CONTROL_INFO& control) {
   return special ? special->Value : kNoCompareValue;
 }
 
-VariableIndex GetConditionVariableIndex(const CONTROL_INFO& control) {
-  if (control.Conditions.empty()) return 0;
-  const CONTROL_INFO* question = GetComparedQuestion(control, GetComparison(control.Conditions.front()));
-  return question != nullptr ? question->Variable : 0;
-}
-
 std::optional<uint16_t> GetSuppressIfValue(const CONTROL_INFO& control) {
   const std::vector<IfrOp>& conditions = control.Conditions;
   if (conditions.empty() || !conditions.front().Is(EFI_IFR_SUPPRESS_IF_OP)) return std::nullopt;

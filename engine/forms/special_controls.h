@@ -22,9 +22,6 @@ inline constexpr uint16_t kNoCompareValue = 0xFFFE;
 // The argument, or kNoCompareValue.
 uint16_t GetConditionCompareValue(const CONTROL_INFO& control);
 
-// The variable of the question that the control's outermost condition compares, or 0.
-VariableIndex GetConditionVariableIndex(const CONTROL_INFO& control);
-
 // What the innermost SUPPRESS_IF around the control compares with.
 std::optional<uint16_t> GetSuppressIfValue(const CONTROL_INFO& control);
 
