@@ -6,7 +6,7 @@ import struct
 import zlib
 
 from harness import SETUP_ENTERED
-from machine import drive_arguments
+from machine import MIB, Disk, drive_arguments
 
 ENGINE_GUID = "C811FA38-42C8-4579-A9BB-60E94EDDFB34"
 SETUP_GUID = "EC87D643-EBA4-4BB5-A1E5-3F3E36B20DA9"
@@ -34,6 +34,8 @@ PROFILE_STORES = [
     ("Nimbo", SETUP_GUID),
 ]
 PROFILE_HEADER_SIZE = 16
+# On the profile page's list of drives.
+SECOND_DRIVE = (100, 271)
 
 
 def step(vm, *keys, until):
@@ -302,3 +304,38 @@ def test_a_profile_loads_back_past_a_screenshot_and_a_lost_stick_loses_nothing(v
     profile = vm.stick.get("one.CMO")
     assert struct.unpack("<I", profile[-4:])[0] == zlib.crc32(profile[:-4])
     assert profile[PROFILE_HEADER_SIZE:-4] == profile_of_stored_settings(vm)
+
+
+def stick_arguments(disk, number, *options):
+    drive = ",".join(["if=none", f"id=usb{number}", "format=raw", *options, f"file={disk.path}"])
+    return ["-drive", drive, "-device", f"usb-storage,removable=on,serial=VEMO{number},drive=usb{number}"]
+
+
+def bytes_free(disk):
+    return int(re.search(r"([\d ]+) bytes free", disk._mtools("mdir", "::").decode())[1].replace(" ", ""))
+
+
+def test_a_full_or_protected_stick_keeps_the_profile_it_has(vm):
+    """Neither stick has room for a profile, which is far larger than a cluster."""
+    protected, full = Disk(vm.folder / "protected.img", "LOCKED"), Disk(vm.folder / "full.img", "FULL", MIB)
+    for stick in protected, full:
+        stick.put("one.CMO", b"old")
+    full.put("filler", bytes(bytes_free(full) - 512))
+    sticks = stick_arguments(protected, 0, "readonly=on") + stick_arguments(full, 1)
+    vm.power_on(drives=drive_arguments(vm.disk, "sata") + sticks)
+    enter_advanced_mode(vm)
+    open_user_profiles(vm)
+
+    failures = {"failed to save the profile", "USB flash drive with NTFS format is not supported."}
+    seen = set()
+    for drive in range(2):
+        # The first drive's root is listed at the start.
+        if drive:
+            vm.click(*SECOND_DRIVE)
+        step(vm, "f2", until="Save as a new file")
+        vm.type("one\n")
+        seen.add(vm.wait_until(lambda: next(filter(vm.find_text, failures - seen), None), "a failure"))
+        vm.press("ret")
+    vm.power_off()
+    assert seen == failures
+    assert [stick.get("one.CMO") for stick in (protected, full)] == [b"old", b"old"]
