@@ -12,7 +12,8 @@ enum : NodeId { Logo = UtilityFiles + 1, Exit };
 constexpr Style kFileList = {kListBoxStyle, ATTR_FIT_TO_ROWS(false), ATTR_FOCUSABLE(true)};
 
 constexpr LAYOUT_ROW kRows[] = {
-    {.Widget = WIDGET_PAGE, .Look = {kBackdrop}},
+    // The help of each utility names Tab for moving between the lists.
+    {.Widget = WIDGET_PAGE, .Look = {kBackdrop, ATTR_NAVIGATION_MODE(NavigationMode::WrapWithTab)}},
     {.Widget = WIDGET_IMAGE_BOX, .Look = {kUtilityPanel, Bounds(0, 0, 1024, 50)}},
     {.Id = Logo, .Widget = WIDGET_IMAGE_BOX, .Look = {ATTR_PICTURE(IMG_SETUP_LOGO), Bounds(22, 7, 89, 35)}},
     {.Id = UtilityTitle, .Widget = WIDGET_LABEL, .Look = {kTitleText, Bounds(47, 64, 930, 28)}},

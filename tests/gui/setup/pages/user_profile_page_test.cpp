@@ -93,6 +93,18 @@ TEST_F(UserProfileTest, AFailedSaveKeepsTheOldProfile) {
   EXPECT_EQ(AsciiFromBytes(*stick.FileContent(u"one.CMO")), "old");
 }
 
+TEST_F(UserProfileTest, TabWalksToTheButtonsThatTheKeysAlsoReach) {
+  EnterSetup();
+  OpenPage();
+  for (int presses = 0; presses < 4 && !FocusedText().starts_with("Save Text Report"); ++presses)
+    host::Press(CHAR_TAB);
+  ASSERT_THAT(FocusedText(), testing::StartsWith("Save Text Report"));
+  host::Press(kEnter);
+  host::Type(u"two");
+  host::Press(kEnter);
+  Dismiss(u"BIOS settings saved: fs0:\\two_setting.txt");
+}
+
 TEST_F(UserProfileTest, TheReportListsVisibleQuestionsAndReplacesALongerOne) {
   stick.AddFile(u"one_setting.txt", ByteVector(100'000, '#'));
   EnterSetup();
