@@ -39,6 +39,8 @@ def open_the_stick(vm, **devices):
     vm.power_on(drives=drive_arguments(vm.stick, "usb"), **devices)
     vm.click_text("via Storage")
     vm.click_text("Next")
+    # The dialog's question names the BIOS too, where the folder's row will not be.
+    vm.wait_until(lambda: not vm.find_text("update method"), "the update method dialog closed")
 
 
 def read_file(vm, name):
