@@ -14,6 +14,8 @@ BOOT_ON_FLASH_UPDATE = 18
 BOOT_IN_RECOVERY_MODE = 32
 UPDATE_REQUEST_GUID = "96569704-FCF8-4D11-9972-95C0E1FF65B7"
 UPDATER_STARTED = "updater: started"
+# On the utility's page; the help text names the Esc key "Exit" too.
+EXIT_BUTTON = (919, 731)
 
 # Made by the build when no signing key is configured.
 DEVELOPMENT_KEY = FIRMWARE.parent / "development_key.pem"
@@ -139,3 +141,21 @@ def test_leaving_the_utility_in_recovery_resets(vm):
     vm.wait_for_text("Do you want to leave")
     vm.press("ret")
     vm.wait_for_reset()
+
+
+def test_the_utility_opens_from_the_tools_tab_and_leaves_to_it(vm):
+    vm.power_on()
+    vm.enter_setup()
+    vm.wait_for_text("Boot Priority")
+    vm.press("f7")
+    vm.wait_for_text("Asset Tag")
+    vm.click_text("Tools")
+    vm.click_text("Qk Flash Utility")
+    vm.click_text("via Storage")
+    vm.click_text("Next")
+    vm.wait_for_text("File Path")
+    vm.click(*EXIT_BUTTON)
+    vm.wait_for_text("Do you want to leave")
+    vm.press("ret")
+    vm.wait_for_text("Qk Flash Utility")
+    assert not vm.find_text("File Path")
