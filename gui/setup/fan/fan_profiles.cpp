@@ -5,6 +5,7 @@
 #include "platform/hardware/hardware.h"
 #include "platform/protocols/fan_profiles.h"
 #include "platform/protocols/platform_register.h"
+#include "platform/support/protocols.h"
 #include "platform/support/variables.h"
 #include "platform/support/working_settings.h"
 
@@ -151,6 +152,23 @@ void RecordProfile(NIMBO_FAN_BLOCK& block, FanProfile profile, size_t output) {
 std::array<FAN_CURVE_PROFILE, kFanCount> gFanProfiles = {InitialTemplate(0, kDc), InitialTemplate(1, kDc),
                                                          InitialTemplate(2, kDc)};
 
+namespace {
+
+// Other drivers read the live records through the protocol. It stays on one handle, and a reload tells
+// them again by reinstalling it there.
+EFI_HANDLE gFanProfilesHandle;
+
+void PublishFanProfiles() {
+  if (gFanProfilesHandle == nullptr) {
+    InstallProtocol(gFanProfilesHandle, gFanProfiles, FAN_PROFILES_PROTOCOL_GUID);
+    return;
+  }
+  gBS->ReinstallProtocolInterface(gFanProfilesHandle, &FAN_PROFILES_PROTOCOL_GUID, &gFanProfiles,
+                                  &gFanProfiles);
+}
+
+}  // namespace
+
 void ClampManualFanCurve(std::array<int32_t, kFanCurvePoints>& temperatures, int32_t lowest) {
   auto& [first, lower, middle, upper, last] = temperatures;
   first = lowest;
@@ -169,7 +187,7 @@ void LoadFanProfiles() {
   const auto* config = WorkingSettings<NIMBO_CONFIG_VARIABLE>();
   for (size_t fan = 0; nimbo != nullptr && config != nullptr && fan < kFanCount; ++fan)
     LoadFan(fan, nimbo->Fans[fan], *config);
-  InstallProtocolOnNewHandle(gFanProfiles, FAN_PROFILES_PROTOCOL_GUID);
+  PublishFanProfiles();
 }
 
 void ApplyFanProfile(uint32_t fan_id, FanProfile profile, const FAN_CURVE& points, FanOutput output,
@@ -208,6 +226,5 @@ void SelectFanCurveTemplate(uint32_t fan_id, FanOutput output) {
 }
 
 void RequestFanOptimization() {
-  EFI_HANDLE handle = nullptr;
-  gBS->InstallProtocolInterface(&handle, &FAN_OPTIMIZE_REQUEST_PROTOCOL_GUID, EFI_NATIVE_INTERFACE, nullptr);
+  SignalProtocolEvent(FAN_OPTIMIZE_REQUEST_PROTOCOL_GUID);
 }

@@ -3,6 +3,9 @@
 #include "board/monitor/fan_chip.h"
 #include "board/monitor/sensors.h"
 #include "platform/hardware/hardware.h"
+#include "platform/protocols/fan_profiles.h"
+#include "platform/support/event.h"
+#include "platform/support/protocols.h"
 #include "tests/host/processor.h"
 #include "tests/support/board_setup.h"
 
@@ -109,6 +112,25 @@ TEST_F(Fans, OptimisingLowersTheMinimumDutyOfTheOutputInUse) {
   SelectFanCurveTemplate(kChassis2FanId, FanOutput::Dc);
   EXPECT_EQ(hardware::ReadMemory32(0xFEC30000), 0);
   EXPECT_EQ(gFanProfiles[2].MinimumDuty, 51);
+}
+
+// Setup loads the records at each visit, and must not leave a handle behind each time.
+TEST_F(Fans, OtherDriversFindOneRecordAndHearOfEachReload) {
+  size_t heard = 0;
+  Event reload;
+  ASSERT_EQ(CreateProtocolNotifyEvent(
+                reload, FAN_PROFILES_PROTOCOL_GUID,
+                [](EFI_EVENT, void* count) { ++*static_cast<size_t*>(count); }, &heard),
+            EFI_SUCCESS);
+  for (int visit = 0; visit < 3; ++visit) {
+    LoadFanProfiles();
+    RequestFanOptimization();
+  }
+  EXPECT_EQ(heard, 3u);
+  ASSERT_EQ(LocateHandles(FAN_PROFILES_PROTOCOL_GUID).size(), 1u);
+  using Records = std::array<FAN_CURVE_PROFILE, kFanCount>;
+  EXPECT_EQ(LocateProtocol<Records>(FAN_PROFILES_PROTOCOL_GUID), &gFanProfiles);
+  EXPECT_TRUE(LocateHandles(FAN_OPTIMIZE_REQUEST_PROTOCOL_GUID).empty());
 }
 
 }  // namespace
