@@ -37,6 +37,7 @@ ByteVector StoredValue(const Store& store) {
 // Appends the answer to a request for some blocks of the store or, when it names none, for all of it.
 EFI_STATUS AppendResponse(const Store& store, std::u16string request, std::u16string& responses) {
   auto* routing = LocateProtocol<EFI_HII_CONFIG_ROUTING_PROTOCOL>();
+  if (routing == nullptr) return EFI_NOT_FOUND;
   const ByteVector value = StoredValue(store);
   if (request.find(u"&OFFSET=") == request.npos) request += FormatText(u"&OFFSET=0&WIDTH=%x", value.size());
   PoolPtr<char16_t> response;
@@ -74,6 +75,7 @@ EFI_STATUS RouteConfig(EFI_HII_CONFIG_ACCESS_PROTOCOL*, const char16_t* configur
   const Store* store = FindStore(configuration);
   if (store == nullptr) return EFI_NOT_FOUND;
   auto* routing = LocateProtocol<EFI_HII_CONFIG_ROUTING_PROTOCOL>();
+  if (routing == nullptr) return EFI_NOT_FOUND;
   ByteVector value = StoredValue(*store);
   size_t size = value.size();
   const EFI_STATUS status = routing->ConfigToBlock(routing, configuration, value.data(), &size, progress);

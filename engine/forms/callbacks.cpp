@@ -217,7 +217,9 @@ EFI_STATUS RouteActionConfigString(const CONTROL_INFO& control) {
   const std::u16string configuration =
       id != 0 && id != kFailedStringId ? GetText(control.HiiHandle, id) : u"";
   if (configuration.empty()) return EFI_SUCCESS;
+  auto* routing = LocateConfigRouting();
+  if (routing == nullptr) return EFI_NOT_FOUND;
   const DriverCall call(control.HiiHandle, control.Variable);
   const char16_t* progress = nullptr;
-  return gHiiConfigRouting->RouteConfig(gHiiConfigRouting, configuration.c_str(), &progress);
+  return routing->RouteConfig(routing, configuration.c_str(), &progress);
 }

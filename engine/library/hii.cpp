@@ -23,7 +23,12 @@ bool LocateOnce(Protocol*& protocol) {
 }  // namespace
 
 EFI_STATUS LocateHiiProtocols() {
-  const bool found = LocateOnce(gHiiFont) && LocateOnce(gHiiDatabase) && LocateOnce(gHiiString) &&
-                     LocateOnce(gHiiConfigRouting);
+  LocateConfigRouting();
+  const bool found = LocateOnce(gHiiFont) && LocateOnce(gHiiDatabase) && LocateOnce(gHiiString);
   return found ? EFI_SUCCESS : EFI_NOT_FOUND;
+}
+
+EFI_HII_CONFIG_ROUTING_PROTOCOL* LocateConfigRouting() {
+  LocateOnce(gHiiConfigRouting);
+  return gHiiConfigRouting;
 }

@@ -8,10 +8,12 @@ struct EFI_HII_DATABASE_PROTOCOL;
 struct EFI_HII_FONT_PROTOCOL;
 struct EFI_HII_STRING_PROTOCOL;
 
-// All four are there once the driver's entry has succeeded.
+// The first three are there once the driver's entry has succeeded.
 extern EFI_HII_FONT_PROTOCOL* gHiiFont;
 extern EFI_HII_DATABASE_PROTOCOL* gHiiDatabase;
 extern EFI_HII_STRING_PROTOCOL* gHiiString;
+// Only other drivers' stores are reached through it, and a platform may bring it late or not at all: null
+// until LocateConfigRouting has found it.
 extern EFI_HII_CONFIG_ROUTING_PROTOCOL* gHiiConfigRouting;
 
 // The driver's strings; null when they could not be registered.
@@ -23,3 +25,4 @@ inline EFI_HII_HANDLE OwnStringsHandle() {
 }
 
 EFI_STATUS LocateHiiProtocols();
+EFI_HII_CONFIG_ROUTING_PROTOCOL* LocateConfigRouting();

@@ -58,7 +58,8 @@ std::optional<std::u16string> RequestConfig(VariableIndex index, const char16_t*
   char16_t* results = nullptr;
   EFI_STATUS status = EFI_NOT_FOUND;
   if (request != nullptr && !variable.Has(VARIABLE_FLAG_NAME_VALUE)) {
-    status = gHiiConfigRouting->ExtractConfig(gHiiConfigRouting, request, &progress, &results);
+    if (auto* routing = LocateConfigRouting())
+      status = routing->ExtractConfig(routing, request, &progress, &results);
   } else if (auto* access = GetConfigAccess(variable.HiiHandle)) {
     status = access->ExtractConfig(access, request, &progress, &results);
   }
@@ -125,9 +126,11 @@ EFI_STATUS RouteVariableConfig(VariableIndex index, ByteSpan value) {
   } else {
     *configuration += u"&" + FormatBlockName(0, value.size()) + u"&VALUE=" + BufferToHexString(value);
   }
+  auto* routing = LocateConfigRouting();
+  if (routing == nullptr) return EFI_NOT_FOUND;
   const DriverCall call(variable.HiiHandle, index);
   const char16_t* progress = nullptr;
-  return gHiiConfigRouting->RouteConfig(gHiiConfigRouting, configuration->c_str(), &progress);
+  return routing->RouteConfig(routing, configuration->c_str(), &progress);
 }
 
 EFI_STATUS ApplyConfigToBuffer(ByteVector& buffer, std::u16string_view configuration) {
