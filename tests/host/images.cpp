@@ -66,7 +66,11 @@ EFI_STATUS StartImage(EFI_HANDLE handle, size_t* exit_data_size, char16_t**) {
   if (image == gImages.end() || image->NotYetStarted == nullptr) return EFI_INVALID_PARAMETER;
   if (EFI_ERROR(image->NotYetStarted->LoadStatus)) return EFI_SECURITY_VIOLATION;
   if (exit_data_size != nullptr) *exit_data_size = 0;
-  return std::exchange(image->NotYetStarted, nullptr)->Entry(handle, image->Loaded);
+  const EFI_STATUS status = std::exchange(image->NotYetStarted, nullptr)->Entry(handle, image->Loaded);
+  // Every program here is an application, which firmware unloads once it has returned.
+  UninstallProtocol(handle, image->Loaded);
+  gImages.erase(image);
+  return status;
 }
 
 EFI_STATUS UnloadImage(EFI_HANDLE handle) {

@@ -2,6 +2,7 @@
 
 #include <sanitizer/allocator_interface.h>
 
+#include <atomic>
 #include <unordered_set>
 
 #include "tests/host/machine.h"
@@ -16,6 +17,22 @@ constexpr uint8_t kUninitialised = 0xAF;
 // The addresses are kept inverted, or the leak check would find every block reachable from here.
 std::unordered_set<uintptr_t> gPoolBlocks;
 std::vector<void*> gPages;
+// What the process has asked for and not yet freed, to the byte. The allocator's own statistics wander by
+// hundreds of kilobytes from one moment to the next, which would hide a leak.
+std::atomic<int64_t> gLiveBytes;
+
+void NoteAllocation(const volatile void*, size_t size) {
+  gLiveBytes += static_cast<int64_t>(size);
+}
+
+void NoteFree(const volatile void* block) {
+  gLiveBytes -= static_cast<int64_t>(__sanitizer_get_allocated_size(block));
+}
+
+// Blocks taken before this ran are counted only when they are freed, which lowers the figure by a constant.
+[[maybe_unused]] const int gAllocationHooks =
+    __sanitizer_install_malloc_and_free_hooks(NoteAllocation, NoteFree);
+
 size_t gSuccessesLeft;
 size_t gFailuresLeft;
 
@@ -70,7 +87,7 @@ size_t PoolBlocksInUse() {
 }
 
 size_t BytesInUse() {
-  return __sanitizer_get_current_allocated_bytes();
+  return static_cast<size_t>(std::max<int64_t>(gLiveBytes, 0));
 }
 
 void FailPoolAllocations(size_t successes, size_t failures) {

@@ -77,12 +77,13 @@ ByteVector PackNvram() {
   return packed.Take();
 }
 
-void UnpackNvram(ByteSpan packed) {
-  gVariables.clear();
+std::vector<StoredVariable> UnpackNvram(ByteSpan packed) {
+  std::vector<StoredVariable> variables;
   for (ByteReader reader(packed); !reader.AtEnd();) {
-    gVariables.push_back({reader.Utf16String(), reader.Read<EFI_GUID>(), reader.Read<uint32_t>(),
-                          ToVector(reader.Bytes(reader.Read<size_t>()))});
+    variables.push_back({reader.Utf16String(), reader.Read<EFI_GUID>(), reader.Read<uint32_t>(),
+                         ToVector(reader.Bytes(reader.Read<size_t>()))});
   }
+  return variables;
 }
 
 }  // namespace
@@ -115,7 +116,7 @@ void FailVariableWrites(std::function<bool(std::u16string_view)> fails) {
   gWriteFails = std::move(fails);
 }
 
-void RunEarlierBoot(const std::function<void()>& boot) {
+std::vector<StoredVariable> NvramLeftBy(const std::function<void()>& boot) {
   const std::unique_ptr<FILE, int (*)(FILE*)> handover(std::tmpfile(), std::fclose);
   const int file = fileno(handover.get());
   std::fflush(nullptr);
@@ -128,10 +129,16 @@ void RunEarlierBoot(const std::function<void()>& boot) {
   }
   int status = 0;
   waitpid(child, &status, 0);
-  ASSERT_EQ(status, 0) << "the earlier boot failed";
   ByteVector packed(lseek(file, 0, SEEK_END));
-  ASSERT_GE(pread(file, packed.data(), packed.size(), 0), 0);
-  UnpackNvram(packed);
+  if (status != 0 || pread(file, packed.data(), packed.size(), 0) < 0) {
+    ADD_FAILURE() << "the boot in a child process failed";
+    return {};
+  }
+  return UnpackNvram(packed);
+}
+
+void RunEarlierBoot(const std::function<void()>& boot) {
+  gVariables = NvramLeftBy(boot);
 }
 
 }  // namespace host

@@ -28,6 +28,10 @@ std::vector<std::u16string>& VariableWrites();
 // Writes for which `fails` is true get EFI_OUT_OF_RESOURCES, as from a full store. Null ends that.
 void FailVariableWrites(std::function<bool(std::u16string_view name)> fails);
 
+// Runs a boot in a child process and gives the NVRAM that it leaves; this process keeps its own. An
+// expectation that fails in there fails the test.
+std::vector<StoredVariable> NvramLeftBy(const std::function<void()>& boot);
+
 // Runs a whole earlier boot in a child process and keeps only the NVRAM that it leaves. Call it before this
 // process starts any firmware. An expectation that fails in there fails the test.
 void RunEarlierBoot(const std::function<void()>& boot);

@@ -8,6 +8,10 @@
 #include "platform/support/protocols.h"
 #include "platform/support/strings.h"
 #include "platform/support/variables.h"
+#include "platform/uefi/block_io.h"
+#include "platform/uefi/hii_config_routing.h"
+#include "platform/uefi/simple_file_system.h"
+#include "platform/uefi/simple_text_input_ex.h"
 #include "platform/uefi/unicode_collation.h"
 #include "tests/host/handles.h"
 #include "tests/host/variables.h"
@@ -19,20 +23,32 @@ using namespace std::chrono_literals;
 
 namespace {
 
-// Runs a boot in a process of its own and keeps nothing of it. False when it crashed or an expectation
-// failed.
-bool Survives(const std::function<void()>& boot) {
+// What a boot run by RunAlone ends with, when it does not give its own result.
+constexpr int kBroken = 1;
+
+// Runs a boot in a process of its own and keeps nothing of it. Gives what the boot returned, or kBroken when
+// it crashed or an expectation failed.
+int RunAlone(const std::function<int()>& boot) {
   std::fflush(nullptr);
   const pid_t child = fork();
   if (child == 0) {
     const int failures = testing::UnitTest::GetInstance()->current_test_info()->result()->total_part_count();
-    boot();
+    const int result = boot();
     std::fflush(nullptr);
-    _exit(testing::UnitTest::GetInstance()->current_test_info()->result()->total_part_count() != failures);
+    _exit(testing::UnitTest::GetInstance()->current_test_info()->result()->total_part_count() != failures
+              ? kBroken
+              : result);
   }
   int status = 0;
   waitpid(child, &status, 0);
-  return status == 0;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : kBroken;
+}
+
+bool Survives(const std::function<void()>& boot) {
+  return RunAlone([&] {
+           boot();
+           return 0;
+         }) == 0;
 }
 
 class Faults : public SetupFixture {
@@ -42,10 +58,17 @@ class Faults : public SetupFixture {
     StoreBootOrder({kOptions.begin(), kOptions.end()});
   }
 
+  // Edits the board's settings, the boot options, the engine's own settings and the time-out.
   static void EditAndReview() {
     EnterSetup();
     Enter("Asset Tag", u"Desk");
     GoToTab("Boot");
+    Choose("Boot Configuration");
+    WaitForAnimations();
+    Enter("POST Delay Time", u"7");
+    Pick("Boot Logo Display", u"Full Screen");
+    host::Press(SCAN_ESC);
+    WaitForAnimations();
     Pick("Boot Option #1", u"Target 3");
     Pick("Boot Option #2", u"Disabled");
     host::Press(SCAN_F10);
@@ -59,25 +82,59 @@ class Faults : public SetupFixture {
       EXPECT_FALSE(host::VariableBytes(name).empty());
   }
 
-  static void SaveWhileFailing(const std::u16string& refused) {
+  // Every option stays, and each variable has its old value or its saved one.
+  static void ExpectNothingLostOrMixed(const std::vector<host::StoredVariable>& before,
+                                       const std::vector<host::StoredVariable>& saved) {
+    ExpectEveryOptionKept();
+    for (const host::StoredVariable& variable : before) {
+      const ByteVector now = host::VariableBytes(variable.Name.c_str(), variable.Guid);
+      EXPECT_TRUE(now == variable.Value || now == ValueIn(saved, variable))
+          << UnicodeToAsciiString(variable.Name);
+    }
+  }
+
+  static ByteVector ValueIn(const std::vector<host::StoredVariable>& nvram,
+                            const host::StoredVariable& wanted) {
+    const auto found = std::ranges::find_if(nvram, [&](const host::StoredVariable& variable) {
+      return variable.Name == wanted.Name && variable.Guid == wanted.Guid;
+    });
+    return found != nvram.end() ? found->Value : ByteVector();
+  }
+
+  // Refuses the write of that number, counted from the confirmation of the save. False when the save makes
+  // fewer writes. `saved` is what a save that is let through leaves.
+  static bool SaveWhileFailing(size_t refused, const std::vector<host::StoredVariable>& saved) {
     EditAndReview();
     const auto before = host::Nvram();
-    host::FailVariableWrites([&](std::u16string_view name) { return name == refused; });
+    size_t writes = 0;
+    std::u16string refused_name;
+    host::FailVariableWrites([&](std::u16string_view name) {
+      if (writes++ != refused) return false;
+      refused_name = name;
+      return true;
+    });
     host::Press(host::kEnter);
     WaitForAnimations();
-    ASSERT_EQ(host::State(), host::FirmwareState::Running);
-    EXPECT_TRUE(Shows(u"Some settings could not be saved"));
-    ExpectEveryOptionKept();
-    for (const auto& variable : before)
-      EXPECT_FALSE(host::VariableBytes(variable.Name.c_str(), variable.Guid).empty());
-
-    // The edits are still there, for a second try.
+    if (writes <= refused) return false;
+    SCOPED_TRACE("with " + UnicodeToAsciiString(refused_name) + " refused");
     host::FailVariableWrites(nullptr);
-    host::Press({host::kEnter, SCAN_F10, host::kEnter});
-    ASSERT_EQ(host::RunToEnd(), host::FirmwareState::Reset);
-    ExpectEveryOptionKept();
-    EXPECT_EQ(ReadBootOrder().at(0), 3);
-    EXPECT_EQ(ReadRecordVariable<SETUP_VARIABLE>()->AssetTag[0], u'D');
+    // The counter only tells other drivers that settings were saved, which they all were: the machine resets.
+    if (refused_name != kSaveCounter) {
+      EXPECT_EQ(host::State(), host::FirmwareState::Running);
+      EXPECT_TRUE(Shows(u"Some settings could not be saved"));
+      ExpectNothingLostOrMixed(before, saved);
+      // The edits are still there, for a second try.
+      host::Press({host::kEnter, SCAN_F10, host::kEnter});
+    }
+    EXPECT_EQ(host::RunToEnd(), host::FirmwareState::Reset);
+    ExpectNothingLostOrMixed(before, saved);
+    for (const host::StoredVariable& variable : saved) {
+      // These also count and log the refused attempt.
+      if (variable.Name == kSaveCounter || variable.Name == u"BiosEventLog") continue;
+      EXPECT_EQ(host::VariableBytes(variable.Name.c_str(), variable.Guid), variable.Value)
+          << UnicodeToAsciiString(variable.Name);
+    }
+    return true;
   }
 
   static void VisitBothModes() {
@@ -92,13 +149,26 @@ class Faults : public SetupFixture {
   }
 
   static constexpr std::array<uint16_t, 3> kOptions = {1, 2, 3};
+  static constexpr std::u16string_view kSaveCounter = u"SetUpdateCountVar";
 };
 
 TEST_F(Faults, EachWriteOfASaveMayFail) {
-  for (const char16_t* name :
-       {u"Setup", u"BootOrder", u"Boot0002", u"MyFav", u"FPLayoutOrder", u"BiosEventLog"}) {
-    EXPECT_TRUE(Survives([&] { SaveWhileFailing(name); })) << UnicodeToAsciiString(name);
+  const std::vector<host::StoredVariable> saved = host::NvramLeftBy([] {
+    EditAndReview();
+    host::Press(host::kEnter);
+    ASSERT_EQ(host::RunToEnd(), host::FirmwareState::Reset);
+  });
+  ASSERT_FALSE(saved.empty());
+  constexpr int kAllWritten = 0;
+  constexpr int kOneRefused = 2;
+  constexpr size_t kMostWrites = 64;
+  size_t refused = 0;
+  for (int result = kOneRefused; result != kAllWritten && refused < kMostWrites; ++refused) {
+    result = RunAlone([&] { return SaveWhileFailing(refused, saved) ? kOneRefused : kAllWritten; });
+    EXPECT_NE(result, kBroken) << "write " << refused;
   }
+  // Each variable that was edited, and the save's own records.
+  EXPECT_GE(refused, 8u);
 }
 
 TEST_F(Faults, SetupOpensWithoutAnyOneOptionalProtocol) {
@@ -112,9 +182,16 @@ TEST_F(Faults, SetupOpensWithoutAnyOneOptionalProtocol) {
     return protocols;
   };
   MountFirmwareVolume();
+  // Of the machine's own, setup cannot do without its screen, console, files, image and HII, though it can
+  // without other drivers' stores. The graphical setup needs the board's mouse protocol, which stands even
+  // when no mouse is plugged in.
   std::vector<EFI_GUID> essential = installed();
+  for (const EFI_GUID& optional :
+       {EFI_UNICODE_COLLATION_PROTOCOL::kGuid, EFI_HII_CONFIG_ROUTING_PROTOCOL::kGuid,
+        EFI_SIMPLE_TEXT_INPUT_EX_PROTOCOL::kGuid, EFI_BLOCK_IO_PROTOCOL::kGuid,
+        EFI_SIMPLE_FILE_SYSTEM_PROTOCOL::kGuid})
+    std::erase(essential, optional);
   essential.push_back(MOUSE_DEVICE_PROTOCOL::kGuid);
-  std::erase(essential, EFI_UNICODE_COLLATION_PROTOCOL::kGuid);
   StartBoard();
   for (const EFI_GUID& protocol : installed()) {
     if (std::ranges::count(essential, protocol) != 0) continue;

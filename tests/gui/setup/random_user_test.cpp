@@ -6,9 +6,14 @@
 #include "engine/front_end.h"
 #include "engine/variables/save_and_discard.h"
 #include "gui/toolkit/core/desktop.h"
+#include "gui/toolkit/images/image_cache.h"
+#include "gui/toolkit/widgets/picture.h"
+#include "platform/protocols/image_package.h"
+#include "platform/support/protocols.h"
 #include "platform/support/services.h"
 #include "post/boot/boot_options.h"
 #include "tests/host/memory.h"
+#include "tests/host/processor.h"
 #include "tests/host/variables.h"
 #include "tests/support/boot_targets.h"
 #include "tests/support/forms_driver.h"
@@ -20,9 +25,10 @@ using namespace std::chrono_literals;
 namespace {
 
 constexpr size_t kInputsPerVisit = 400;
-// Each visit adds a few strings and handles that cannot be taken back, and first uses fill the picture cache.
-constexpr size_t kGrowthPerVisit = 32 * 1024;
-constexpr size_t kCacheAllowance = 4 * 1024 * 1024;
+// Every picture is decoded before the first visit ends. What a later visit may still add on a first use is
+// bounded: the texts of a dialog's fixed strings in every language, and glyphs in the glyph cache.
+constexpr size_t kWarmUpVisits = 2;
+constexpr size_t kFirstUses = 64 * 1024;
 
 size_t Setting(const char* name, size_t otherwise) {
   const char* text = std::getenv(name);
@@ -110,6 +116,17 @@ class RandomUser : public SetupFixture {
     }
   }
 
+  // So that the first use of a picture does not pass for growth.
+  static void DecodeEveryPicture() {
+    auto* pictures = LocateProtocol<GUI_IMAGE_PACKAGE_PROTOCOL>();
+    for (uint32_t id = 1; pictures != nullptr && id <= UINT16_MAX; ++id) {
+      const uint8_t* data = nullptr;
+      size_t size = 0;
+      if (!EFI_ERROR(pictures->GetImage(&GUI_IMAGE_PACKAGE_GUID, static_cast<uint16_t>(id), &data, &size)))
+        LoadImageByGuidAndId(GUI_IMAGE_PACKAGE_GUID, static_cast<uint16_t>(id));
+    }
+  }
+
   static void Leave() {
     for (int tries = 0; tries < 100 && host::State() == host::FirmwareState::Running; ++tries) {
       CDesktop::GetInstance().Quit();
@@ -125,6 +142,7 @@ class RandomUser : public SetupFixture {
     StartedLoaders() = std::vector<StartedLoader>();
     driver_.Actions = std::vector<EFI_BROWSER_ACTION>();
     driver_.Routed = std::vector<std::u16string>();
+    std::string().swap(host::DebugLog());
     return host::BytesInUse();
   }
 
@@ -136,10 +154,11 @@ class RandomUser : public SetupFixture {
 TEST_F(RandomUser, BreaksNothing) {
   const size_t inputs = Setting("RANDOM_USER_INPUTS", 1500);
   size_t visits = 0;
-  size_t first_pool = 0;
+  size_t settled_pool = 0;
   for (size_t done = 0; done < inputs; ++visits) {
     host::Start(RunGraphicalSetup);
     WaitForAnimations();
+    if (visits == 0) DecodeEveryPicture();
     for (size_t left = kInputsPerVisit; left > 0 && host::State() == host::FirmwareState::Running;
          --left, ++done) {
       DoSomething();
@@ -148,11 +167,15 @@ TEST_F(RandomUser, BreaksNothing) {
     if (host::State() != host::FirmwareState::Returned) host::SaveScreenshot("random user stuck");
     ASSERT_EQ(host::State(), host::FirmwareState::Returned) << "after " << done << " inputs";
     const size_t pool = MeasurePool();
-    if (visits == 0) first_pool = pool;
-    ASSERT_LT(pool, first_pool + kCacheAllowance + visits * kGrowthPerVisit) << "after " << done << " inputs";
+    if (std::getenv("RANDOM_USER_POOL") != nullptr) std::printf("visit %zu: %zu bytes\n", visits, pool);
+    if (visits == kWarmUpVisits) settled_pool = pool;
+    if (visits > kWarmUpVisits) {
+      ASSERT_LT(pool, settled_pool + kFirstUses) << "after " << done << " inputs";
+    }
     ASSERT_EQ(stick_.OpenFiles, 0u);
   }
-  std::printf("%zu visits; pool from %zu to %zu bytes\n", visits, first_pool, MeasurePool());
+  std::printf("%zu visits; pool from %zu to %zu bytes after the first %zu\n", visits, settled_pool,
+              MeasurePool(), kWarmUpVisits + 1);
 }
 
 }  // namespace
