@@ -32,6 +32,11 @@ SYSTEM_DISK, STICK = "UEFI: FAT File System (32MB)", "UEFI: (32MB)"
 TUNING_BUTTON, TUNING_TEXT = (870, 319), (786, 306, 956, 332)
 OPTIMAL_RED = (0xFF, 0x00, 0x37)
 LANGUAGE_BUTTON = (250, 59)
+LAYOUT_ORDER_GUID = "4DB88A62-6721-47A0-9082-280B00323594"
+# The Start page's buttons in their first order, and how far past the middle of another one a drop goes.
+START_TILES = ("Enter Setup", "Continue Boot", "EFI Shell", "Boot Order", "BBS Menu")
+START_TILE_OVERSHOOT = 30
+CLEAR_OF_THE_TILES = (512, 600)
 # The advanced frame's Boot tab, and the column of its values.
 TABS_BOOT, VALUE_COLUMN = (524, 102), 620
 # In "Setup" and "VARSTORE_OCMR_SETTINGS_NAME"; "SetupLedData" is lit while working and while asleep.
@@ -177,3 +182,35 @@ def test_quick_choices_are_saved_and_the_frame_can_come_first(vm):
     vm.enter_setup()
     vm.wait_for_text("BIOS Information")
     assert not vm.find_text("Boot Priority")
+
+
+def open_start_page(vm):
+    """Leaving setup without saving ends there."""
+    vm.press("f7")
+    vm.wait_for_text("Asset Tag")
+    vm.press("esc")
+    vm.wait_for_text("Quit without saving?")
+    vm.press("ret")
+    return [vm.wait_for_text(text)[0] for text in START_TILES]
+
+
+def test_the_start_page_keeps_the_order_its_buttons_are_dragged_into(vm):
+    vm.power_on()
+    vm.enter_setup()
+    vm.wait_for_text("Boot Priority")
+    places = open_start_page(vm)
+    assert places == sorted(places)
+
+    setup_tile, boot_tile = vm.find_text("Enter Setup"), vm.find_text("Continue Boot")
+    drag(vm, setup_tile, (boot_tile[0] + START_TILE_OVERSHOOT, boot_tile[1]))
+    vm.move(*CLEAR_OF_THE_TILES)
+    vm.click_text("Enter Setup")
+    vm.wait_for_text("Boot Priority")
+    vm.press("f10", "ret")
+    vm.wait_for_reset()
+    assert vm.variables.get("FPLayoutOrder", LAYOUT_ORDER_GUID) == struct.pack("<5H", 6, 5, 7, 8, 9)
+
+    vm.enter_setup()
+    vm.wait_for_text("Boot Priority")
+    setup_place, boot_place, *others = open_start_page(vm)
+    assert boot_place < setup_place < min(others)
