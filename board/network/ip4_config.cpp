@@ -89,7 +89,7 @@ class Ip4Config : public EFI_IP4_CONFIG_PROTOCOL {
     return info;
   }
 
-  // The platform's protocol tells of a new address only to some, so the interface is looked at.
+  // The platform's protocol does not signal an address that DHCP brings, so the interface is looked at.
   static constexpr uint64_t kWatchMilliseconds = 250;
 
   EFI_HANDLE nic_;
