@@ -107,6 +107,9 @@ def test_a_locked_flash_chip_fails_the_write_without_a_reset(vm):
     vm.wait_for_text("cannot be written")
     vm.press("ret")
     vm.wait_for_text("File Path")
+    # The console's input was locked for the write, and is the user's again.
+    vm.press("esc")
+    vm.wait_for_text("Do you want to leave")
     assert vm.resets == 0
     assert vm.flash.read_bytes() == flash
 
