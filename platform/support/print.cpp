@@ -22,10 +22,14 @@ constexpr const char* kErrorNames[] = {"LOAD_ERROR",           "INVALID_PARAMETE
                                        "ICMP_ERROR",           "TFTP_ERROR",         "PROTOCOL_ERROR",
                                        "INCOMPATIBLE_VERSION", "SECURITY_VIOLATION", "CRC_ERROR",
                                        "END_OF_MEDIA",         "UNDEFINED_29",       "UNDEFINED_30"};
+constexpr const char* kNetworkErrorNames[] = {
+    "NETWORK_UNREACHABLE", "HOST_UNREACHABLE", "PROTOCOL_UNREACHABLE", "PORT_UNREACHABLE",
+    "CONNECTION_FIN",      "CONNECTION_RESET", "CONNECTION_REFUSED"};
 constexpr const char* kPiWarningNames[] = {"WARN_INTERRUPT_SOURCE_PENDING", "WARN_INTERRUPT_SOURCE_QUIESCED"};
 constexpr const char* kPiErrorNames[] = {"INTERRUPT_PENDING", "REQUEST_UNLOAD_IMAGE", "NOT_AVAILABLE_YET"};
 constexpr const char* kVendorErrorNames[] = {"DBE_EOF", "DBE_BOF"};
 
+constexpr EFI_STATUS kFirstNetworkError = kStatusErrorBit | 100;
 constexpr EFI_STATUS kStatusPiBit = EFI_STATUS{1} << 61;
 constexpr EFI_STATUS kStatusVendorBit = EFI_STATUS{1} << 62;
 
@@ -37,6 +41,7 @@ struct StatusRange {
 constexpr StatusRange kStatusRanges[] = {
     {EFI_SUCCESS, kWarningNames},
     {EFI_LOAD_ERROR, kErrorNames},
+    {kFirstNetworkError, kNetworkErrorNames},
     {kStatusPiBit, kPiWarningNames},
     {kStatusErrorBit | kStatusPiBit, kPiErrorNames},
     {kStatusErrorBit | kStatusVendorBit | 1, kVendorErrorNames},

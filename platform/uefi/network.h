@@ -27,3 +27,4 @@ struct EFI_SERVICE_BINDING_PROTOCOL {
 };
 
 inline constexpr EFI_STATUS EFI_CONNECTION_FIN = kStatusErrorBit | 104;
+inline constexpr EFI_STATUS EFI_CONNECTION_RESET = kStatusErrorBit | 105;

@@ -13,7 +13,8 @@ TEST(Print, FormatsEveryDirective) {
                   static_cast<const char16_t*>(nullptr)),
        u"wide narrow![]"},
       {FormatText(u"%G", EFI_GLOBAL_VARIABLE), u"8BE4DF61-93CA-11D2-AA0D-00E098032B8C"},
-      {FormatText(u"%r, %r", EFI_NOT_FOUND, kStatusErrorBit | 35), u"EFI_NOT_FOUND, Status Code(23)"},
+      {FormatText(u"%r, %r, %r", EFI_NOT_FOUND, kStatusErrorBit | 104, kStatusErrorBit | 35),
+       u"EFI_NOT_FOUND, EFI_CONNECTION_FIN, Status Code(23)"},
       {FormatText(u"%s and %d are missing", 5), u" and 0 are missing"},
   };
   for (const auto& [actual, expected] : cases) EXPECT_EQ(actual, expected);

@@ -11,12 +11,8 @@ constexpr char16_t kZipCopyName[] = u"Download.zip";
 }  // namespace
 
 EFI_STATUS GET_Idx(HTTP_CLIENT_DATA& http, std::string_view host, std::string_view path) {
-  EFI_STATUS status = HTTP_GET(http.Tcp, host, path);
-  NET_Debug_Print("GET_Idx Status = %r\n", status);
-  if (EFI_ERROR(status)) return Traced(status, "HTTP_GET cmd fail\n");
-
   Buffer text;
-  status = HTTP_RecieveFile(http.Tcp, kLargestIndex, text);
+  EFI_STATUS status = HTTP_Fetch(http.Tcp, host, path, kLargestIndex, text);
   NET_Debug_Print("HTTP_RecieveFile end, Status = %r\n", status);
   NET_Debug_Print("contentBufferSize = %d\n", text.size());
   if (EFI_ERROR(status)) return status;
@@ -39,9 +35,8 @@ EFI_STATUS Download_File(VEMO_DOWNLOAD_PROTOCOL* download, const char* host, con
   http.Rom = {};
 
   Buffer zip;
-  EFI_STATUS status = Traced(HTTP_GET(http.Tcp, host, path), "HTTP_GET File cmd Fail\n");
-  if (!EFI_ERROR(status))
-    status = Traced(HTTP_RecieveFile(http.Tcp, kLargestDownload, zip), "HTTP_RecieveFile Fail\n");
+  EFI_STATUS status =
+      Traced(HTTP_Fetch(http.Tcp, host, path, kLargestDownload, zip), "HTTP_RecieveFile Fail\n");
   if (EFI_ERROR(status)) return status;
   NET_Debug_Print("HTTPptr->zipRomSize = %d\n", zip.size());
 

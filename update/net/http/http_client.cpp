@@ -32,12 +32,18 @@ class PaceWatch {
   Event period_;
 };
 
+// The stack refuses a request on a connection that the server has reset.
+bool IsClosed(EFI_STATUS status) {
+  return status == EFI_CONNECTION_FIN || status == EFI_CONNECTION_RESET || status == EFI_ACCESS_DENIED;
+}
+
 }  // namespace
 
 EFI_STATUS HTTP_GET(TcpConnection& tcp, std::string_view host, std::string_view path) {
   if (path.size() > kLongestPath || !IsRequestText(path) || !IsRequestText(host))
     return EFI_INVALID_PARAMETER;
-  return Traced(tcp.Send(BuildGetRequest(host, path)), "GET Fail\n");
+  const EFI_STATUS status = Traced(tcp.Send(BuildGetRequest(host, path)), "GET Fail\n");
+  return IsClosed(status) ? EFI_NO_RESPONSE : status;
 }
 
 EFI_STATUS HTTP_RecieveFile(TcpConnection& tcp, size_t largest_body, Buffer& body) {
@@ -49,6 +55,7 @@ EFI_STATUS HTTP_RecieveFile(TcpConnection& tcp, size_t largest_body, Buffer& bod
     ByteSpan segment;
     status = pace.HasStalled(response.Received()) ? EFI_TIMEOUT : tcp.Receive(segment);
     Traced(status, "HTTP Receive Fail: %r\n");
+    if (IsClosed(status) && !response.HasStarted()) status = EFI_NO_RESPONSE;
     if (!EFI_ERROR(status)) status = response.Append(segment);
     gDownloadTotal = response.Total();
     gDownloadReceived = response.Received();
@@ -58,4 +65,16 @@ EFI_STATUS HTTP_RecieveFile(TcpConnection& tcp, size_t largest_body, Buffer& bod
   gDownloadTotal = 0;
   gDownloadReceived = 0;
   return status;
+}
+
+EFI_STATUS HTTP_Fetch(TcpConnection& tcp, std::string_view host, std::string_view path, size_t largest_body,
+                      Buffer& body) {
+  const auto exchange = [&] {
+    const EFI_STATUS status = HTTP_GET(tcp, host, path);
+    return EFI_ERROR(status) ? status : HTTP_RecieveFile(tcp, largest_body, body);
+  };
+  const EFI_STATUS status = exchange();
+  if (status != EFI_NO_RESPONSE) return status;
+  NET_Debug_Print("The server has closed the connection; connecting again\n");
+  return EFI_ERROR(tcp.Reconnect()) ? status : exchange();
 }

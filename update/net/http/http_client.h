@@ -12,5 +12,11 @@ inline constexpr uint16_t kHttpPort = 80;
 extern std::atomic<uint64_t> gDownloadTotal;
 extern std::atomic<uint64_t> gDownloadReceived;
 
+// Both give EFI_NO_RESPONSE when they find the connection closed before the first byte of the response.
 EFI_STATUS HTTP_GET(TcpConnection& tcp, std::string_view host, std::string_view path);
 EFI_STATUS HTTP_RecieveFile(TcpConnection& tcp, size_t largest_body, Buffer& body);
+
+// The request and its response. A server closes a kept-alive connection that has been idle for a while,
+// which shows only when the next request goes unanswered: that one is asked again over a new connection.
+EFI_STATUS HTTP_Fetch(TcpConnection& tcp, std::string_view host, std::string_view path, size_t largest_body,
+                      Buffer& body);

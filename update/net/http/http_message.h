@@ -16,6 +16,7 @@ class HttpResponse {
   // Bytes beyond the announced length are dropped. After an error the response is of no further use.
   EFI_STATUS Append(ByteSpan segment);
 
+  bool HasStarted() const { return !header_.empty(); }
   bool IsComplete() const { return body_ && received_ == body_->size(); }
   size_t Total() const { return body_ ? body_->size() : 0; }
   size_t Received() const { return received_; }

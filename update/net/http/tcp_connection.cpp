@@ -27,6 +27,10 @@ constexpr OpenFailureLines kOpenFailures{.NoBinding = "Locate Tcp4 Binding Proto
 EFI_STATUS TcpConnection::Connect(EFI_HANDLE nic, const EFI_IP4_IPCONFIG_DATA* routes,
                                   const EFI_IPv4_ADDRESS& server, uint16_t port) {
   if (nic == nullptr) return EFI_ABORTED;
+  nic_ = nic;
+  routes_ = routes;
+  server_ = server;
+  port_ = port;
   NET_Debug_Print("HTTP Connect\n");
   NET_Debug_Print("DeviceHandle=%x\n", reinterpret_cast<uintptr_t>(nic));
   EFI_STATUS status = Traced(tcp_.Open(nic, image_, kOpenFailures), "Open Tcp4 Protocol Fail\n");
@@ -48,6 +52,11 @@ EFI_STATUS TcpConnection::Connect(EFI_HANDLE nic, const EFI_IP4_IPCONFIG_DATA* r
   status = Traced(Await(token.CompletionToken, kSilenceSeconds), "Connect to Flag Fail=%r\n");
   if (!EFI_ERROR(status)) NET_Debug_Print("HTTP Start\n");
   return status;
+}
+
+EFI_STATUS TcpConnection::Reconnect() {
+  if (nic_ == nullptr) return EFI_NOT_STARTED;
+  return Connect(nic_, routes_, server_, port_);
 }
 
 EFI_STATUS TcpConnection::Send(std::string text) {

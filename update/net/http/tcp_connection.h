@@ -10,9 +10,11 @@ class TcpConnection {
   TcpConnection(EFI_HANDLE image, const EFI_IPv4_ADDRESS& station, const EFI_IPv4_ADDRESS& mask)
       : image_(image), station_(station), mask_(mask) {}
 
-  // `routes` may be null.
+  // `routes` may be null; else it must last as long as the connection, which may be made again.
   EFI_STATUS Connect(EFI_HANDLE nic, const EFI_IP4_IPCONFIG_DATA* routes, const EFI_IPv4_ADDRESS& server,
                      uint16_t port);
+  // A new connection to the same server, in place of one that the server has closed.
+  EFI_STATUS Reconnect();
   EFI_STATUS Send(std::string text);
 
   // The segment is valid until the next call. EFI_CONNECTION_FIN once the server has closed.
@@ -30,6 +32,10 @@ class TcpConnection {
   EFI_HANDLE image_;
   EFI_IPv4_ADDRESS station_;
   EFI_IPv4_ADDRESS mask_;
+  EFI_HANDLE nic_ = nullptr;
+  const EFI_IP4_IPCONFIG_DATA* routes_ = nullptr;
+  EFI_IPv4_ADDRESS server_{};
+  uint16_t port_ = 0;
   std::array<uint8_t, kSegmentSize> segment_{};
   // One request is pending at a time.
   Completion completion_;
