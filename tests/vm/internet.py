@@ -5,6 +5,7 @@ import subprocess
 import sys
 from pathlib import Path
 
+from scapy.layers.inet import IP, TCP
 from scapy.layers.l2 import Ether
 from scapy.utils import RawPcapReader
 
@@ -14,12 +15,14 @@ NAME_SERVER = "192.0.2.53"
 WEB_SERVER = "192.0.2.80"
 GATEWAY = "198.51.100.1"
 INDEX_PATH = "pub/VEMO/mb/idx/AM4/private/VYX-Q200X-LTD-SERIES.idx"
+# In the local header of a zip's first file.
+_CHECKSUM_OFFSET = 14
 
 _NGINX_CONFIG = """
 daemon off; master_process off; user root root; pid nginx.pid;
 events {{}}
 http {{
-  access_log access.log; keepalive_timeout 600;
+  access_log access.log; keepalive_timeout {idle_seconds};
   client_body_temp_path .; proxy_temp_path .; fastcgi_temp_path .; uwsgi_temp_path .; scgi_temp_path .;
   server {{
     listen {address}:80; root www;
@@ -30,8 +33,10 @@ http {{
 
 
 class Internet:
-    def __init__(self, folder):
+    def __init__(self, folder, idle_seconds=600):
+        """The web server closes a connection that has waited that long for a request."""
         self.folder = Path(folder)
+        self._idle_seconds = idle_seconds
         (self.folder / "www").mkdir(parents=True)
         self._capture = self.folder / "wire.pcap"
         self._hosts = self.folder / "hosts"
@@ -67,8 +72,14 @@ class Internet:
             *(f"--addn-hosts={self._hosts}", "--local=/test/"),
             *("--dhcp-range=198.51.100.100,198.51.100.199", "--leasefile-ro"),
         )
-        (self.folder / "nginx.conf").write_text(_NGINX_CONFIG.format(address=WEB_SERVER))
-        self._start("/usr/sbin/nginx", "-p", self.folder, "-c", "nginx.conf", "-e", "stderr")
+        config = _NGINX_CONFIG.format(address=WEB_SERVER, idle_seconds=self._idle_seconds)
+        (self.folder / "nginx.conf").write_text(config)
+        self._web_server = self._start("/usr/sbin/nginx", "-p", self.folder, "-c", "nginx.conf", "-e", "stderr")
+
+    def stop_web_server(self):
+        """Its connections close as it goes, whatever they were doing."""
+        self._web_server.kill()
+        self._web_server.wait()
 
     def start_concentrator(self, account, password, *methods):
         """It asks for the methods, "pap" or "chap", in turn: one for each session."""
@@ -95,6 +106,12 @@ class Internet:
         """All that has crossed the wire."""
         return [Ether(data) for data, _ in RawPcapReader(str(self._capture))]
 
+    def open_connections(self):
+        """The client's ports of its connections that the web server has not closed yet."""
+        segments = [frame for frame in self.frames() if TCP in frame]
+        opened = {s[TCP].sport for s in segments if s[IP].dst == WEB_SERVER and s[TCP].flags == "S"}
+        return opened - {s[TCP].dport for s in segments if s[IP].src == WEB_SERVER and "F" in s[TCP].flags}
+
     def publish(self, path, content):
         file = self.folder / "www" / path
         file.parent.mkdir(parents=True, exist_ok=True)
@@ -112,9 +129,13 @@ class Internet:
         self._hosts.write_text("")
         self._name_server.send_signal(signal.SIGHUP)
 
-    def publish_zip(self, path, name, content):
+    def publish_zip(self, path, name, content, damaged=False):
+        """A damaged zip has the wrong checksum for its first file."""
         (self.folder / name).write_bytes(content)
         subprocess.run(["zip", "--quiet", "release.zip", name], cwd=self.folder, check=True)
         archive = self.folder / "release.zip"
-        self.publish(path, archive.read_bytes())
+        data = bytearray(archive.read_bytes())
+        if damaged:
+            data[_CHECKSUM_OFFSET] ^= 0xFF
+        self.publish(path, bytes(data))
         archive.unlink()

@@ -17,11 +17,14 @@ NETWORK_ROM, UEFI_ROM = 441, 6
 PADI, ECHO_REPLY = 0x09, 10
 # Where the pointer hides no text.
 OK_BUTTON, INTERNET_BUTTON = (750, 537), (60, 245)
+OFFER_OK_BUTTON = (565, 537)
+IDLE_SECONDS = 2
 
 
 @pytest.fixture
-def internet(tmp_path):
-    network = Internet(tmp_path / "internet")
+def internet(tmp_path, request):
+    """Parametrised, it is the number of seconds that the web server keeps an idle connection."""
+    network = Internet(tmp_path / "internet", *getattr(request, "param", ()))
     yield network
     network.stop()
 
@@ -37,6 +40,8 @@ def open_connection_page(vm, internet, drives=(), **adapters):
     vm.power_on(launcher=internet.launcher, network=internet.adapters(**adapters), drives=drives)
     choose_internet(vm)
     vm.wait_for_text("reboots the system")
+    # Only the answer can make the utility open again after the reset.
+    assert vm.variables.get("NetworkStackVar")[0] == 0 and vm.variables.get("EnterQkUpdate") == b"\x00"
     vm.press("ret")
     vm.wait_for_reset()
     choose_internet(vm)
@@ -53,10 +58,15 @@ def reenter(vm, state):
     vm.click(*INTERNET_BUTTON)
 
 
+def linger(vm, internet):
+    """Until the server has closed the connection that waits for our next request."""
+    vm.wait_until(lambda: not internet.open_connections(), "the server closing an idle connection")
+
+
+@pytest.mark.parametrize("internet", [(IDLE_SECONDS,)], indirect=True, ids=["an impatient server"])
 def test_dhcp_on_the_second_adapter_to_new_firmware(vm, internet):
     image = NEXT_CAPSULE.read_bytes()
-    internet.publish_index((1203, r"\pub\bios\NEW.zip"), (1101, r"\pub\bios\OLD.zip"))
-    internet.publish_zip("pub/bios/NEW.zip", "NEW.CAP", image)
+    internet.publish_index((1201, "/pub/SAME.zip"))
     second_stick = Disk(vm.folder / "second.img")
     drives = drive_arguments(vm.stick, "usb") + drive_arguments(second_stick, "usb", 1) + drive_arguments(vm.disk, "sata")
     open_connection_page(vm, internet, drives, behind_a_dead_one=True)
@@ -65,7 +75,17 @@ def test_dhcp_on_the_second_adapter_to_new_firmware(vm, internet):
     assert vm.variables.get("EnterQkUpdate") == b"\x00"
 
     vm.press("ret", "ret")
-    acknowledge(vm, "NEW.zip")
+    acknowledge(vm, "already up to date")
+    leases = sum(DHCP in frame for frame in internet.frames())
+
+    # The server drops what we keep open, while the user reads.
+    internet.publish_index((1203, r"\pub\bios\NEW.zip"), (1101, r"\pub\bios\OLD.zip"))
+    internet.publish_zip("pub/bios/NEW.zip", "NEW.CAP", image)
+    linger(vm, internet)
+    reenter(vm, "Online")
+    vm.wait_for_text("NEW.zip")
+    linger(vm, internet)
+    vm.press("ret")
     acknowledge(vm, "Download successfully")
     vm.wait_for_reset()
     assert vm.flash.read_bytes().startswith((NEXT_RELEASE / "volume.fv").read_bytes())
@@ -75,6 +95,46 @@ def test_dhcp_on_the_second_adapter_to_new_firmware(vm, internet):
     frames = internet.frames()
     assert ("param_req_list", [1, 3, 6]) in next(frame for frame in frames if DHCP in frame)[DHCP].options
     assert next(frame for frame in frames if DNS in frame)[IP].dst == NAME_SERVER
+    assert sum(DHCP in frame for frame in frames) == leases
+
+
+def test_a_download_that_goes_wrong_changes_neither_stick_nor_flash(vm, internet):
+    image = NEXT_CAPSULE.read_bytes()
+    internet.publish_index((1203, "/pub/BOOT.zip"))
+    internet.publish_zip("pub/BOOT.zip", r"\EFI\BOOT\BOOTX64.EFI", image)
+    vm.stick.put("KEPT.TXT", b"kept")
+    stick = vm.stick.names()
+    flash = vm.flash.read_bytes()
+    open_connection_page(vm, internet, drive_arguments(vm.stick, "usb"))
+
+    # A file whose name is a path is checked and offered, but not copied.
+    vm.press("ret", "ret")
+    vm.wait_for_text("BOOT.zip")
+    vm.click(*OFFER_OK_BUTTON)
+    vm.wait_for_text("Download successfully")
+    vm.press("esc")
+
+    internet.publish_index((1203, "/pub/DAMAGED.zip"))
+    internet.publish_zip("pub/DAMAGED.zip", "DAMAGED.CAP", image, damaged=True)
+    reenter(vm, "Online")
+    acknowledge(vm, "DAMAGED.zip")
+    acknowledge(vm, "File not found")
+    vm.wait_for_log("Check CRC32 error")
+    assert vm.stick.names() == stick
+
+    # The server goes away in the middle of a download.
+    internet.publish_index((1203, "/stalling/NEW.zip"))
+    internet.publish("stalling/NEW.zip", bytes(1 << 20))
+    reenter(vm, "Offline")
+    vm.wait_for_text("Network Connection")
+    vm.press("ret", "ret")
+    acknowledge(vm, "NEW.zip")
+    vm.wait_for_text("Downloading file")
+    internet.stop_web_server()
+    vm.wait_for_text("File not found")
+    vm.wait_for_log("HTTP Receive Fail: EFI_CONNECTION_FIN")
+    assert vm.flash.read_bytes() == flash
+    assert vm.stick.names() == stick and vm.stick.get("KEPT.TXT") == b"kept"
 
 
 def test_fixed_address_with_a_silent_name_server_and_a_failing_web_server(vm, internet):
