@@ -70,15 +70,25 @@ LAYOUT_NODE& AppendPrompt(LAYOUT_NODE& row, WIDGET_TYPE widget, Style look) {
   return prompt;
 }
 
-void AppendArrow(LAYOUT_NODE& row, Picture arrow) {
-  AppendChildNode(
-      row, {.Widget = WIDGET_IMAGE_BOX, .Look = {Sized(kArrowWidth, kLineHeight), ATTR_PICTURE(arrow)}});
+// The focus passes a link's arrow by, but a click on it opens the link as one on the text does.
+LAYOUT_NODE& AppendArrow(LAYOUT_NODE& row, Picture arrow) {
+  return AppendChildNode(row, {.Widget = WIDGET_BUTTON,
+                               .Look = {Sized(kArrowWidth, kLineHeight), ATTR_PICTURE(arrow),
+                                        ATTR_FOCUSABLE(false), ATTR_ACTIVATE_UNFOCUSABLE(true)}});
+}
+
+void OpenFromArrow(LAYOUT_NODE& arrow, LAYOUT_NODE& link) {
+  arrow.Item.OnActivate = [link = Weak<LAYOUT_NODE>(&link)] {
+    if (link && link->Item.OnActivate) link->Item.OnActivate();
+  };
 }
 
 // A goto, an action or a password: the prompt is the button.
 void FillLinkRow(LAYOUT_NODE& row, const ControlRef& control) {
-  AppendArrow(row, IMG_ROW_ARROW);
-  AppendPrompt(row, WIDGET_BUTTON, kLink).Item.OnActivate = [control] { ActivateControl(control); };
+  LAYOUT_NODE& arrow = AppendArrow(row, IMG_ROW_ARROW);
+  LAYOUT_NODE& link = AppendPrompt(row, WIDGET_BUTTON, kLink);
+  link.Item.OnActivate = [control] { ActivateControl(control); };
+  OpenFromArrow(arrow, link);
 }
 
 void FillTextRow(LAYOUT_NODE& row, const ControlRef& control) {
@@ -212,8 +222,10 @@ LAYOUT_NODE& BuildControlRowNodes(LAYOUT_NODE& list, ControlRef control) {
 
 LAYOUT_NODE& AppendLinkRow(LAYOUT_NODE& list, Picture arrow) {
   LAYOUT_NODE& row = AppendChildNode(list, {.Widget = WIDGET_PANEL, .Look = {kSettingRow}});
-  AppendArrow(row, arrow);
-  return AppendChildNode(
+  LAYOUT_NODE& arrow_button = AppendArrow(row, arrow);
+  LAYOUT_NODE& link = AppendChildNode(
       row, {.Widget = WIDGET_BUTTON,
             .Look = {kLink, ATTR_TEXT_COLOR(palette::kAccent), ATTR_FOCUS_TEXT_COLOR(palette::kAccent)}});
+  OpenFromArrow(arrow_button, link);
+  return link;
 }

@@ -43,6 +43,21 @@ TEST_F(FormRows, EditsOfEveryKindAreSaved) {
   EXPECT_EQ(setup.SerialPortInterrupt, 0x1F);
 }
 
+TEST_F(FormRows, ALinkOpensFromItsArrowAsFromItsText) {
+  const auto arrow_of = [](std::u16string_view link) {
+    const gfx::Rect text = Find(link)->View->GetBounds();
+    return gfx::Point{text.X - 14, text.Y + text.Height / 2};
+  };
+  EnterSetup();
+  Click(arrow_of(u"Security"));
+  WaitForAnimations();
+  EXPECT_EQ(CurrentFormTitle(), "Security");
+  EXPECT_EQ(FocusedText(), "Main\\Security");
+  Click(arrow_of(u"Main\\Security"));
+  WaitForAnimations();
+  EXPECT_EQ(CurrentFormTitle(), "Main");
+}
+
 TEST_F(FormRows, ACheckboxGreysOneRowAndHidesAnotherAtOnce) {
   EnterSetup();
   GoToTab("Advanced");
