@@ -129,7 +129,8 @@ def test_a_download_that_goes_wrong_changes_neither_stick_nor_flash(vm, internet
     vm.wait_for_text("Network Connection")
     vm.press("ret", "ret")
     acknowledge(vm, "NEW.zip")
-    vm.wait_for_text("Downloading file")
+    # The first 64 KiB come at once.
+    vm.wait_for_text("Progress: 6%")
     internet.stop_web_server()
     vm.wait_for_text("File not found")
     vm.wait_for_log("HTTP Receive Fail: EFI_CONNECTION_FIN")
