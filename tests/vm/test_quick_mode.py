@@ -195,11 +195,18 @@ def open_start_page(vm):
 
 
 def test_the_start_page_keeps_the_order_its_buttons_are_dragged_into(vm):
+    vm.stick.put("shell.efi", FIRMWARE / "returning_loader.efi")
     vm.power_on()
     vm.enter_setup()
     vm.wait_for_text("Boot Priority")
     places = open_start_page(vm)
     assert places == sorted(places)
+
+    # Without a shell in the firmware, the one on a drive runs, and the page is back when it returns.
+    vm.click_text("EFI Shell")
+    assert started_from(vm) == "STICK"
+    vm.move(*CLEAR_OF_THE_TILES)
+    vm.wait_for_text("Continue Boot")
 
     setup_tile, boot_tile = vm.find_text("Enter Setup"), vm.find_text("Continue Boot")
     drag(vm, setup_tile, (boot_tile[0] + START_TILE_OVERSHOOT, boot_tile[1]))
