@@ -1,6 +1,7 @@
 #include "board/console/languages.h"
 
 #include "platform/support/event.h"
+#include "platform/support/services.h"
 #include "platform/support/strings.h"
 #include "platform/support/variables.h"
 
@@ -51,10 +52,7 @@ EFI_STATUS SetVariable(const char16_t* name, const EFI_GUID* guid, uint32_t attr
 void UseVariableServices(decltype(gRT->GetVariable) get, decltype(gRT->SetVariable) set) {
   gRT->GetVariable = get;
   gRT->SetVariable = set;
-  gRT->Hdr.CRC32 = 0;
-  uint32_t crc = 0;
-  gBS->CalculateCrc32(gRT, gRT->Hdr.HeaderSize, &crc);
-  gRT->Hdr.CRC32 = crc;
+  UpdateTableChecksum(gRT->Hdr);
 }
 
 void AnswerForThePlatform() {

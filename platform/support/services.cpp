@@ -17,6 +17,13 @@ void KeepServiceTables(EFI_HANDLE image, EFI_SYSTEM_TABLE* system_table) {
   gRT = system_table->RuntimeServices;
 }
 
+void UpdateTableChecksum(EFI_TABLE_HEADER& header) {
+  header.CRC32 = 0;
+  uint32_t crc = 0;
+  gBS->CalculateCrc32(&header, header.HeaderSize, &crc);
+  header.CRC32 = crc;
+}
+
 void* GetConfigurationTable(const EFI_GUID& guid) {
   for (const EFI_CONFIGURATION_TABLE& entry : std::span(gST->ConfigurationTable, gST->NumberOfTableEntries)) {
     if (entry.VendorGuid == guid) return entry.VendorTable;

@@ -10,6 +10,9 @@ extern EFI_RUNTIME_SERVICES* gRT;
 
 void KeepServiceTables(EFI_HANDLE image, EFI_SYSTEM_TABLE* system_table);
 
+// For a change to a service table: its header's checksum, over the header's size, is made to match again.
+void UpdateTableChecksum(EFI_TABLE_HEADER& header);
+
 // Null when the system table lists no such table.
 void* GetConfigurationTable(const EFI_GUID& guid);
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/support/protocols.h"
+#include "platform/support/services.h"
 #include "platform/uefi/simple_text_input.h"
 #include "platform/uefi/simple_text_output.h"
 #include "post/graphics/display.h"
@@ -32,7 +33,10 @@ bool IsInstalled(const CONSOLE_NOTIFY_RECORD& record) {
 void OnConsoleProtocolInstalled(EFI_EVENT, void*) {
   if (gPostState >= POST_STATE_ENTERING_SETUP || gST->ConIn == nullptr) return;
   // Key protocols are looked up on this handle, which a combined console may have left empty.
-  if (gST->ConsoleInHandle == nullptr) gST->ConsoleInHandle = gST->ConsoleOutHandle;
+  if (gST->ConsoleInHandle == nullptr) {
+    gST->ConsoleInHandle = gST->ConsoleOutHandle;
+    UpdateTableChecksum(gST->Hdr);
+  }
   if (std::ranges::all_of(gConsoleRecords, IsInstalled) && FindGraphicsOutput() != nullptr)
     EnsurePostScreenIsSetUp();
 }

@@ -19,8 +19,9 @@ constexpr uint32_t kUefiRevision = 2 << 16 | 70;
 constexpr Duration kLongestDirectWait = 30min;
 
 EFI_BOOT_SERVICES gBootServices;
-EFI_RUNTIME_SERVICES gRuntimeServices;
-EFI_SYSTEM_TABLE gSystemTable{.Hdr = {.Revision = kUefiRevision},
+EFI_RUNTIME_SERVICES gRuntimeServices{
+    .Hdr = {.Revision = kUefiRevision, .HeaderSize = sizeof(EFI_RUNTIME_SERVICES)}};
+EFI_SYSTEM_TABLE gSystemTable{.Hdr = {.Revision = kUefiRevision, .HeaderSize = sizeof(EFI_SYSTEM_TABLE)},
                               .FirmwareVendor = u"Host",
                               .RuntimeServices = &gRuntimeServices,
                               .BootServices = &gBootServices};

@@ -117,6 +117,19 @@ TEST_F(PostScreenTest, WithoutConsoleControlTheScreenIsSetUpOnDemandAndOnce) {
   EXPECT_TRUE(host::ConsoleRow(9).starts_with(u"     Memory ok")) << host::ConsoleDump();
 }
 
+// A combined console may leave the input handle empty; key protocols are then looked up on the output's.
+TEST_F(PostScreenTest, AnEmptyConsoleInputHandleIsFilledInAndTheSystemTableStaysValid) {
+  StartBoard();
+  gST->ConsoleInHandle = nullptr;
+  StartDriver();
+  EXPECT_EQ(gST->ConsoleInHandle, gST->ConsoleOutHandle);
+  EFI_SYSTEM_TABLE unsigned_table = *gST;
+  unsigned_table.Hdr.CRC32 = 0;
+  uint32_t crc = 0;
+  ASSERT_EQ(gBS->CalculateCrc32(&unsigned_table, sizeof(unsigned_table), &crc), EFI_SUCCESS);
+  EXPECT_EQ(gST->Hdr.CRC32, crc);
+}
+
 TEST_F(PostScreenTest, PicturesArePlacedAndCut) {
   host::SetDisplayModes({{800, 600}});
   ShowInMode(PostLogoMode::Unscaled);
