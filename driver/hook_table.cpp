@@ -12,6 +12,7 @@
 #include "post/flow/hot_keys.h"
 #include "post/flow/post_start.h"
 #include "post/graphics/logo.h"
+#include "post/graphics/video_mode.h"
 #include "post/hooks/cpu_variants.h"
 #include "post/hooks/csm_state.h"
 #include "post/hooks/engine_defaults.h"

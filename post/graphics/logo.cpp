@@ -7,6 +7,7 @@
 #include "platform/support/firmware_volume.h"
 #include "platform/support/protocols.h"
 #include "post/graphics/boot_graphics_table.h"
+#include "post/graphics/video_mode.h"
 #include "post/screen/post_screen.h"
 
 namespace {

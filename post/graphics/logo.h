@@ -16,6 +16,3 @@ void DrawPostHintText(const std::u16string& text);
 void DrawPostHintPicture(ByteSpan file);
 
 bool IsScreen4k();
-
-// Chooses the mode that suits the display. The graphical setup implements it.
-void SelectSetupVideoMode();

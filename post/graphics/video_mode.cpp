@@ -1,4 +1,5 @@
-// The screen mode for the logo and for what is booted: the one that suits the display.
+#include "post/graphics/video_mode.h"
+
 #include <optional>
 
 #include "engine/text/screen_buffer.h"
@@ -8,7 +9,6 @@
 #include "platform/support/variables.h"
 #include "platform/uefi/graphics_output.h"
 #include "post/graphics/display.h"
-#include "post/graphics/logo.h"
 
 namespace {
 
