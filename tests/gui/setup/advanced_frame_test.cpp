@@ -8,6 +8,8 @@
 #include "platform/support/protocols.h"
 #include "platform/uefi/hii_database.h"
 #include "tests/host/memory.h"
+#include "tests/host/processor.h"
+#include "tests/host/variables.h"
 #include "tests/support/reference_board.h"
 #include "tests/support/setup_fixture.h"
 
@@ -16,6 +18,8 @@ using namespace std::chrono_literals;
 namespace {
 
 using AdvancedFrame = SetupFixture;
+
+constexpr size_t kTabCount = 8;
 
 TEST_F(AdvancedFrame, RightWalksEveryTabAndComesRound) {
   EnterSetup();
@@ -112,6 +116,29 @@ TEST_F(AdvancedFrame, SaysSoAndLeavesWhenTheFormsCannotBeHad) {
   EXPECT_EQ(host::RunToEnd(), host::FirmwareState::Returned);
 }
 
+// What the machine keeps of the firmware's doings, which would pass for growth.
+size_t PoolWithoutRecords() {
+  host::Blts() = {};
+  host::VariableWrites() = {};
+  host::DebugLog() = std::string();
+  return host::BytesInUse();
+}
+
+// As the bench measures it in the virtual machine: two rounds, then two more. The glyph cache may still
+// take a few masks, for the digits of readings and of the clock at places where they were not drawn before.
+TEST_F(AdvancedFrame, RoundsOfTheTabsDoNotGrowThePool) {
+  EnterSetup();
+  const auto two_rounds = [] {
+    for (size_t step = 0; step < 2 * kTabCount; ++step) {
+      host::Press(SCAN_RIGHT);
+      WaitForAnimations();
+    }
+    return PoolWithoutRecords();
+  };
+  const size_t first = two_rounds();
+  EXPECT_LT(two_rounds(), first + 1024);
+}
+
 TEST_F(AdvancedFrame, RepeatedVisitsDoNotGrowThePool) {
   StartInMode(StartModeOption::Advanced);
   StartDriver();
@@ -125,11 +152,10 @@ TEST_F(AdvancedFrame, RepeatedVisitsDoNotGrowThePool) {
     Choose("Discard Changes & Exit");
     host::Press(host::kEnter);
     ASSERT_EQ(host::RunToEnd(), host::FirmwareState::Returned);
-    host::Blts() = {};
-    in_use.push_back(host::BytesInUse());
+    in_use.push_back(PoolWithoutRecords());
   }
-  // Each entry adds a few strings and handles, which cannot be taken back.
-  EXPECT_LT(in_use[3], in_use[1] + 16 * 1024);
+  // The board rewrites the texts of its readings, which may then be longer than before.
+  EXPECT_LT(in_use[3], in_use[1] + 2048);
 }
 
 }  // namespace
