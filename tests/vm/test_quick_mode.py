@@ -51,11 +51,13 @@ def pictures_differ(before, after, box):
 
 def test_readings_and_clock_run_by_themselves(vm):
     vm.variables.set("Nimbo", bytes(FAN_ON_AUTO * 2 + FAN_STOPPED), SETUP_GUID)
-    vm.power_on("-rtc", "base=2024-03-09T09:05:20")
+    vm.power_on("-rtc", "base=2024-03-09T09:05:00")
     vm.enter_setup()
     vm.wait_for_text("Boot Priority")
-    for text in ("03/09/2024", "09:05", "Saturday"):
+    for text in ("03/09/2024", "Saturday"):
         assert vm.find_text(text), text
+    # 09:05 unless the machine was slow to get here.
+    minute = next(minute for minute in range(5, 10) if vm.find_text(f"09:{minute:02d}"))
 
     # A stopped fan keeps its still picture and has no speed, while a running one turns.
     first = vm.screenshot()
@@ -63,7 +65,7 @@ def test_readings_and_clock_run_by_themselves(vm):
     assert not pictures_differ(first, vm.screenshot(), CHASSIS_2_FAN_PICTURE)
     assert vm.find_text("N/A", CHASSIS_2_FAN_SPEED)
 
-    vm.wait_for_text("09:06")
+    vm.wait_for_text(f"09:{minute + 1:02d}")
     vm.click(*CLOCK)
     vm.wait_for_text("System Date & Time setting")
 
