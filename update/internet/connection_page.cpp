@@ -178,8 +178,9 @@ void OnTypeButton() {
   UpdateAllPageValues();
 }
 
+// A small icon and inset leave the longest type name, the Russian one, a margin at the right.
 constexpr Style kTypeButton = {kDialogButton, Sized(160, 90), ATTR_ICON_LAYOUT(IconLayout::Left),
-                               ATTR_ICON_SIZE(40), ATTR_CONTENT_X(10)};
+                               ATTR_ICON_SIZE(36), ATTR_CONTENT_X(4)};
 constexpr Style kMark = {Sized(154, 4), ATTR_BACKGROUND(palette::kAccent)};
 
 constexpr LAYOUT_ROW kTypeRows[] = {
