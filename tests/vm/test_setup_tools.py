@@ -34,8 +34,8 @@ PROFILE_STORES = [
     ("Nimbo", SETUP_GUID),
 ]
 PROFILE_HEADER_SIZE = 16
-# On the profile page's list of drives.
-SECOND_DRIVE = (100, 271)
+# The rows of the profile page's list of drives.
+FIRST_DRIVE, SECOND_DRIVE = (100, 245), (100, 271)
 
 
 def step(vm, *keys, until):
@@ -253,11 +253,17 @@ def dismiss(vm, message):
     vm.press("ret")
 
 
+def stick_arguments(disk, number, *options):
+    drive = ",".join(["if=none", f"id=usb{number}", "format=raw", *options, f"file={disk.path}"])
+    return ["-drive", drive, "-device", f"usb-storage,removable=on,serial=VEMO{number},drive=usb{number},id=stick{number}"]
+
+
 def test_a_profile_loads_back_past_a_screenshot_and_a_lost_stick_loses_nothing(vm):
+    # The root lists them in this order, and the profile after them.
     vm.stick.put("bad.CMO", b"VCMO" + bytes(100))
-    stick = ["-drive", f"if=none,id=usb0,format=raw,file={vm.stick.path}"]
-    stick += ["-device", "usb-storage,removable=on,serial=VEMO0,drive=usb0,id=stick"]
-    vm.power_on(drives=drive_arguments(vm.disk, "sata") + stick)
+    vm.stick.put("many/unlisted.txt", b"")
+    drives = drive_arguments(vm.disk, "sata") + stick_arguments(vm.stick, 0)
+    vm.power_on(drives=drives)
     enter_advanced_mode(vm)
     set_asset_tag(vm, "", "kept")
     open_user_profiles(vm)
@@ -265,16 +271,23 @@ def test_a_profile_loads_back_past_a_screenshot_and_a_lost_stick_loses_nothing(v
         step(vm, "f2", until="Save as a new file")
         vm.type(name + "\n")
         dismiss(vm, outcome)
-    step(vm, "esc", until="Do you want to exit")
-    vm.press("ret")
+    vm.power_off()
 
-    set_asset_tag(vm, "kept", "lost")
+    # The sound copy is entry 300 of a folder; all before it are damaged.
+    profile = vm.stick.get("one.CMO")
+    damaged = profile[:100] + bytes([profile[100] ^ 1]) + profile[101:]
+    for number in range(299):
+        vm.stick.put(f"many/{number}.cmo", damaged)
+    vm.stick.put("many/good.cmo", profile)
+
+    vm.power_on(drives=drives)
+    enter_advanced_mode(vm)
     open_user_profiles(vm)
-    # Choosing the drive lists its root, where the damaged file comes first.
+    # Choosing the drive lists its root.
     vm.press("ret", "ret")
     dismiss(vm, "Do you want to load the BIOS settings?")
     dismiss(vm, "(File has been damaged)")
-    vm.press("down", "ret")
+    vm.press("down", "down", "ret")
     vm.wait_for_text("Do you want to load the BIOS settings?")
     step(vm, "f12", until="Please select the USB")
     vm.press("ret")
@@ -282,12 +295,14 @@ def test_a_profile_loads_back_past_a_screenshot_and_a_lost_stick_loses_nothing(v
     dismiss(vm, "Do you want to load the BIOS settings?")
     dismiss(vm, "BIOS settings loaded successfully!")
     # The screenshot had a list of drives of its own.
-    vm.click_text("fs0")
+    vm.click(*FIRST_DRIVE)
     vm.press("down", "ret")
+    vm.wait_for_text("0.cmo")
+    vm.press("end", "ret")
     dismiss(vm, "Do you want to load the BIOS settings?")
     dismiss(vm, "BIOS settings loaded successfully!")
 
-    vm.qmp("device_del", id="stick")
+    vm.qmp("device_del", id="stick0")
     step(vm, "f2", until="Save as a new file")
     vm.type("two\n")
     dismiss(vm, "USB flash drive with NTFS format is not supported.")
@@ -298,17 +313,11 @@ def test_a_profile_loads_back_past_a_screenshot_and_a_lost_stick_loses_nothing(v
     save_and_reset(vm)
     vm.power_off()
 
-    picture, *profiles = sorted(vm.stick.names())
+    picture, *profiles = sorted(name for name in vm.stick.names() if "/" not in name.rstrip("/"))
     assert re.fullmatch(r"\d{12}\.BMP", picture) and len(vm.stick.get(picture)) == 1024 * 768 * 4 + 54
-    assert profiles == ["bad.CMO", "one.CMO"]
-    profile = vm.stick.get("one.CMO")
+    assert profiles == ["bad.CMO", "many/", "one.CMO"] and vm.stick.get("one.CMO") == profile
     assert struct.unpack("<I", profile[-4:])[0] == zlib.crc32(profile[:-4])
     assert profile[PROFILE_HEADER_SIZE:-4] == profile_of_stored_settings(vm)
-
-
-def stick_arguments(disk, number, *options):
-    drive = ",".join(["if=none", f"id=usb{number}", "format=raw", *options, f"file={disk.path}"])
-    return ["-drive", drive, "-device", f"usb-storage,removable=on,serial=VEMO{number},drive=usb{number}"]
 
 
 def bytes_free(disk):
