@@ -20,10 +20,18 @@ BootFlowPage gSetupStartPage;
 
 namespace {
 
-constexpr BootFlowPage kMainPage{.Class = 1, .FormId = kFormMain};
-constexpr BootFlowPage kErrorPage{.Class = 0xF00C, .FormId = 1};
-constexpr BootFlowPage kRecoveryPage{.Class = 0x40, .FormId = 1};
-constexpr BootFlowPage kServicePage{.Class = 0x79, .FormId = 1};
+// A flow's page is found by the class of its formset: the board's own, or one of those that the platform's
+// error, recovery and service forms declare, and then its form 1.
+constexpr uint16_t kBoardFormsetClass = 1;
+constexpr uint16_t kErrorFormsetClass = 0xF00C;
+constexpr uint16_t kRecoveryFormsetClass = 0x40;
+constexpr uint16_t kServiceFormsetClass = 0x79;
+constexpr EFI_FORM_ID kPlatformFlowForm = 1;
+
+constexpr BootFlowPage kMainPage{.Class = kBoardFormsetClass, .FormId = kFormMain};
+constexpr BootFlowPage kErrorPage{.Class = kErrorFormsetClass, .FormId = kPlatformFlowForm};
+constexpr BootFlowPage kRecoveryPage{.Class = kRecoveryFormsetClass, .FormId = kPlatformFlowForm};
+constexpr BootFlowPage kServicePage{.Class = kServiceFormsetClass, .FormId = kPlatformFlowForm};
 
 // Empty for any other format.
 ByteSpan AsBmpFile(const uint8_t* image) {
