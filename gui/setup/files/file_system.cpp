@@ -9,7 +9,8 @@ namespace {
 
 constexpr int kMebibyteShift = 20;
 
-bool IsOnUsb(EFI_HANDLE handle) {
+// Reached first through USB, and no optical disc.
+bool IsUsbDrive(EFI_HANDLE handle) {
   bool usb = false;
   for (const DevicePathNode& node : DevicePathNodes(DevicePathOfHandle(handle))) {
     if (node.Is(MEDIA_DEVICE_PATH, MEDIA_CDROM_DP)) return false;
@@ -28,7 +29,7 @@ FILE_SYSTEM_LIST EnumerateFileSystems() {
   for (const EFI_HANDLE handle : LocateHandles<EFI_SIMPLE_FILE_SYSTEM_PROTOCOL>()) {
     const File root = File::OpenVolume(handle);
     const std::u16string name = FormatText(u"fs%d:\\", list.size());
-    FileSystemVolume volume{handle, root && IsOnUsb(handle), name, name, name};
+    FileSystemVolume volume{handle, root && IsUsbDrive(handle), name, name, name};
     if (const auto size = root.VolumeSize()) {
       volume.NameWithSize = FormatText(u"%s [%d MB]", name, *size >> kMebibyteShift);
       volume.UsbNameWithSize = FormatText(u"fs%d:\\ [USB %d MB]", usb_count, *size >> kMebibyteShift);

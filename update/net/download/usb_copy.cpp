@@ -15,7 +15,8 @@ bool IsPlainFileName(std::u16string_view name) {
                               [](char16_t character) { return character < u' ' || character == kDelete; });
 }
 
-bool IsOnUsb(EFI_HANDLE volume) {
+// A drive in a port of the board: behind a USB controller on the root bridge.
+bool IsInBoardUsbPort(EFI_HANDLE volume) {
   const std::vector<DevicePathNode> nodes = DevicePathNodes(DevicePathOfHandle(volume));
   return nodes.size() >= 3 && nodes[0].Is(ACPI_DEVICE_PATH, ACPI_DP) &&
          nodes[1].Is(HARDWARE_DEVICE_PATH, HW_PCI_DP) && nodes[2].Is(MESSAGING_DEVICE_PATH, MSG_USB_DP);
@@ -43,7 +44,7 @@ void CopyFileToUSB(const std::u16string& name, ByteSpan content) {
   NET_Debug_Print("gStg2BackupFileNames1[0].FileName = %s\n", name);
   if (!IsPlainFileName(name)) return;
   for (const EFI_HANDLE volume : LocateHandles<EFI_SIMPLE_FILE_SYSTEM_PROTOCOL>()) {
-    if (!IsOnUsb(volume)) continue;
+    if (!IsInBoardUsbPort(volume)) continue;
     NET_Debug_Print("QWT #1 found usb device\n");
     WriteCopy(File::OpenVolume(volume), name, content);
   }
