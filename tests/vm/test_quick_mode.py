@@ -143,7 +143,9 @@ def shows_optimal_tuning(vm):
 
 
 def choose_language(vm, key):
+    """Each language is listed by its own name."""
     vm.click(*LANGUAGE_BUTTON)
+    vm.wait_for_text("Deutsch")
     vm.press(key, "ret")
 
 
