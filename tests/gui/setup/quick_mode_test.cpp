@@ -4,6 +4,8 @@
 
 #include "board/monitor/sensors.h"
 #include "engine/library/languages.h"
+#include "generated/board_variables.h"
+#include "gui/setup/pages/advanced_frame.h"
 #include "platform/support/services.h"
 #include "platform/support/variables.h"
 #include "tests/support/boot_targets.h"
@@ -100,6 +102,22 @@ TEST_F(QuickMode, TheBootMenuStartsTheEntryThatItNames) {
   host::Press(host::kEnter);
   host::RunFor(1s);
   EXPECT_THAT(StartedOptions(), ElementsAre(10));
+  EXPECT_TRUE(IsPageShown(gQkModePageTree));
+}
+
+TEST_F(QuickMode, F8OpensTheBootMenuOnlyInQuickModeAndWhileTheBoardAllowsIt) {
+  EnterWithTargets();
+  host::Press({SCAN_F7, SCAN_F8});
+  EXPECT_TRUE(IsPageShown(gAdvancedFrameTree));
+  host::Press({SCAN_F7, SCAN_F8});
+  EXPECT_TRUE(Shows(u"Boot Menu"));
+  EXPECT_FALSE(IsPageShown(gQkModePageTree));
+
+  host::Press(SCAN_ESC);
+  auto items = *ReadRecordVariable<SI_BOARD_ITEM_CONTROL>();
+  items.BootMenuKeyEnabled = 0;
+  ASSERT_EQ(WriteRecordVariable(items), EFI_SUCCESS);
+  host::Press(SCAN_F8);
   EXPECT_TRUE(IsPageShown(gQkModePageTree));
 }
 
