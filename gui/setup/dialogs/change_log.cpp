@@ -24,7 +24,8 @@ constexpr EFI_GUID kChipsetFormsetGuid = "B04535E3-3004-4946-9EB7-149428983053"_
 // The one top form of an added formset that holds settings of the board.
 constexpr EFI_FORM_ID kChipsetTopForm = 0x7000;
 
-// Forms of information, secrets or lists rather than settings. The reference board lacks the numbered ones.
+// Forms of information, secrets or lists rather than settings. The ids without a name are such forms of other
+// boards of the family.
 constexpr EFI_FORM_ID kUnloggedForms[] = {kFormHidden,
                                           kFormMemoryModules,
                                           kFormDriveSecurity,

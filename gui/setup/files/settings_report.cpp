@@ -12,7 +12,8 @@
 
 namespace {
 
-// Forms of information, secrets or lists rather than settings. The reference board lacks the numbered ones.
+// Forms of information, secrets or lists rather than settings. The ids without a name are such forms of other
+// boards of the family.
 constexpr EFI_FORM_ID kUnreportedForms[] = {kFormMemoryModules,
                                             kFormHidden,
                                             kFormDriveSecurity,
