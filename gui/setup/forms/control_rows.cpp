@@ -77,9 +77,14 @@ LAYOUT_NODE& AppendArrow(LAYOUT_NODE& row, Picture arrow) {
                                         ATTR_FOCUSABLE(false), ATTR_ACTIVATE_UNFOCUSABLE(true)}});
 }
 
+// As a click on the text would, the click first gives the link the focus, which the page remembers for the
+// way back.
 void OpenFromArrow(LAYOUT_NODE& arrow, LAYOUT_NODE& link) {
   arrow.Item.OnActivate = [link = Weak<LAYOUT_NODE>(&link)] {
-    if (link && link->Item.OnActivate) link->Item.OnActivate();
+    const Ref held = link.Get();
+    if (!held || !held->Item.OnActivate) return;
+    FocusNode(*held);
+    held->Item.OnActivate();
   };
 }
 

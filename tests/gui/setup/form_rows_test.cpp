@@ -56,6 +56,7 @@ TEST_F(FormRows, ALinkOpensFromItsArrowAsFromItsText) {
   Click(arrow_of(u"Main\\Security"));
   WaitForAnimations();
   EXPECT_EQ(CurrentFormTitle(), "Main");
+  EXPECT_EQ(FocusedText(), "Security");
 }
 
 TEST_F(FormRows, ACheckboxGreysOneRowAndHidesAnotherAtOnce) {
