@@ -20,7 +20,7 @@ FAN_STOPPED = [2, 3, 0, 0, 1, 70, 100, 45, 45, 50, 70, 30, 60, 30, 60, 1, 0, 0]
 # Parts of Quick mode: the fans' pictures and speeds, the clock, the boot rows and a place above them.
 CPU_FAN_PICTURE, CHASSIS_2_FAN_PICTURE = (28, 490, 74, 536), (28, 626, 74, 672)
 CHASSIS_2_FAN_SPEED = (88, 642, 300, 672)
-CLOCK = (100, 58)
+CLOCK, CLEAR_OF_THE_CLOCK = (100, 58), (600, 600)
 SECOND_BOOT_ROW, ABOVE_BOOT_ROWS = (867, 488), (867, 424)
 DRAG_STEPS = 8
 # The boot menu's list, left of where Quick mode's boot rows lie beneath it.
@@ -66,8 +66,24 @@ def test_readings_and_clock_run_by_themselves(vm):
     assert vm.find_text("N/A", CHASSIS_2_FAN_SPEED)
 
     vm.wait_for_text(f"09:{minute + 1:02d}")
+
+    # The clock page sets the real clock on Save, keeping the year within the clock's range, and not on Cancel.
     vm.click(*CLOCK)
     vm.wait_for_text("System Date & Time setting")
+    vm.press("tab", "tab")
+    vm.type("2105")
+    vm.press("tab")
+    vm.click_text("Save")
+    vm.move(*CLEAR_OF_THE_CLOCK)
+    vm.wait_for_text("03/09/2097")
+    vm.click(*CLOCK)
+    vm.wait_for_text("System Date & Time setting")
+    vm.type("7")
+    vm.press("tab")
+    vm.click_text("Cancel")
+    vm.move(*CLEAR_OF_THE_CLOCK)
+    vm.wait_until(lambda: not vm.find_text("System Date & Time setting"), "the clock page closed")
+    assert vm.find_text("03/09/2097")
 
 
 def add_boot_option(vm, number, description, attributes):
