@@ -3,6 +3,7 @@
 #include "engine/boot_lists.h"
 #include "engine/library/hii_strings.h"
 #include "engine/library/languages.h"
+#include "engine/variables/variable_cache.h"
 #include "generated/strings.h"
 #include "platform/protocols/legacy_dev_order.h"
 
@@ -107,6 +108,17 @@ void AppendDeletableOptions(const CONTROL_INFO& control, std::vector<QuestionOpt
 EFI_STRING_ID GetBootOptionNameToken(EFI_HII_HANDLE handle, size_t n) {
   return n < gBootOptions.size() ? gBootOptionTokens.Get(handle, n, GetBootOptionName(gBootOptions[n]))
                                  : kFailedStringId;
+}
+
+void SelectLegacyGroup(uint16_t group) {
+  SelectLegacyGroupOption(group);
+  PublishGroupDeviceCount();
+}
+
+void PublishGroupDeviceCount() {
+  if (gCurrentLegacyGroupOption == nullptr) return;
+  const auto count = static_cast<uint16_t>(gCurrentLegacyGroupOption->GroupMembers.size());
+  WriteQuestionValue(kVariableGroupDeviceCount, 0, BytesOf(count));
 }
 
 EFI_STRING_ID GetDriverOptionNameToken(EFI_HII_HANDLE handle, size_t n) {

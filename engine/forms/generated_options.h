@@ -13,6 +13,13 @@ void BuildDriverOptionOptions(CONTROL_INFO& control);
 // within LegacyDevOrder.
 void BuildLegacyGroupOptions(CONTROL_INFO& control);
 
+// Makes the group-th legacy option gCurrentLegacyGroupOption, as SelectLegacyGroupOption does, and publishes
+// the number of its devices.
+void SelectLegacyGroup(uint16_t group);
+// The number of devices of gCurrentLegacyGroupOption, for the forms that show one row for each. Nothing
+// without a current group.
+void PublishGroupDeviceCount();
+
 // For a question that deletes an option: appends those that can be deleted now. Others get nothing.
 void AppendDeletableOptions(const CONTROL_INFO& control, std::vector<QuestionOption>& options);
 

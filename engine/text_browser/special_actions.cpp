@@ -1,7 +1,7 @@
 #include "engine/text_browser/special_actions.h"
 
-#include "engine/boot_lists.h"
 #include "engine/forms/callbacks.h"
+#include "engine/forms/generated_options.h"
 #include "engine/forms/special_controls.h"
 #include "engine/text/message_text.h"
 #include "engine/text_browser/application.h"
@@ -44,13 +44,6 @@ bool LaunchApplication(const SPECIAL_CONTROL_ENTRY& entry) {
   return false;
 }
 
-void ShowLegacyGroup(uint16_t group) {
-  SelectLegacyGroupOption(group);
-  if (gCurrentLegacyGroupOption == nullptr) return;
-  const auto devices = static_cast<uint16_t>(gCurrentLegacyGroupOption->GroupMembers.size());
-  WriteQuestionValue(kVariableGroupDeviceCount, 0, BytesOf(devices));
-}
-
 void ShowDriveSecurity(uint16_t drive) {
   ByteVector status = GetCachedVariableCopy(kVariableDriveSecurity);
   if (status.empty()) return;
@@ -72,7 +65,7 @@ void RunKind(BROWSER_APPLICATION& application, CONTROL_INFO& control, SPECIAL_CO
       SendQuestionChanged(control.HiiHandle, control.QuestionId, value);
       break;
     case SPECIAL_KIND_LEGACY_GROUP:
-      ShowLegacyGroup(value);
+      SelectLegacyGroup(value);
       break;
     case SPECIAL_KIND_DRIVE_SECURITY:
       ShowDriveSecurity(value);

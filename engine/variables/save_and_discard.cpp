@@ -3,6 +3,7 @@
 #include "engine/boot_lists.h"
 #include "engine/forms/callbacks.h"
 #include "engine/forms/conditions.h"
+#include "engine/forms/generated_options.h"
 #include "engine/forms/notices.h"
 #include "engine/hooks.h"
 #include "engine/library/hii_strings.h"
@@ -46,12 +47,6 @@ EFI_STATUS WriteCachedVariable(VariableIndex index) {
   // A copy, because the driver that is asked for the stored value may change the cache.
   const ByteVector value = GetCachedVariableCopy(index);
   return value.empty() ? EFI_SUCCESS : StoreChangedVariable(index, value);
-}
-
-void PublishGroupDeviceCount() {
-  if (gCurrentLegacyGroupOption == nullptr) return;
-  const auto count = static_cast<uint16_t>(gCurrentLegacyGroupOption->GroupMembers.size());
-  WriteQuestionValue(kVariableGroupDeviceCount, 0, BytesOf(count));
 }
 
 bool TakesDefault(const CONTROL_INFO& control) {

@@ -1,7 +1,7 @@
 #include "gui/setup/forms/special_actions.h"
 
-#include "engine/boot_lists.h"
 #include "engine/forms/callbacks.h"
+#include "engine/forms/generated_options.h"
 #include "engine/forms/special_controls.h"
 #include "engine/text/message_text.h"
 #include "engine/variables/save_and_discard.h"
@@ -23,13 +23,6 @@ constexpr char16_t kPathSeparator = u'|';
 bool MayLaunch() {
   if (gResetOnExit) ConfirmSaveAndReset();
   return !gResetOnExit && !gForcedSetup;
-}
-
-void SelectLegacyGroup(uint16_t group) {
-  SelectLegacyGroupOption(group);
-  if (gCurrentLegacyGroupOption == nullptr) return;
-  const auto count = static_cast<uint16_t>(gCurrentLegacyGroupOption->GroupMembers.size());
-  WriteQuestionValue(kVariableGroupDeviceCount, 0, BytesOf(count));
 }
 
 bool RunSpecialKind(CONTROL_INFO& control, const SpecialControl& special) {
