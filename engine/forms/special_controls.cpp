@@ -1,6 +1,7 @@
 #include "engine/forms/special_controls.h"
 
 #include "engine/data/setup_data.h"
+#include "platform/support/strings.h"
 
 namespace {
 
@@ -51,6 +52,19 @@ std::optional<uint16_t> GetSuppressIfValue(const CONTROL_INFO& control) {
   const IfrOp comparison = GetComparison(*innermost);
   if (!comparison.Is(EFI_IFR_EQ_ID_VAL_OP)) return std::nullopt;
   return GetComparedValue(control, comparison);
+}
+
+std::vector<std::u16string> GetLaunchPaths(const SPECIAL_CONTROL_ENTRY& entry) {
+  constexpr char16_t kSeparator = u'|';
+  if ((entry.Flags & SPECIAL_FLAG_LAUNCH_PATHS) == 0) return {};
+  const std::u16string text =
+      TextFromBytes(BytesOf(entry).subspan(offsetof(SPECIAL_CONTROL_ENTRY, Paths), sizeof(entry.Paths)));
+  std::vector<std::u16string> paths;
+  for (size_t start = 0, end = 0; start < text.size(); start = end + 1) {
+    end = std::min(text.find(kSeparator, start), text.size());
+    paths.push_back(text.substr(start, end - start));
+  }
+  return paths;
 }
 
 CONTROL_INFO MakeRepeatedRow(const CONTROL_INFO& row_template, uint16_t value) {

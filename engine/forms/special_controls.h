@@ -2,6 +2,9 @@
 // of one of the variables that the setup data lists; the value compared with is the control's argument.
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "engine/data/setup_tables.h"
 
 struct SpecialControl {
@@ -27,6 +30,10 @@ std::optional<uint16_t> GetSuppressIfValue(const CONTROL_INFO& control);
 
 // An action suppressed by a comparison with this value is polled instead of chosen.
 inline constexpr uint16_t kPolledActionValue = 11;
+
+// The programs that a launching control names, in the order in which to try them. None without
+// SPECIAL_FLAG_LAUNCH_PATHS.
+std::vector<std::u16string> GetLaunchPaths(const SPECIAL_CONTROL_ENTRY& entry);
 
 // A copy of a template with `value` as its argument. The caller sets its prompt, help, offset and target.
 CONTROL_INFO MakeRepeatedRow(const CONTROL_INFO& row_template, uint16_t value);

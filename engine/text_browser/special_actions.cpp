@@ -1,5 +1,7 @@
 #include "engine/text_browser/special_actions.h"
 
+#include <algorithm>
+
 #include "engine/forms/callbacks.h"
 #include "engine/forms/generated_options.h"
 #include "engine/forms/special_controls.h"
@@ -8,7 +10,6 @@
 #include "engine/text_browser/browser_services.h"
 #include "engine/text_browser/browser_state.h"
 #include "engine/variables/save_and_discard.h"
-#include "platform/support/strings.h"
 
 namespace {
 
@@ -33,15 +34,9 @@ bool LaunchApplication(const SPECIAL_CONTROL_ENTRY& entry) {
   if ((entry.Flags & SPECIAL_FLAG_LAUNCH_FIRMWARE_FILE) != 0 &&
       !EFI_ERROR(gBootManagerServices.LaunchFvFile(entry.Guid)))
     return true;
-  if ((entry.Flags & SPECIAL_FLAG_LAUNCH_PATHS) == 0) return false;
-  const std::u16string paths =
-      TextFromBytes(BytesOf(entry).subspan(offsetof(SPECIAL_CONTROL_ENTRY, Paths), sizeof(entry.Paths)));
-  for (size_t start = 0, end = 0; start < paths.size(); start = end + 1) {
-    end = std::min(paths.find(u'|', start), paths.size());
-    if (!EFI_ERROR(gBootManagerServices.LaunchFileOnAnyFileSystem(paths.substr(start, end - start))))
-      return true;
-  }
-  return false;
+  return std::ranges::any_of(GetLaunchPaths(entry), [](const std::u16string& path) {
+    return !EFI_ERROR(gBootManagerServices.LaunchFileOnAnyFileSystem(path));
+  });
 }
 
 void ShowDriveSecurity(uint16_t drive) {

@@ -1,5 +1,7 @@
 #include "gui/setup/forms/special_actions.h"
 
+#include <algorithm>
+
 #include "engine/forms/callbacks.h"
 #include "engine/forms/generated_options.h"
 #include "engine/forms/special_controls.h"
@@ -10,14 +12,11 @@
 #include "gui/setup/dialogs/confirm_dialog.h"
 #include "gui/setup/forms/repeated_rows.h"
 #include "gui/setup/frame/display.h"
-#include "platform/support/strings.h"
 #include "post/boot/launch.h"
 #include "post/flow/boot_flow.h"
 #include "post/health/driver_health.h"
 
 namespace {
-
-constexpr char16_t kPathSeparator = u'|';
 
 // Settings that wait for a reset would not be in force for what is started.
 bool MayLaunch() {
@@ -54,21 +53,14 @@ bool RunSpecialKind(CONTROL_INFO& control, const SpecialControl& special) {
   }
 }
 
-bool LaunchFirstOf(std::u16string_view paths) {
-  while (!paths.empty()) {
-    const std::u16string_view path = paths.substr(0, paths.find(kPathSeparator));
-    if (!EFI_ERROR(LaunchFileOnAnyFileSystem(path))) return true;
-    paths.remove_prefix(std::min(path.size() + 1, paths.size()));
-  }
-  return false;
+bool LaunchFirstOf(const std::vector<std::u16string>& paths) {
+  return std::ranges::any_of(
+      paths, [](const std::u16string& path) { return !EFI_ERROR(LaunchFileOnAnyFileSystem(path)); });
 }
 
 bool LaunchProgram(const SPECIAL_CONTROL_ENTRY& entry) {
   const bool from_firmware = (entry.Flags & SPECIAL_FLAG_LAUNCH_FIRMWARE_FILE) != 0;
-  const ByteSpan stored_paths =
-      BytesOf(entry).subspan(offsetof(SPECIAL_CONTROL_ENTRY, Paths), sizeof(entry.Paths));
-  const std::u16string paths =
-      (entry.Flags & SPECIAL_FLAG_LAUNCH_PATHS) != 0 ? TextFromBytes(stored_paths) : u"";
+  const std::vector<std::u16string> paths = GetLaunchPaths(entry);
   if (!from_firmware && paths.empty()) return false;
   if (!MayLaunch()) return gResetOnExit;
 
