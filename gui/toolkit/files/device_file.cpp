@@ -17,7 +17,7 @@ bool LabelBeginsWith(EFI_HANDLE volume, std::string_view device) {
 // The number comes first, so that no drive can capture another's paths through its label.
 EFI_HANDLE FindVolume(std::string_view device) {
   const std::vector<EFI_HANDLE> volumes = RefreshFileDevices();
-  if (const auto number = ParseVolumeNumber(device))
+  if (const auto number = ParseFileDeviceNumber(device))
     return *number < volumes.size() ? volumes[*number] : nullptr;
   const auto named =
       std::ranges::find_if(volumes, [&](EFI_HANDLE volume) { return LabelBeginsWith(volume, device); });
@@ -30,7 +30,7 @@ std::vector<EFI_HANDLE> RefreshFileDevices() {
   return LocateHandles<EFI_SIMPLE_FILE_SYSTEM_PROTOCOL>();
 }
 
-std::optional<size_t> ParseVolumeNumber(std::string_view device) {
+std::optional<size_t> ParseFileDeviceNumber(std::string_view device) {
   constexpr std::u16string_view kPrefix = u"FS";
   const std::u16string name = ToUpper(AsciiToUnicodeString(device));
   if (!name.starts_with(kPrefix) || name == kPrefix) return std::nullopt;

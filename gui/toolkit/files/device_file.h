@@ -19,7 +19,7 @@ struct EFI_FILE_CONTEXT {
 std::vector<EFI_HANDLE> RefreshFileDevices();
 
 // N of a device "fsN", whether or not there is such a volume.
-std::optional<size_t> ParseVolumeNumber(std::string_view device);
+std::optional<size_t> ParseFileDeviceNumber(std::string_view device);
 
 std::optional<EFI_FILE_CONTEXT> EfiFileOpen(std::string_view path, uint64_t mode);
 

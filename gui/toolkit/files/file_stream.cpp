@@ -14,7 +14,8 @@ constexpr std::u16string_view kScheme = u"FILE://";
 bool IsVolumePath(std::string_view path) {
   constexpr std::string_view kRoot = ":\\";
   const size_t root = path.find(kRoot);
-  return root != path.npos && ParseVolumeNumber(path.substr(0, root)) && path.size() > root + kRoot.size();
+  return root != path.npos && ParseFileDeviceNumber(path.substr(0, root)) &&
+         path.size() > root + kRoot.size();
 }
 
 // The places to try, in order: the driver's own volume, the path as it stands, the other volumes.
