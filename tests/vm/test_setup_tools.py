@@ -3,6 +3,7 @@ judged by the screen, by NVRAM and by the stick's files."""
 
 import re
 import struct
+import time
 import zlib
 
 from harness import SETUP_ENTERED
@@ -17,6 +18,8 @@ FAST_BOOT, ASSET_TAG = 4, 64
 PASSWORD_PROMPT = "03051006"
 
 VALUE_COLUMN = 700
+# Between a row's prompt and its value, where a focused row of a tree or of a list shows its tint.
+ROW_MIDDLE, FOCUS_GREEN = 600, 70
 EMPTY_SPOT = (920, 670)
 # Where the language list opens, and where its German entry lies.
 LANGUAGE_BOX, GERMAN = (687, 375), (607, 273)
@@ -94,6 +97,19 @@ def focus_tint(screen, y):
     return screen.getpixel((20, y))
 
 
+def move_focus_to(vm, text, key="down", most=12):
+    """Presses the key until the row of the text has the focus, so that a key lost under load does no harm."""
+    y = vm.wait_for_text(text)[1]
+    for _ in range(most):
+        for _ in range(10):
+            # The focus tint is the only green in a row's empty middle.
+            if vm.screenshot().getpixel((ROW_MIDDLE, y))[1] > FOCUS_GREEN:
+                return
+            time.sleep(0.1)
+        vm.press(key)
+    raise AssertionError(f"the focus never reached {text!r}")
+
+
 def test_a_favourite_and_a_setting_found_in_another_language_are_saved(vm):
     vm.power_on()
     enter_advanced_mode(vm)
@@ -104,8 +120,11 @@ def test_a_favourite_and_a_setting_found_in_another_language_are_saved(vm):
     # Advanced, Onboard Devices, Serial Port, Interrupt: two levels down, added twice.
     vm.click_text("Advanced")
     vm.move(*EMPTY_SPOT)
-    vm.wait_for_text("Onboard Devices")
-    vm.press("down", "down", "down", "right", *["down"] * 6, "right", "down", "down", "down")
+    move_focus_to(vm, "Onboard Devices")
+    vm.press("right")
+    move_focus_to(vm, "Serial Port")
+    vm.press("right")
+    move_focus_to(vm, "Interrupt (hex)")
     vm.press("ret", "ret")
     vm.wait_until(lambda: vm.variables.get("CheckFavDelAll", VEMO_GUID) == b"\x00", "an addition stored")
     step(vm, "esc", until="System Language")
@@ -128,7 +147,8 @@ def test_a_favourite_and_a_setting_found_in_another_language_are_saved(vm):
     vm.wait_for_text("Schnellstart")
     assert vm.find_text("Fast Boot") is None
     # Past OK and Exit to the first result, and down to fast boot.
-    vm.press("tab", "tab", "tab", "down")
+    vm.press("tab", "tab", "tab")
+    move_focus_to(vm, "Schnellstart")
     vm.type("+")
     vm.wait_for_text("Aktiviert")
     vm.press("esc")
