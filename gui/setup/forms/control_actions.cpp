@@ -10,6 +10,7 @@
 #include "gui/setup/forms/form_pages.h"
 #include "gui/setup/forms/periodic_refresh.h"
 #include "gui/setup/forms/special_actions.h"
+#include "gui/setup/frame/display.h"
 #include "gui/setup/frame/pages.h"
 #include "gui/setup/frame/setup_session.h"
 #include "post/boot/boot_options.h"
@@ -81,7 +82,8 @@ void FollowReference(CONTROL_INFO& control) {
     return;
   }
   const uint32_t page_before = gCurrentPageId;
-  const EFI_STATUS status = CallQuestionCallback(control, REASON_CHANGING);
+  const EFI_STATUS status =
+      CallDriverOverSetup([&] { return CallQuestionCallback(control, REASON_CHANGING); });
   // The driver may have asked to leave the form.
   if (gCurrentPageId != page_before) return;
   if (status == EFI_SUCCESS || status == EFI_UNSUPPORTED) {
@@ -115,7 +117,7 @@ void ActivateControl(const std::shared_ptr<CONTROL_INFO>& control) {
   } else {
     RouteActionConfigString(*control);
     SaveCallbackOldValue(nullptr);
-    TellDriver(*control);
+    if (control->IsInteractive()) CallDriverOverSetup([&] { return TellDriver(*control); });
   }
   UpdateAllPageValues();
 }

@@ -122,6 +122,12 @@ bool IsMouseBusy() {
   return gMouseDevice != nullptr && gMouseDevice->IsBusy(gMouseDevice) != 0;
 }
 
+EFI_STATUS CallDriverOverSetup(const std::function<EFI_STATUS()>& call) {
+  const EFI_STATUS status = call();
+  if (IsSetupDisplayOpen()) CCompositor::GetInstance().InvalidateScreen();
+  return status;
+}
+
 void RunOutsideSetup(const std::function<void()>& launch) {
   LendDisplay();
   launch();

@@ -4,9 +4,14 @@
 #include "engine/library/languages.h"
 #include "engine/variables/save_and_discard.h"
 #include "generated/strings.h"
+#include "platform/support/protocols.h"
+#include "platform/support/services.h"
 #include "platform/support/strings.h"
 #include "platform/support/variables.h"
+#include "platform/uefi/graphics_output.h"
+#include "platform/uefi/simple_text_output.h"
 #include "post/post_manager.h"
+#include "tests/host/graphics.h"
 #include "tests/support/boot_targets.h"
 #include "tests/support/forms_driver.h"
 #include "tests/support/reference_board.h"
@@ -189,6 +194,23 @@ TEST_F(ForeignForms, AReplacedFormKeepsTheUserOnItsRowAndAWithdrawnOneSendsThemB
   driver_.Withdraw();
   ASSERT_TRUE(host::RunUntil([] { return CurrentFormTitle() == "Advanced"; }, 2s));
   EXPECT_FALSE(Shows(u"Fixture Forms"));
+}
+
+TEST_F(ForeignForms, ADriverThatDrawsOnTheTextConsoleIsPaintedOver) {
+  RunInCallback([] {
+    // As a driver's own file chooser does: a cleared screen, text, and a cleared screen on leaving.
+    auto* gop = LocateProtocol<EFI_GRAPHICS_OUTPUT_PROTOCOL>();
+    EFI_GRAPHICS_OUTPUT_BLT_PIXEL black{};
+    const host::DisplaySize size = host::ScreenSize();
+    gop->Blt(gop, &black, EfiBltVideoFill, 0, 0, 0, 0, size.Width, size.Height, 0);
+    gST->ConOut->ClearScreen(gST->ConOut);
+    gST->ConOut->OutputString(gST->ConOut, const_cast<char16_t*>(u"File Explorer"));
+    gST->ConOut->ClearScreen(gST->ConOut);
+  });
+  WaitForAnimations();
+  host::SaveScreenshot("after a driver's text screen");
+  EXPECT_NE(host::ScreenPixel(4, 4), 0xFF000000u);
+  EXPECT_EQ(FocusedText(), "First");
 }
 
 TEST_F(ForeignForms, ProgressStopsAt99AndShowsDots) {
