@@ -5,6 +5,7 @@
 #include "gui/setup/dialogs/change_review.h"
 #include "gui/setup/dialogs/confirm_actions.h"
 #include "gui/setup/dialogs/dialog_frame.h"
+#include "gui/setup/forms/form_pages.h"
 #include "gui/setup/frame/page_styles.h"
 #include "gui/setup/frame/pages.h"
 #include "gui/setup/pages/advanced_frame.h"
@@ -46,7 +47,8 @@ void OnSaveAndExitKey() {
   if (AreSettingsShown()) ShowChangeReview();
 }
 
+// With the focus on a bar above or below a sub-page, Esc still goes back a page before it offers to quit.
 void OnEscapeKey() {
-  if (IsPageShown(gAdvancedFrameTree)) return ConfirmQuitToStartPage();
-  ShowCurrentPage();
+  if (!IsPageShown(gAdvancedFrameTree)) return ShowCurrentPage();
+  if (!OpenParentFormPage()) ConfirmQuitToStartPage();
 }

@@ -52,6 +52,18 @@ TEST_F(AdvancedFrame, GotoShowsThePathAndEscapeComesBackToItsRow) {
   EXPECT_EQ(FocusedText(), "Onboard Devices");
 }
 
+TEST_F(AdvancedFrame, EscapeFromTheBarsGoesBackAPageBeforeItOffersToQuit) {
+  EnterSetup();
+  GoToTab("Advanced");
+  Choose("Onboard Devices");
+  host::Press({u'\t', SCAN_ESC});
+  EXPECT_FALSE(Shows(u"Quit without saving?"));
+  EXPECT_EQ(CurrentFormTitle(), "Advanced");
+  EXPECT_EQ(FocusedText(), "Onboard Devices");
+  host::Press({u'\t', SCAN_ESC});
+  EXPECT_TRUE(Shows(u"Quit without saving?"));
+}
+
 TEST_F(AdvancedFrame, TheWayBackFromAFavoriteEndsAtTheFavorites) {
   EnterSetup();
   GoToTab("My Favorites");
