@@ -8,8 +8,6 @@
 #include "gui/toolkit/core/desktop.h"
 #include "gui/toolkit/images/image_cache.h"
 #include "gui/toolkit/widgets/picture.h"
-#include "platform/protocols/image_package.h"
-#include "platform/support/protocols.h"
 #include "platform/support/services.h"
 #include "post/boot/boot_options.h"
 #include "tests/host/memory.h"
@@ -25,6 +23,7 @@ using namespace std::chrono_literals;
 namespace {
 
 constexpr size_t kInputsPerVisit = 400;
+constexpr size_t kStickSpace = 256 * 1024;
 // Every picture is decoded before the first visit ends. What a later visit may still add on a first use is
 // bounded: the texts of a dialog's fixed strings in every language, and glyphs in the glyph cache.
 constexpr size_t kWarmUpVisits = 2;
@@ -50,7 +49,7 @@ class RandomUser : public SetupFixture {
     StoreBootOrder({1, 2, 3});
     stick_.AddFile(u"\\FOLDER\\OLD.CAP", ByteVector(64, 1));
     // Screenshots must not pile up.
-    stick_.FreeBytes = 256 * 1024;
+    stick_.FreeBytes = kStickSpace;
     ASSERT_EQ(StartDriver(), EFI_SUCCESS);
     LoadBootOptions();
     // The same process has to live on through every reset.
@@ -116,15 +115,11 @@ class RandomUser : public SetupFixture {
     }
   }
 
-  // So that the first use of a picture does not pass for growth.
+  // So that the first use of a picture, or of a frame of an animation strip, does not pass for growth. An id
+  // that has no picture leaves the cache as it was.
   static void DecodeEveryPicture() {
-    auto* pictures = LocateProtocol<GUI_IMAGE_PACKAGE_PROTOCOL>();
-    for (uint32_t id = 1; pictures != nullptr && id <= UINT16_MAX; ++id) {
-      const uint8_t* data = nullptr;
-      size_t size = 0;
-      if (!EFI_ERROR(pictures->GetImage(&GUI_IMAGE_PACKAGE_GUID, static_cast<uint16_t>(id), &data, &size)))
-        LoadImageByGuidAndId(GUI_IMAGE_PACKAGE_GUID, static_cast<uint16_t>(id));
-    }
+    for (uint32_t id = 1; id <= UINT16_MAX; ++id)
+      LoadImageByGuidAndId(GUI_IMAGE_PACKAGE_GUID, static_cast<uint16_t>(id));
   }
 
   static void Leave() {
@@ -143,7 +138,10 @@ class RandomUser : public SetupFixture {
     driver_.Actions = std::vector<EFI_BROWSER_ACTION>();
     driver_.Routed = std::vector<std::u16string>();
     std::string().swap(host::DebugLog());
-    return host::BytesInUse();
+    // What the machine keeps in its flash and on the stick is no part of the pool.
+    size_t stored = kStickSpace - stick_.FreeBytes;
+    for (const host::StoredVariable& variable : host::Nvram()) stored += variable.Value.size();
+    return host::BytesInUse() - stored;
   }
 
   std::mt19937 random_{Setting("RANDOM_USER_SEED", 1)};
