@@ -23,6 +23,7 @@
 #include "platform/support/scope.h"
 #include "platform/support/status_codes.h"
 #include "platform/support/variables.h"
+#include "platform/uefi/simple_text_input.h"
 #include "platform/uefi/status_code.h"
 #include "post/post_manager.h"
 #include "post/post_state.h"
@@ -72,6 +73,9 @@ void RunSetupDesktop() {
   }
   if (ReadVariableAs<uint8_t>(kEnterQkUpdateName, kEnterQkUpdateGuid) == 1) EnterQkFlash();
 
+  // A user taps the setup key until setup shows, which on a slow machine goes on while the pages are built:
+  // the first pass would take such a tap for the page's own key (F2 loads the previous values).
+  if (gST->ConIn != nullptr) gST->ConIn->Reset(gST->ConIn, false);
   CDesktop::GetInstance().RunEventLoop();
   DisconnectFrontEnds();
   FreeAllPages();

@@ -111,6 +111,28 @@ TEST_F(AdvancedFrame, ScalesToAScreenWithoutA1024ModeAndClicksLand) {
   EXPECT_EQ(CurrentFormTitle(), "Tuning");
 }
 
+// Announced as setup is entered, before its pages are built.
+constexpr EFI_GUID kSetupEnteredEvent = "71202EEE-5F53-40D9-AB3D-9E0C26D96657"_guid;
+
+// A user taps F2 until setup shows, and a slow machine is still building the pages at the last taps.
+TEST_F(AdvancedFrame, ATapOfTheSetupKeyWhileThePagesAreBuiltLoadsNoPreviousValues) {
+  static int taps = 0;
+  EFI_EVENT event = nullptr;
+  void* registration = nullptr;
+  gBS->CreateEvent(
+      EVT_NOTIFY_SIGNAL, TPL_CALLBACK,
+      [](EFI_EVENT, void*) {
+        ++taps;
+        host::QueueKey(SCAN_F2);
+      },
+      nullptr, &event);
+  gBS->RegisterProtocolNotify(&kSetupEnteredEvent, event, &registration);
+  EnterSetup();
+  ASSERT_GT(taps, 0);
+  EXPECT_EQ(CurrentFormTitle(), "Main");
+  EXPECT_FALSE(Shows(u"Load Previous Values?"));
+}
+
 TEST_F(AdvancedFrame, DoesNotStartWithoutTheMouseProtocol) {
   StartDriver();
   const EFI_HANDLE mouse = LocateHandles<MOUSE_DEVICE_PROTOCOL>().at(0);
