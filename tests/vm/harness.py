@@ -22,7 +22,8 @@ NEXT_CAPSULE = NEXT_RELEASE / "VYX-Q200X-LTD-SERIES-VEMO-1203.CAP"
 SETUP_ENTERED = "03050007"
 NETWORK_STACK_GUID = "D1405D16-7AFC-4695-BB12-41459D3695A2"
 
-# The firmware takes a burst of keys for one, and a move during a click for none, so input is paced.
+# The firmware takes a burst of keys for one, and a move during a click for none, so input is paced: each
+# event waits until the machine has had this many seconds of its own since the last one.
 _INPUT_PAUSE = 0.15
 _TABLET_RANGE = 0x7FFF
 _KEY_NAMES = {
@@ -46,6 +47,7 @@ class VirtualMachine(Board):
         self.variables = Nvram(self.nvram)
         self.resets = 0
         self._process = None
+        self._processor = None
 
     def switch_network_stack_on(self):
         """A new board has it off. On, with network boot over IPv4 and one check for a cable."""
@@ -67,6 +69,8 @@ class VirtualMachine(Board):
         ours.settimeout(self.patience)
         self._monitor = ours.makefile("rw")
         self.qmp("qmp_capabilities")
+        thread = self.qmp("query-cpus-fast")[0]["thread-id"]
+        self._processor = Path(f"/proc/{self._process.pid}/task/{thread}")
 
     def power_off(self):
         if self._process:
@@ -129,19 +133,40 @@ class VirtualMachine(Board):
 
     # Input
 
+    def _processor_state(self):
+        """Whether the machine's processor is waiting for nothing but an interrupt, and the seconds it has run.
+
+        A busy host keeps a running processor waiting for a core, so that its time passes slower than the
+        clock on the wall; a halted one is idle and takes input as soon as it comes."""
+        try:
+            state = (self._processor / "stat").read_text().rsplit(")", 1)[1].split()[0]
+            ran = int((self._processor / "schedstat").read_text().split()[0]) / 1e9
+        except (OSError, TypeError):
+            return True, 0.0
+        return state not in "RD", ran
+
+    def _pause(self):
+        """Gives the machine _INPUT_PAUSE seconds of its own time to take the last input."""
+        had, (_, ran), now = 0.0, self._processor_state(), time.monotonic()
+        while had < _INPUT_PAUSE:
+            time.sleep(0.01)
+            (idle, ran_now), later = self._processor_state(), time.monotonic()
+            had += later - now if idle else ran_now - ran
+            ran, now = ran_now, later
+
     def press(self, *keys):
         """QEMU's key names; "ctrl+f2" holds both."""
         for key in keys:
             codes = [{"type": "qcode", "data": name} for name in key.split("+")]
             self.qmp("send-key", keys=codes, **{"hold-time": 10})
-            time.sleep(_INPUT_PAUSE)
+            self._pause()
 
     def type(self, text):
         self.press(*(_KEY_NAMES.get(c, f"shift+{c.lower()}" if c.isupper() else c) for c in text))
 
     def _send_pointer(self, kind, *data):
         self.qmp("input-send-event", events=[{"type": kind, "data": item} for item in data])
-        time.sleep(_INPUT_PAUSE)
+        self._pause()
 
     def move(self, x, y):
         width, height = self.screenshot().size
