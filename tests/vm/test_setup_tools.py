@@ -133,6 +133,8 @@ def test_a_favourite_and_a_setting_found_in_another_language_are_saved(vm):
     vm.type("a\n")
     vm.wait_for_text("A query requires a minimum of two characters.")
     vm.press("ret")
+    # Keys that come while the message closes would be taken with the Enter as one.
+    vm.wait_until(lambda: not vm.find_text("A query requires"), "the message closed")
     vm.press("backspace")
     vm.type("zzq\n")
     vm.wait_for_text("Your Search 'ZZQ' did not match any results.")
@@ -240,6 +242,8 @@ def test_the_on_screen_keyboard_types_where_it_is_dragged(vm):
     vm.wait_until(lambda: vm.screenshot().getpixel((1000, title[1])) == ORANGE, "the digits")
     for key in ("Back", "7", "Enter"):
         vm.click(*key_middle(key, *snapped, digits=True))
+    # Its Enter closes the keyboard, and F10 is for the page beneath.
+    vm.wait_until(lambda: vm.screenshot().getpixel((1000, title[1])) != ORANGE, "the digits gone")
     save_and_reset(vm)
     assert vm.variables.get("Timeout", SETUP_GUID) == b"\x07\x00"
     assert vm.variables.get("Setup", SETUP_GUID)[ASSET_TAG:].decode("utf-16-le").startswith("desk,1\0")
@@ -328,6 +332,8 @@ def test_a_profile_loads_back_past_a_screenshot_and_a_lost_stick_loses_nothing(v
     dismiss(vm, "USB flash drive with NTFS format is not supported.")
     step(vm, "esc", until="Do you want to exit")
     vm.press("ret")
+    # The click is for the tab beneath the question, not for the question.
+    vm.wait_until(lambda: not vm.find_text("Do you want to exit"), "the question closed")
     vm.click(178, 102)
     vm.wait_for_text("kept")
     save_and_reset(vm)
