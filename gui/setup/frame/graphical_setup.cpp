@@ -54,6 +54,16 @@ POST_MANAGER_PROTOCOL WithGraphicalPopups(POST_MANAGER_PROTOCOL manager) {
   return manager;
 }
 
+// Reads away what was typed so far. Resetting the keyboards would do the same at the cost of a device reset
+// each, which a USB keyboard makes the user wait for. The bound keeps a keyboard that never runs dry from
+// holding setup up.
+void DropTypedKeys() {
+  constexpr int kMostKeys = 64;
+  EFI_INPUT_KEY key;
+  for (int read = 0; gST->ConIn != nullptr && read < kMostKeys; ++read)
+    if (EFI_ERROR(gST->ConIn->ReadKeyStroke(gST->ConIn, &key))) return;
+}
+
 void RunSetupDesktop() {
   const ScopedValue popups(gPostManager, WithGraphicalPopups(gPostManager));
   ConnectFrontEnds();
@@ -75,7 +85,7 @@ void RunSetupDesktop() {
 
   // A user taps the setup key until setup shows, which on a slow machine goes on while the pages are built:
   // the first pass would take such a tap for the page's own key (F2 loads the previous values).
-  if (gST->ConIn != nullptr) gST->ConIn->Reset(gST->ConIn, false);
+  DropTypedKeys();
   CDesktop::GetInstance().RunEventLoop();
   DisconnectFrontEnds();
   FreeAllPages();
