@@ -131,6 +131,13 @@ class VirtualMachine(Board):
         self.wait_for_log("board: ready")
         self.wait_for_log(SETUP_ENTERED, meanwhile=lambda: self.press(key))
 
+    def enter_advanced_mode(self):
+        """Enters setup, which a new board opens in Quick mode, and goes on to the advanced frame."""
+        self.enter_setup()
+        self.wait_for_text("Boot Priority")
+        self.press("f7")
+        self.wait_for_text("Asset Tag")
+
     # Input
 
     def _processor_state(self):

@@ -46,12 +46,6 @@ def step(vm, *keys, until):
     vm.wait_for_text(until)
 
 
-def enter_advanced_mode(vm):
-    vm.enter_setup()
-    vm.wait_for_text("Boot Priority")
-    step(vm, "f7", until="Asset Tag")
-
-
 def save_and_reset(vm, question="Save configuration and reset"):
     step(vm, "f10", until=question)
     vm.press("ret")
@@ -65,7 +59,7 @@ def open_administrator_password(vm, until):
 
 def test_a_password_set_in_the_dialog_is_asked_for_at_the_next_start(vm):
     vm.power_on()
-    enter_advanced_mode(vm)
+    vm.enter_advanced_mode()
     open_administrator_password(vm, until="Create New Password")
     assert vm.find_text("Enter Current Password") is None
     vm.type("abc\nabc\n\n")
@@ -112,7 +106,7 @@ def move_focus_to(vm, text, key="down", most=12):
 
 def test_a_favourite_and_a_setting_found_in_another_language_are_saved(vm):
     vm.power_on()
-    enter_advanced_mode(vm)
+    vm.enter_advanced_mode()
     step(vm, "f3", until="Memory Frequency")
     vm.click_text("Delete All")
     vm.wait_until(lambda: vm.variables.get("CheckFavDelAll", VEMO_GUID) == b"\x01", "Delete All stored")
@@ -208,7 +202,7 @@ def key_middle(label, left, top, digits=False):
 
 def test_the_on_screen_keyboard_types_where_it_is_dragged(vm):
     vm.power_on(drives=drive_arguments(vm.disk, "sata"))
-    enter_advanced_mode(vm)
+    vm.enter_advanced_mode()
     step(vm, "f12", until="Screen Capture Failed")
     vm.press("ret")
 
@@ -288,7 +282,7 @@ def test_a_profile_loads_back_past_a_screenshot_and_a_lost_stick_loses_nothing(v
     vm.stick.put("many/unlisted.txt", b"")
     drives = drive_arguments(vm.disk, "sata") + stick_arguments(vm.stick, 0)
     vm.power_on(drives=drives)
-    enter_advanced_mode(vm)
+    vm.enter_advanced_mode()
     set_asset_tag(vm, "", "kept")
     open_user_profiles(vm)
     for name, outcome in ("..\\x", "failed to save the profile"), ("one", "saved successfully"):
@@ -305,7 +299,7 @@ def test_a_profile_loads_back_past_a_screenshot_and_a_lost_stick_loses_nothing(v
     vm.stick.put("many/good.cmo", profile)
 
     vm.power_on(drives=drives)
-    enter_advanced_mode(vm)
+    vm.enter_advanced_mode()
     open_user_profiles(vm)
     # Choosing the drive lists its root.
     vm.press("ret", "ret")
@@ -358,7 +352,7 @@ def test_a_full_or_protected_stick_keeps_the_profile_it_has(vm):
     full.put("filler", bytes(bytes_free(full) - 512))
     sticks = stick_arguments(protected, 0, "readonly=on") + stick_arguments(full, 1)
     vm.power_on(drives=drive_arguments(vm.disk, "sata") + sticks)
-    enter_advanced_mode(vm)
+    vm.enter_advanced_mode()
     open_user_profiles(vm)
 
     failures = {"failed to save the profile", "USB flash drive with NTFS format is not supported."}

@@ -148,10 +148,7 @@ def test_leaving_the_utility_in_recovery_resets(vm):
 
 def test_the_utility_opens_from_the_tools_tab_and_leaves_to_it(vm):
     vm.power_on()
-    vm.enter_setup()
-    vm.wait_for_text("Boot Priority")
-    vm.press("f7")
-    vm.wait_for_text("Asset Tag")
+    vm.enter_advanced_mode()
     vm.click_text("Tools")
     vm.click_text("Qk Flash Utility")
     vm.click_text("via Storage")
