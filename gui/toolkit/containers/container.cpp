@@ -8,6 +8,12 @@ std::optional<Direction> DirectionOf(ENGINE_ACTION action) {
   return std::nullopt;
 }
 
+std::optional<Direction> TabDirectionOf(ENGINE_ACTION action) {
+  if (action == ACTION_PREVIOUS_ITEM) return Direction::Previous;
+  if (action == ACTION_NEXT_ITEM) return Direction::Next;
+  return std::nullopt;
+}
+
 bool IsKind(const CView* view, const CLASS_DESCRIPTOR& kind) {
   return ControlOf(view) != nullptr && view->GetController()->IsKindOf(kind);
 }

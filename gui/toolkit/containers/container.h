@@ -10,6 +10,8 @@ enum class Direction { Previous, Next };
 
 // Left and Up lead to the previous child, Right and Down to the next; other keys give nothing.
 std::optional<Direction> DirectionOf(ENGINE_ACTION action);
+// Tab leads to the next, Shift+Tab to the previous; other keys give nothing.
+std::optional<Direction> TabDirectionOf(ENGINE_ACTION action);
 
 // False for null.
 bool IsKind(const CView* view, const CLASS_DESCRIPTOR& kind);

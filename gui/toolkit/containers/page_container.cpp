@@ -9,7 +9,12 @@ constexpr uint32_t kSlideDurationMs = 400;
 constexpr int32_t kOpaque = 255;
 
 Direction DirectionOfEvent(GUI_EVENT_CODE code) {
-  return DirectionOf(ActionOfEvent(code)).value_or(Direction::Next);
+  const ENGINE_ACTION action = ActionOfEvent(code);
+  return DirectionOf(action).value_or(TabDirectionOf(action).value_or(Direction::Next));
+}
+
+bool IsTabEvent(GUI_EVENT_CODE code) {
+  return TabDirectionOf(ActionOfEvent(code)).has_value();
 }
 
 }  // namespace
@@ -45,8 +50,8 @@ bool CPageContainer::MoveAlongChain(ENGINE_ACTION action) {
     return true;
   }
   if (action == ACTION_END) return FocusLastItem();
-  const std::optional<Direction> direction =
-      action == ACTION_NEXT_ITEM ? Direction::Next : DirectionOf(action);
+  std::optional<Direction> direction = DirectionOf(action);
+  if (!direction) direction = TabDirectionOf(action);
   if (!direction) return false;
   const bool next = direction == Direction::Next;
   return GiveFocus(FindFocusItem(next ? FocusDirection::Next : FocusDirection::Previous)) ||
@@ -73,7 +78,7 @@ CPageContainer::Response CPageContainer::RespondTo(GUI_EVENT_CODE code) const {
   const bool up = code == GUI_EVENT_KEY_UP;
   const bool down = code == GUI_EVENT_KEY_DOWN;
   if (code == GUI_EVENT_POPUP_CLOSED) return Response::PassUp;
-  if (code == GUI_EVENT_KEY_TAB)
+  if (IsTabEvent(code))
     return mode_ == Columns || mode_ == WrapWithTab ? Response::MoveAndWrap : Response::PassUp;
   if (!up && !down && code != GUI_EVENT_KEY_LEFT && code != GUI_EVENT_KEY_RIGHT) return Response::Ignore;
 
@@ -147,7 +152,7 @@ void CPageContainer::EndSlide() {
 
 void CSlidingPageContainer::OnEvent(GUI_EVENT_CODE code) {
   if (code == GUI_EVENT_FOCUS_GAINED) return RememberFocusedChild();
-  const bool moves = code == GUI_EVENT_KEY_TAB || DirectionOf(ActionOfEvent(code));
+  const bool moves = IsTabEvent(code) || DirectionOf(ActionOfEvent(code));
   if (!moves || GetView().GetFocusEntry() == nullptr) return;
   if (!GiveFocus(FindNeighbor(DirectionOfEvent(code)))) GiveFocus(FindFromEnd(DirectionOfEvent(code)));
 }
@@ -159,7 +164,7 @@ CVemoSetupPageContainer::CVemoSetupPageContainer(CView& parent) : CPageContainer
 void CVemoSetupPageContainer::OnEvent(GUI_EVENT_CODE code) {
   if (code == GUI_EVENT_KEY_LEFT || code == GUI_EVENT_KEY_RIGHT) {
     if (CView* tabs = FindTabs()) tabs->HandleKey(ActionOfEvent(code));
-  } else if (code == GUI_EVENT_KEY_TAB) {
+  } else if (IsTabEvent(code)) {
     GetView().PostEvent(code);
   } else if (code == GUI_EVENT_FOCUS_GAINED) {
     RememberFocusedChild();

@@ -31,13 +31,14 @@ void CPanelContainer::ApplyAttributes(const AttributeList& attributes) {
 }
 
 bool CPanelContainer::CyclesOn(GUI_EVENT_CODE code) const {
-  if (code == GUI_EVENT_KEY_TAB) return mode_ == PlacementMode::TabCycle;
+  if (code == GUI_EVENT_KEY_TAB || code == GUI_EVENT_KEY_SHIFT_TAB) return mode_ == PlacementMode::TabCycle;
   return (code == GUI_EVENT_KEY_LEFT || code == GUI_EVENT_KEY_RIGHT) && mode_ != PlacementMode::Row;
 }
 
 void CPanelContainer::OnEvent(GUI_EVENT_CODE code) {
   if (CyclesOn(code)) {
-    const Direction direction = code == GUI_EVENT_KEY_LEFT ? Direction::Previous : Direction::Next;
+    const bool back = code == GUI_EVENT_KEY_LEFT || code == GUI_EVENT_KEY_SHIFT_TAB;
+    const Direction direction = back ? Direction::Previous : Direction::Next;
     if (!GiveFocus(FindNeighbor(direction))) GiveFocus(FindFromEnd(direction));
   } else if (code == GUI_EVENT_FOCUS_GAINED) {
     RememberFocusedChild();

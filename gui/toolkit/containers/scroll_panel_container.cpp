@@ -113,7 +113,7 @@ void CScrollPanelContainer::OnEvent(GUI_EVENT_CODE code) {
   if (code == GUI_EVENT_FOCUS_GAINED) return RememberFocusedChild();
   const ENGINE_ACTION action = ActionOfEvent(code);
   const bool sideways = action == ACTION_LEFT || action == ACTION_RIGHT;
-  const bool is_key = action != ACTION_NONE && action != ACTION_NEXT_ITEM;
+  const bool is_key = action != ACTION_NONE && !TabDirectionOf(action);
   if (is_key && sideways != Axis(GetLayoutValues().Axis).IsVertical()) {
     OnKey(action);
   } else if (code != GUI_EVENT_FOCUS_LOST) {

@@ -192,6 +192,7 @@ bool CTreeNodeContainer::OnKey(ENGINE_ACTION action) {
       MoveByPage(action == ACTION_PAGE_UP ? Direction::Previous : Direction::Next);
       return true;
     case ACTION_NEXT_ITEM:
+    case ACTION_PREVIOUS_ITEM:
       return CControl::OnKey(action);
     case ACTION_SELECT:
       OnActivate();
@@ -261,6 +262,7 @@ void CTreeNodeContainer::OnEvent(GUI_EVENT_CODE code) {
       break;
     case GUI_EVENT_FOCUS_MOVED:
     case GUI_EVENT_KEY_TAB:
+    case GUI_EVENT_KEY_SHIFT_TAB:
       GetView().PostEvent(code);
       break;
     case GUI_EVENT_TREE_COLLAPSE:

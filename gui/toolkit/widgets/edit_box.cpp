@@ -122,6 +122,7 @@ bool CEditBox::OnKey(ENGINE_ACTION action) {
     case ACTION_UP:
     case ACTION_DOWN:
     case ACTION_NEXT_ITEM:
+    case ACTION_PREVIOUS_ITEM:
       return CControl::OnKey(action);
     case ACTION_SELECT:
       return OnEnter();

@@ -106,5 +106,5 @@ CClickableLabel::CClickableLabel(CView& parent) : CListItemLabel(parent, parent.
 }
 
 bool CClickableLabel::OnKey(ENGINE_ACTION action) {
-  return action != ACTION_NEXT_ITEM && ActivateOnEnter(action);
+  return action != ACTION_NEXT_ITEM && action != ACTION_PREVIOUS_ITEM && ActivateOnEnter(action);
 }

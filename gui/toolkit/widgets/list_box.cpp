@@ -223,7 +223,7 @@ bool CListBox::OnKey(ENGINE_ACTION action) {
       ReportClose();
       return true;
     default:
-      return action == ACTION_NEXT_ITEM && CControl::OnKey(action);
+      return (action == ACTION_NEXT_ITEM || action == ACTION_PREVIOUS_ITEM) && CControl::OnKey(action);
   }
 }
 

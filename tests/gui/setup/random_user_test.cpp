@@ -94,7 +94,18 @@ class RandomUser : public SetupFixture {
     } else if (roll < 52) {
       host::Press(SCAN_ESC);
     } else if (roll < 64) {
-      host::Press(AnyOf({u'\t', u'\t', u'\b', u'+', u'-', u' ', u'0', u'1', u'9', u'a', u'e', u'o'}));
+      host::Press(AnyOf<host::Key>({u'\t',
+                                    {u'\t', EFI_LEFT_SHIFT_PRESSED},
+                                    u'\b',
+                                    u'+',
+                                    u'-',
+                                    u' ',
+                                    u'0',
+                                    u'1',
+                                    u'9',
+                                    u'a',
+                                    u'e',
+                                    u'o'}));
     } else if (roll < 68) {
       host::Press(static_cast<uint16_t>(SCAN_F1 + Below(12)));
     } else if (roll < 88) {

@@ -12,6 +12,8 @@
 
 namespace {
 
+const host::Key kShiftTab{u'\t', EFI_LEFT_SHIFT_PRESSED};
+
 class Containers : public WidgetFixture {
  protected:
   void AddButtons(CControl& parent, int count, int32_t width, int32_t height) {
@@ -77,13 +79,15 @@ TEST_F(Containers, ContentOnePixelTooTallCannotBeDraggedAway) {
 TEST_F(Containers, NavigationModesDecideWhereTheArrowsLead) {
   using enum NavigationMode;
   // Buttons 0 and 4 lie before and after a nested page that holds 1 to 3; the keys start at its ends.
+  // Shift+Tab starts at the first of them.
   const struct {
     NavigationMode Mode;
-    std::vector<ptrdiff_t> LeftUpRightDownTab;
+    std::vector<ptrdiff_t> LeftUpRightDownTabShiftTab;
   } cases[] = {
-      {Wrap, {3, 3, 1, 1, 3}},          {WrapAtTopLevel, {0, 0, 4, 4, 3}}, {Columns, {0, 1, 4, 3, 1}},
-      {RowLeftByDown, {3, 1, 1, 4, 3}}, {RowLeftByUp, {3, 0, 1, 3, 3}},    {RowLeftByBoth, {3, 0, 1, 4, 3}},
-      {ClosedRow, {1, 1, 3, 3, 3}},     {WrapWithTab, {3, 3, 1, 1, 1}},
+      {Wrap, {3, 3, 1, 1, 3, 1}},        {WrapAtTopLevel, {0, 0, 4, 4, 3, 1}},
+      {Columns, {0, 1, 4, 3, 1, 3}},     {RowLeftByDown, {3, 1, 1, 4, 3, 1}},
+      {RowLeftByUp, {3, 0, 1, 3, 3, 1}}, {RowLeftByBoth, {3, 0, 1, 4, 3, 1}},
+      {ClosedRow, {1, 1, 3, 3, 3, 1}},   {WrapWithTab, {3, 3, 1, 1, 1, 3}},
   };
   AddButtons(page_, 1, 50, 30);
   auto& nested = Add<CPageContainer>(page_, {Sized(100, 100)});
@@ -93,11 +97,11 @@ TEST_F(Containers, NavigationModesDecideWhereTheArrowsLead) {
     nested.ApplyAttributes({ATTR_NAVIGATION_MODE(test.Mode)});
     std::vector<ptrdiff_t> reached;
     for (const host::Key key :
-         std::initializer_list<host::Key>{SCAN_LEFT, SCAN_UP, SCAN_RIGHT, SCAN_DOWN, u'\t'}) {
-      Focus(*buttons_[reached.size() < 2 ? 1 : 3]);
+         std::initializer_list<host::Key>{SCAN_LEFT, SCAN_UP, SCAN_RIGHT, SCAN_DOWN, u'\t', kShiftTab}) {
+      Focus(*buttons_[reached.size() < 2 || reached.size() == 5 ? 1 : 3]);
       reached.push_back(Walk({key})[0]);
     }
-    EXPECT_EQ(reached, test.LeftUpRightDownTab) << static_cast<int>(test.Mode);
+    EXPECT_EQ(reached, test.LeftUpRightDownTabShiftTab) << static_cast<int>(test.Mode);
   }
 }
 
@@ -107,7 +111,7 @@ TEST_F(Containers, ADialogCyclesPastDisabledItemsAndReportsKeysAndTicks) {
   AddButtons(dialog, 3, 50, 30);
   buttons_[2]->SetState(ControlState::Disabled);
   Focus(*buttons_[0]);
-  EXPECT_THAT(Walk({SCAN_LEFT, u'\t', SCAN_DOWN}), ElementsAre(1, 0, 1));
+  EXPECT_THAT(Walk({SCAN_LEFT, u'\t', SCAN_DOWN, kShiftTab, kShiftTab}), ElementsAre(1, 0, 1, 0, 1));
   TakeCodes();
   PressKey(SCAN_ESC);
   Wait(10s);
@@ -140,6 +144,14 @@ TEST_F(Containers, APanelFlowsItsChildrenIntoRows) {
   EXPECT_EQ(panel.GetView().GetHeight(), 68);
   panel.GetContentView().RemoveChild(buttons_[0]->GetView());
   EXPECT_EQ(panel.GetView().GetHeight(), 34);
+}
+
+TEST_F(Containers, APanelThatCyclesOnTabCyclesBackOnShiftTab) {
+  auto& panel =
+      Add<CPanelContainer>(page_, {kRowStyle, ATTR_WIDTH(400), ATTR_PLACEMENT_MODE(PlacementMode::TabCycle)});
+  AddButtons(panel, 3, 100, 30);
+  Focus(*buttons_[0]);
+  EXPECT_THAT(Walk({u'\t', kShiftTab, kShiftTab, u'\t'}), ElementsAre(1, 0, 2, 0));
 }
 
 TEST_F(Containers, OnePageFadesWhileTheNextSlidesHome) {
