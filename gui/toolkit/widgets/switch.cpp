@@ -72,6 +72,12 @@ void CSwitch::OnActivate() {
   if (GetView().IsFocusable()) Report({CONTROL_EVENT_ACTIVATE, ItemValue::FromNumber(on_ ? 0 : 1)});
 }
 
+// '+' and '-' change a value everywhere else, and a switch has only the other state to offer.
+bool CSwitch::OnKey(ENGINE_ACTION action) {
+  const bool steps = action == ACTION_INCREASE || action == ACTION_DECREASE;
+  return ActivateOnEnter(steps ? ACTION_SELECT : action);
+}
+
 void CSwitch::OnClick(const PointerEvent& event) {
   const int32_t middle = GetView().GetWidth() / 2;
   if (IsUsable() && (on_ ? event.X > middle : event.X < middle)) OnActivate();

@@ -17,7 +17,7 @@ class CSwitch : public CReactiveControl {
   void OnActivate() override;
 
   void OnClick(const PointerEvent& event) override;
-  bool OnKey(ENGINE_ACTION action) override { return ActivateOnEnter(action); }
+  bool OnKey(ENGINE_ACTION action) override;
   void OnWidthChanged() override;
   void OnHeightChanged() override;
 

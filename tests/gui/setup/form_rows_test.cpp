@@ -76,6 +76,12 @@ TEST_F(FormRows, ACheckboxGreysOneRowAndHidesAnotherAtOnce) {
   EXPECT_FALSE(Shows(u"Interrupt"));
   host::Press({host::kEnter, SCAN_DOWN, SCAN_DOWN});
   EXPECT_EQ(FocusedText(), "Interrupt (hex)");
+  // '+' and '-' ask the switch for its other state, as Enter does.
+  GoTo("Serial Port");
+  host::Press(u'-');
+  EXPECT_FALSE(Shows(u"Interrupt"));
+  host::Press(u'+');
+  EXPECT_TRUE(Shows(u"Interrupt"));
 }
 
 TEST_F(FormRows, AStoredTimeIsPickedWithoutTouchingTheClock) {

@@ -152,6 +152,11 @@ TEST_F(Widgets, ASwitchAsksForTheOtherHalfAndWaitsForItsOwner) {
   toggle.SetValue(ItemValue::FromNumber(0));
   PressKey(host::kEnter);
   EXPECT_THAT(TakeNumbers(), ElementsAre(0, 1));
+  // '+' and '-' ask as Enter does: for the other state.
+  PressKeys({u'+', u'-'});
+  toggle.SetValue(ItemValue::FromNumber(1));
+  PressKeys({u'+', u'-'});
+  EXPECT_THAT(TakeNumbers(), ElementsAre(1, 1, 0, 0));
 }
 
 TEST_F(Widgets, ASettingRowOpensAndRemoves) {
