@@ -38,6 +38,7 @@ class CBoxController : public CController {
 
   // A colour of 0 leaves the current one.
   void SetBoxColors(gfx::Color outline, gfx::Color fill);
+  gfx::Color GetOutlineColor() const { return outline_color_; }
   void SetCornerRadius(int32_t radius);
 
  private:

@@ -89,6 +89,7 @@ void CListBox::SetItemData(ItemData data) {
   for (CListItemLabel* row : std::exchange(rows_, {})) panel_.RemoveChild(row->GetView());
   rows_outdated_ = true;
   if (GetView().IsVisible()) BuildRows();
+  ShowFrame();
 }
 
 void CListBox::BuildRows() {
@@ -166,6 +167,15 @@ void CListBox::SetShown(bool shown) {
 void CListBox::ShowHighlight(bool shown) {
   highlight_shown_ = shown;
   if (highlighted_ < rows_.size()) rows_[highlighted_]->SetHighlighted(shown);
+}
+
+// The focus shows on the highlighted row; a list without rows shows it on its frame instead.
+void CListBox::ShowFrame() {
+  const bool framed = HasFocus() && row_count_ == 0;
+  if (framed == outline_before_focus_.has_value()) return;
+  if (framed) outline_before_focus_ = GetOutlineColor();
+  SetBoxColors(
+      framed ? appearance_.Outline[Look::Focus] : *std::exchange(outline_before_focus_, std::nullopt), 0);
 }
 
 void CListBox::MoveHighlight(size_t index, bool animated) {
@@ -272,11 +282,13 @@ void CListBox::OnPointerUpElsewhere(const PointerEvent& event) {
 void CListBox::OnFocus() {
   ShowHighlight(true);
   CControl::OnFocus();
+  ShowFrame();
 }
 
 void CListBox::OnBlur() {
   ShowHighlight(false);
   CControl::OnBlur();
+  ShowFrame();
 }
 
 void CListBox::OnWidthChanged() {

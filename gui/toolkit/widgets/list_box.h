@@ -35,6 +35,7 @@ class CListBox : public CControl {
   AttributeList MakeRowAttributes(std::u16string_view option) const;
   void FitToRows();
   void ShowHighlight(bool shown);
+  void ShowFrame();
   void MoveHighlight(size_t index, bool animated);
   void ScrollToHighlight(bool animated);
   void PageUp();
@@ -51,6 +52,8 @@ class CListBox : public CControl {
   size_t committed_ = 0;
   size_t highlighted_ = 0;
   bool highlight_shown_ = false;
+  // The outline that the frame had before it showed the focus; none while it does not.
+  std::optional<gfx::Color> outline_before_focus_;
 
   // 0 leaves a row with the list's colour.
   PerLook<gfx::Color> row_text_;

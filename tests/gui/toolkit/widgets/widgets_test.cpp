@@ -159,6 +159,25 @@ TEST_F(Widgets, ASwitchAsksForTheOtherHalfAndWaitsForItsOwner) {
   EXPECT_THAT(TakeNumbers(), ElementsAre(1, 1, 0, 0));
 }
 
+TEST_F(Widgets, AnEmptyListShowsItsFocusOnItsFrame) {
+  const gfx::Rect top_edge{110, 100, 180, 6};
+  auto& list = Add<CListBox>(page_, {kListBoxStyle, Bounds(100, 100, 200, 100), ATTR_FOCUSABLE(true)},
+                             VALUE_OPTION, {}, ITEM_OPTION_LIST{});
+  auto& other = AddText<CButton>(page_, {kButtonStyle, At(400, 100)}, u"Other");
+  Focus(list);
+  EXPECT_GT(CountPixels(top_edge, palette::kAccent), 100u);
+  Focus(other);
+  EXPECT_EQ(CountPixels(top_edge, palette::kAccent), 0u);
+  // With a row, the row shows the focus.
+  Focus(list);
+  list.SetItemData(ITEM_OPTION_LIST{{u"One"}});
+  Wait(100ms);
+  EXPECT_EQ(CountPixels(top_edge, palette::kAccent), 0u);
+  list.SetItemData(ITEM_OPTION_LIST{});
+  Wait(100ms);
+  EXPECT_GT(CountPixels(top_edge, palette::kAccent), 100u);
+}
+
 TEST_F(Widgets, ASettingRowOpensAndRemoves) {
   Focus(AddText<CSettingItem>(page_, {kSettingItemStyle, ATTR_WIDTH(200)}, u"Row"));
   PressKeys({host::kEnter, SCAN_F4, SCAN_DELETE});
