@@ -124,7 +124,8 @@ void OpenQkFlashPage() {
   gBrowser.emplace(FileBrowser::Drives::All, kImageExtensions, ChooseFile);
   const Ref page = BuildUtilityPage(*gBrowser, LeaveQkFlash);
   gQkFlashPageTree = page.Get();
-  AppendRows(*page, kRows);
+  AppendUtilityRows(*page, kRows);
+  // Last in the focus order, Tab still reaches it between Exit and the drives below it.
   if (IsInternetUpdateOffered()) AppendChildNode(*page, kInternetRow);
   Node(UtilityDrives).Attributes.Append(kDrivesBelowHeading);
   Node(UtilityTitle).SetText(GetText(STR_UPDATE_TITLE));

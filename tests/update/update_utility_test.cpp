@@ -1,3 +1,5 @@
+#include <gmock/gmock.h>
+
 #include "board/boot/boot_mode.h"
 #include "platform/protocols/boot_flow.h"
 #include "platform/protocols/flash_update.h"
@@ -13,6 +15,7 @@ namespace {
 
 using namespace std::chrono_literals;
 using host::kEnter;
+using testing::ElementsAre;
 
 class UpdateUtility : public SetupFixture {
  protected:
@@ -126,6 +129,19 @@ TEST_F(UpdateUtility, AFailedWriteSaysWhyAndTheUserCanLeave) {
   host::Press({kEnter, SCAN_ESC, kEnter});
   EXPECT_EQ(host::State(), host::FirmwareState::Running);
   EXPECT_FALSE(Shows(u"File Path"));
+}
+
+TEST_F(UpdateUtility, TabGoesRoundAsThePageReadsAndShiftTabBack) {
+  OpenUtility();
+  std::vector<std::string> visited{FocusedText()};
+  for (int presses = 0; presses < 4; ++presses) {
+    host::Press(CHAR_TAB);
+    visited.push_back(FocusedText());
+  }
+  // From the files: Exit at the foot, the Internet button at the top of the left column, the drives under it.
+  EXPECT_THAT(visited, ElementsAre("", "Exit", "Internet (Offline)", "fs0:\\ [64 MB]", ""));
+  host::Press(host::Key(CHAR_TAB, EFI_LEFT_SHIFT_PRESSED));
+  EXPECT_EQ(FocusedText(), "fs0:\\ [64 MB]");
 }
 
 TEST_F(UpdateUtility, ABoardThatOffersTheInternetOtherwiseNamesItsButtonOnlyWhenConnected) {

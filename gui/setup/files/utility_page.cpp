@@ -46,6 +46,17 @@ Ref<LAYOUT_NODE> BuildUtilityPage(FileBrowser& browser, std::function<void()> on
   return page;
 }
 
+void AppendUtilityRows(LAYOUT_NODE& page, std::span<const LAYOUT_ROW> rows) {
+  LAYOUT_NODE& exit = *FindNodeById(page, Exit);
+  for (const LAYOUT_ROW& row : rows) {
+    if (row.Parent == 0) {
+      InsertChildNodeBefore(exit, row);
+    } else {
+      AppendChildNode(*FindNodeById(page, row.Parent), row);
+    }
+  }
+}
+
 void ShowFolderInPathLine(LAYOUT_NODE& page, const FileBrowser& browser) {
   FindNodeById(page, UtilityPath)->Item.Value = [&browser] {
     return ItemValue::FromText(GetText(STR_FILE_PATH) + browser.Folder());

@@ -1,5 +1,6 @@
 // The full-screen page that the utilities which work on files share: a title, what is running, the drives,
-// the folder's files, and an Exit button. A utility adds its own rows between y = 487 and 700.
+// the folder's files, and an Exit button. A utility adds its own rows between y = 487 and 700, with
+// AppendUtilityRows.
 #pragma once
 
 #include "gui/setup/files/file_browser.h"
@@ -21,6 +22,9 @@ inline constexpr Style kUtilityPanel = {ATTR_BACKGROUND(palette::kPanel)};
 
 // `on_leave` answers Esc and the Exit button. The browser must outlive the page.
 Ref<LAYOUT_NODE> BuildUtilityPage(FileBrowser& browser, std::function<void()> on_leave);
+
+// Tab reaches them after the files and before Exit, as they stand on the screen.
+void AppendUtilityRows(LAYOUT_NODE& page, std::span<const LAYOUT_ROW> rows);
 
 // As it is at first.
 void ShowFolderInPathLine(LAYOUT_NODE& page, const FileBrowser& browser);

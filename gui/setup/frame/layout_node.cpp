@@ -56,6 +56,15 @@ LAYOUT_NODE& AppendChildNode(LAYOUT_NODE& parent, const LAYOUT_ROW& row) {
   return child;
 }
 
+LAYOUT_NODE& InsertChildNodeBefore(LAYOUT_NODE& sibling, const LAYOUT_ROW& row) {
+  LAYOUT_NODE& parent = *sibling.Parent;
+  const auto place =
+      std::ranges::find_if(parent.Children, [&](const auto& child) { return child.Get() == &sibling; });
+  LAYOUT_NODE& child = **parent.Children.emplace(place, new LAYOUT_NODE(row));
+  child.Parent = &parent;
+  return child;
+}
+
 void RemoveChildNode(LAYOUT_NODE& child) {
   DetachNodeWidgets(child);
   if (LAYOUT_NODE* parent = std::exchange(child.Parent, nullptr)) {

@@ -123,6 +123,8 @@ Ref<LAYOUT_NODE> BuildPage(std::span<const LAYOUT_ROW> rows);
 // Rows without a parent go under `root`. A parent comes before its children.
 void AppendRows(LAYOUT_NODE& root, std::span<const LAYOUT_ROW> rows);
 LAYOUT_NODE& AppendChildNode(LAYOUT_NODE& parent, const LAYOUT_ROW& row);
+// The sibling must have a parent. The new node comes before it in the focus order, and is drawn under it.
+LAYOUT_NODE& InsertChildNodeBefore(LAYOUT_NODE& sibling, const LAYOUT_ROW& row);
 
 void RemoveChildNode(LAYOUT_NODE& child);
 void RemoveChildNodes(LAYOUT_NODE& parent);

@@ -91,7 +91,7 @@ class UserProfilePage {
  private:
   Ref<LAYOUT_NODE> Build() {
     const Ref page = BuildUtilityPage(browser_, ConfirmLeaveUserProfile);
-    AppendRows(*page, kRows);
+    AppendUtilityRows(*page, kRows);
     FindNodeById(*page, UtilityTitle)->SetText(GetText(STR_PROFILE_TITLE));
     FindNodeById(*page, UtilityHeading)->SetText(GetText(STR_PROFILE_DESCRIPTION));
     FindNodeById(*page, UtilityModel)->SetText(GetText(STR_UPDATE_MODEL) + settings::kBoardModel);

@@ -96,8 +96,16 @@ TEST_F(UserProfileTest, AFailedSaveKeepsTheOldProfile) {
 TEST_F(UserProfileTest, TabWalksToTheButtonsThatTheKeysAlsoReach) {
   EnterSetup();
   OpenPage();
-  for (int presses = 0; presses < 4 && !FocusedText().starts_with("Save Text Report"); ++presses)
+  std::vector<std::string> visited{FocusedText()};
+  for (int presses = 0; presses < 5; ++presses) {
     host::Press(CHAR_TAB);
+    visited.push_back(FocusedText());
+  }
+  // As they stand: the drives, the files, the two Save buttons under them, and Exit at the foot.
+  EXPECT_THAT(visited,
+              ElementsAre("fs0:\\", "", "Save Profile (F2)", "Save Text Report (Ctrl+F2)", "Exit", "fs0:\\"));
+  const host::Key shift_tab(CHAR_TAB, EFI_LEFT_SHIFT_PRESSED);
+  host::Press({shift_tab, shift_tab});
   ASSERT_THAT(FocusedText(), testing::StartsWith("Save Text Report"));
   host::Press(kEnter);
   host::Type(u"two");
