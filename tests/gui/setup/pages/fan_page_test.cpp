@@ -91,6 +91,10 @@ TEST_F(FanPage, AManualCurveAndFanOffWaitForApply) {
   EXPECT_EQ(Working(2).MiddleDuty[0], 50);
   EXPECT_EQ(Working(2).MiddleDuty[1], 80);
   EXPECT_FALSE(Shows(u"Fan off"));
+  // A click on the half that is on only focuses the switch; '+' then asks for the other output.
+  Click(kDcHalf);
+  Press(u'+');
+  EXPECT_EQ(Working(2).Mode, FanModeOption::Pwm);
 }
 
 TEST_F(FanPage, OptimisingLetsAManualCurveGoLower) {
