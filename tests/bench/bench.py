@@ -20,7 +20,7 @@ SETUP_GUID = "EC87D643-EBA4-4BB5-A1E5-3F3E36B20DA9"
 FORMS_REQUEST_GUID = "7A1C4E55-B2D9-4C60-83F4-8A91E7D05B26"
 TAB_COUNT = 8
 
-Reading = namedtuple("Reading", "first last frame used peak")
+Reading = namedtuple("Reading", "first last frame held peak")
 Figure = namedtuple("Figure", "what value budget unit scale", defaults=("M", M))
 
 
@@ -84,7 +84,7 @@ def measure_setup():
         Figure("pointer move", typical(moves), 0.5 * M),
         Figure("focus move", typical(focus), 8 * M),
         Figure("one animation frame (the dearest of a page slide)", statistics.median(r.frame for r in rounds[-1]), 16 * M),
-        Figure("memory growth over two more rounds of all tabs", rounds[3][-1].used - rounds[1][-1].used, 0, "KiB", 1),
+        Figure("memory growth over two more rounds of all tabs", rounds[3][-1].held - rounds[1][-1].held, 0, "KiB", 1024),
     ]
 
 

@@ -4,11 +4,12 @@
 //
 // For each input, once the screen has come to rest, it logs
 //   bench input first=N last=N frame=N used=N peak=N
-// instructions to the end of the first frame and to the last Blt, the dearest later frame, and KiB of memory
-// taken since the first key.
+// instructions to the end of the first frame and to the last Blt, the dearest later frame, the bytes of pool
+// and pages held more than at the first key, and the KiB of free memory that have gone at most since then.
 #include "board/boot/boot_manager.h"
 #include "board/console/status_log.h"
 #include "board/loader/loader.h"
+#include "board/monitor/sensors.h"
 #include "platform/protocols/keycode_input.h"
 #include "platform/protocols/mouse_device.h"
 #include "platform/runtime/entry.h"
@@ -45,6 +46,73 @@ uint64_t gEntryCost;
 uint64_t gPostStart;
 int64_t gFreePagesAtFirstKey;
 int64_t gFewestFreePages = INT64_MAX;
+int64_t gHeldAtFirstKey;
+
+// The blocks of pool and the pages that are held, by their address. Free pages alone would show when the
+// firmware's pool takes a page more for a size of block, which a round may do without holding more.
+class HeldMemory {
+ public:
+  void Add(uintptr_t address, uint64_t bytes) {
+    if (address == 0) return;
+    const Guard guard;
+    if (count_ == kSlots - 1) return;
+    size_t slot = SlotOf(address);
+    while (slots_[slot].Address != 0) slot = Next(slot);
+    slots_[slot] = {address, bytes};
+    ++count_;
+    bytes_ += static_cast<int64_t>(bytes);
+  }
+
+  void Remove(uintptr_t address) {
+    const Guard guard;
+    size_t slot = SlotOf(address);
+    while (slots_[slot].Address != address) {
+      if (slots_[slot].Address == 0) return;  // held since before the driver was watched
+      slot = Next(slot);
+    }
+    bytes_ -= static_cast<int64_t>(slots_[slot].Bytes);
+    --count_;
+    // Moves back the blocks that a search would no longer reach past the hole.
+    for (size_t hole = slot, next = Next(slot);; next = Next(next)) {
+      slots_[hole] = {};
+      while (slots_[next].Address != 0 && !Between(hole, SlotOf(slots_[next].Address), next)) {
+        next = Next(next);
+      }
+      if (slots_[next].Address == 0) return;
+      slots_[hole] = slots_[next];
+      hole = next;
+    }
+  }
+
+  int64_t Bytes() const { return bytes_; }
+
+ private:
+  static constexpr size_t kSlots = size_t{1} << 19;
+
+  struct Slot {
+    uintptr_t Address;
+    uint64_t Bytes;
+  };
+
+  // Timer events allocate too.
+  struct Guard {
+    EFI_TPL Tpl = gBS->RaiseTPL(TPL_HIGH_LEVEL);
+    ~Guard() { gBS->RestoreTPL(Tpl); }
+  };
+
+  static size_t SlotOf(uintptr_t address) { return (address >> 4) * 0x9E3779B97F4A7C15u >> 45; }
+  static size_t Next(size_t slot) { return (slot + 1) % kSlots; }
+  // Whether a block whose first choice is `home` may stay at `at` once `hole` is empty.
+  static bool Between(size_t hole, size_t home, size_t at) {
+    return hole <= at ? hole < home && home <= at : hole < home || home <= at;
+  }
+
+  Slot slots_[kSlots]{};
+  size_t count_ = 0;
+  int64_t bytes_ = 0;
+};
+
+HeldMemory gHeld;
 
 uint64_t Now() {
   return __builtin_ia32_rdtsc();
@@ -66,8 +134,26 @@ int64_t CountFreePages() {
   return pages;
 }
 
+// The simulated load rises and falls, and a reading that gains a digit takes a few bytes more for its text,
+// in the driver and in the forms of every language. Holding the load still keeps such bytes out of the
+// growth.
+void HoldTheLoad() {
+  auto* sensors = LocateProtocol<HWM_SENSOR_PROTOCOL>();
+  auto* simulation = LocateProtocol<board::SENSOR_SIMULATION_PROTOCOL>();
+  uint32_t temperature = 0;
+  if (sensors == nullptr || simulation == nullptr ||
+      EFI_ERROR(sensors->GetTemperature(sensors, HwmSensor::CpuTemperature, &temperature))) {
+    return;
+  }
+  simulation->Hold(HwmSensor::CpuTemperature, temperature);
+}
+
 void BeginMeasurement() {
-  if (gFreePagesAtFirstKey == 0) gFreePagesAtFirstKey = CountFreePages();
+  if (gFreePagesAtFirstKey == 0) {
+    HoldTheLoad();
+    gFreePagesAtFirstKey = CountFreePages();
+    gHeldAtFirstKey = gHeld.Bytes();
+  }
   if (!gMeasurement) {
     gMeasurement = Measurement{Now()};
     ++gInputs;
@@ -96,9 +182,10 @@ void EndPass() {
   const bool at_rest = now - gLastActivity >= kRestInstructions && gIdlePasses >= kRestPasses;
   if (gInputs == 1 ? first_frame == 0 : !at_rest) return SkipIdleTime();
   const auto since_input = [&](uint64_t time) { return time != 0 ? time - input : 0; };
-  const int64_t used = gFreePagesAtFirstKey - CountFreePages();
-  board::Log(FormatText(u"bench input first=%ld last=%ld frame=%ld used=%ld peak=%ld",
-                        since_input(first_frame), since_input(last_blt), dearest_frame, used * kKibPerPage,
+  CountFreePages();
+  board::Log(FormatText(u"bench input first=%ld last=%ld frame=%ld held=%ld peak=%ld",
+                        since_input(first_frame), since_input(last_blt), dearest_frame,
+                        gHeld.Bytes() - gHeldAtFirstKey,
                         (gFreePagesAtFirstKey - gFewestFreePages) * kKibPerPage));
   gMeasurement.reset();
 }
@@ -144,8 +231,29 @@ EFI_STATUS Blt(EFI_GRAPHICS_OUTPUT_PROTOCOL* self, EFI_GRAPHICS_OUTPUT_BLT_PIXEL
 
 EFI_STATUS AllocatePool(EFI_MEMORY_TYPE type, size_t size, void** buffer) {
   const EFI_STATUS status = Original<AllocatePool>(type, size, buffer);
+  if (EFI_ERROR(status)) return status;
+  gHeld.Add(reinterpret_cast<uintptr_t>(*buffer), size);
   if (size >= kLargeAllocation && gFreePagesAtFirstKey != 0) CountFreePages();
   return status;
+}
+
+EFI_STATUS FreePool(void* buffer) {
+  gHeld.Remove(reinterpret_cast<uintptr_t>(buffer));
+  return Original<FreePool>(buffer);
+}
+
+EFI_STATUS AllocatePages(EFI_ALLOCATE_TYPE type, EFI_MEMORY_TYPE memory_type, size_t pages,
+                         EFI_PHYSICAL_ADDRESS* memory) {
+  const EFI_STATUS status = Original<AllocatePages>(type, memory_type, pages, memory);
+  if (EFI_ERROR(status)) return status;
+  gHeld.Add(*memory, pages * EFI_PAGE_SIZE);
+  if (gFreePagesAtFirstKey != 0) CountFreePages();
+  return status;
+}
+
+EFI_STATUS FreePages(EFI_PHYSICAL_ADDRESS memory, size_t pages) {
+  gHeld.Remove(memory);
+  return Original<FreePages>(memory, pages);
 }
 
 EFI_STATUS StartImage(EFI_HANDLE image, size_t* exit_data_size, char16_t** exit_data) {
@@ -178,6 +286,9 @@ EFI_STATUS ImageMain(EFI_HANDLE, EFI_SYSTEM_TABLE*) {
   Intercept<UpdateMouse>(LocateProtocol<MOUSE_DEVICE_PROTOCOL>()->Update);
   Intercept<Blt>(LocateProtocol<EFI_GRAPHICS_OUTPUT_PROTOCOL>()->Blt);
   Intercept<AllocatePool>(gBS->AllocatePool);
+  Intercept<FreePool>(gBS->FreePool);
+  Intercept<AllocatePages>(gBS->AllocatePages);
+  Intercept<FreePages>(gBS->FreePages);
   Intercept<StartImage>(gBS->StartImage);
   board::RunFirmware();
 }

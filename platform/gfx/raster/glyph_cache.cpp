@@ -5,11 +5,12 @@
 namespace gfx {
 namespace {
 
-constexpr int32_t kLargestSize = 512;
 constexpr size_t kMostMasks = 8192;
+// What changes in a number as it counts.
+constexpr std::u32string_view kNumerals = U"0123456789.,:-/";
 
-int32_t PixelSize(int32_t size) {
-  return size > 0 ? std::min(size, kLargestSize) : Typeface::kDefaultSize;
+uint64_t MaskKey(char32_t code_point, int32_t size, int32_t phase) {
+  return uint64_t{code_point} << 32 | static_cast<uint32_t>(size * GlyphCache::kPhases + phase);
 }
 
 // Control characters, and the marks with which HII strings switch between narrow and wide glyphs.
@@ -26,6 +27,10 @@ uint8_t Brightened(uint8_t coverage) {
 
 GlyphCache::GlyphCache(FT_Face face)
     : face_(face), x_height_(HeightOf(U'x')), capital_height_(HeightOf(U'H')) {}
+
+int32_t GlyphCache::PixelSize(int32_t size) {
+  return size > 0 ? std::min(size, kLargestSize) : Typeface::kDefaultSize;
+}
 
 float GlyphCache::ScaleOf(int32_t size) const {
   return static_cast<float>(PixelSize(size)) / face_->units_per_EM;
@@ -87,10 +92,30 @@ void GlyphCache::AddToPath(Path& path, char32_t code_point, int32_t size, PointF
 
 const Mask& GlyphCache::Render(char32_t code_point, int32_t size, int32_t phase) {
   size = PixelSize(size);
-  const uint64_t key = uint64_t{code_point} << 32 | static_cast<uint32_t>(size * kPhases + phase);
+  const uint64_t key = MaskKey(code_point, size, phase);
   if (const auto known = masks_.find(key); known != masks_.end()) return known->second;
-  if (masks_.size() == kMostMasks) masks_.clear();
+  if (kNumerals.find(code_point) != kNumerals.npos && !numerals_rendered_[size]) {
+    RenderNumerals(size);
+    if (const auto known = masks_.find(key); known != masks_.end()) return known->second;
+  }
+  return RenderNew(key, code_point, size, phase);
+}
 
+void GlyphCache::RenderNumerals(int32_t size) {
+  for (const char32_t numeral : kNumerals) {
+    for (int32_t phase = 0; phase < kPhases; ++phase) {
+      const uint64_t key = MaskKey(numeral, size, phase);
+      if (!masks_.contains(key)) RenderNew(key, numeral, size, phase);
+    }
+  }
+  numerals_rendered_[size] = true;
+}
+
+const Mask& GlyphCache::RenderNew(uint64_t key, char32_t code_point, int32_t size, int32_t phase) {
+  if (masks_.size() == kMostMasks) {
+    masks_.clear();
+    numerals_rendered_.reset();
+  }
   Path path;
   AddToPath(path, code_point, size, {static_cast<float>(phase) / kPhases, 0});
   // No sound glyph reaches further than two ems from its origin.

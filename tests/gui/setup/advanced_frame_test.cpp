@@ -158,19 +158,20 @@ size_t PoolWithoutRecords() {
   return host::BytesInUse();
 }
 
-// As the bench measures it in the virtual machine: two rounds, then two more. The glyph cache may still
-// take a few masks, for the digits of readings and of the clock at places where they were not drawn before.
+// As the bench measures it in the virtual machine: two rounds, then two more, while the clock and the readings
+// show numbers they did not show before.
 TEST_F(AdvancedFrame, RoundsOfTheTabsDoNotGrowThePool) {
   EnterSetup();
   const auto two_rounds = [] {
     for (size_t step = 0; step < 2 * kTabCount; ++step) {
       host::Press(SCAN_RIGHT);
       WaitForAnimations();
+      host::RunFor(7s);
     }
     return PoolWithoutRecords();
   };
   const size_t first = two_rounds();
-  EXPECT_LT(two_rounds(), first + 1024);
+  EXPECT_EQ(two_rounds(), first);
 }
 
 TEST_F(AdvancedFrame, RepeatedVisitsDoNotGrowThePool) {
