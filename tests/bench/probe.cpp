@@ -3,7 +3,7 @@
 // instructions.
 //
 // For each input, once the screen has come to rest, it logs
-//   bench input first=N last=N frame=N used=N peak=N
+//   bench input first=N last=N frame=N held=N peak=N
 // instructions to the end of the first frame and to the last Blt, the dearest later frame, the bytes of pool
 // and pages held more than at the first key, and the KiB of free memory that have gone at most since then.
 #include "board/boot/boot_manager.h"

@@ -158,8 +158,8 @@ size_t PoolWithoutRecords() {
   return host::BytesInUse();
 }
 
-// As the bench measures it in the virtual machine: two rounds, then two more, while the clock and the readings
-// show numbers they did not show before.
+// As the bench measures it in the virtual machine: two rounds, then two more, while the clock and the
+// readings show numbers they did not show before.
 TEST_F(AdvancedFrame, RoundsOfTheTabsDoNotGrowThePool) {
   EnterSetup();
   const auto two_rounds = [] {
