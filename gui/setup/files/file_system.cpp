@@ -1,5 +1,7 @@
 #include "gui/setup/files/file_system.h"
 
+#include <limits>
+
 #include "platform/support/device_path.h"
 #include "platform/support/print.h"
 #include "platform/support/protocols.h"
@@ -45,9 +47,16 @@ FILE_SYSTEM_LIST UsbVolumesOf(FILE_SYSTEM_LIST list) {
   return list;
 }
 
+// A number too large for the list stays too large, rather than wrapping round to another volume.
 size_t ParseVolumeNumber(std::u16string_view path) {
-  return StringToNumber(path.substr(std::min(path.find_first_not_of(u"fs "), path.size())),
-                        NumberBase::Decimal);
+  constexpr size_t kLargest = std::numeric_limits<size_t>::max();
+  size_t number = 0;
+  for (const char16_t digit : path.substr(std::min(path.find_first_not_of(u"fs "), path.size()))) {
+    if (!IsDecimalDigit(digit)) break;
+    const size_t value = digit - u'0';
+    number = number > (kLargest - value) / 10 ? kLargest : number * 10 + value;
+  }
+  return number;
 }
 
 File OpenFileOnVolume(const FILE_SYSTEM_LIST& list, const std::u16string& path, uint64_t mode) {

@@ -30,3 +30,14 @@ TEST(FileSystems, AWriteLeavesNoOldTailAndAFullDriveFailsIt) {
   EXPECT_FALSE(WriteWholeFile(file, ByteVector(11)));
   EXPECT_FALSE(OpenFileOnVolume(EnumerateFileSystems(), u"fs1:\\A.TXT"));
 }
+
+TEST(FileSystems, AVolumeNumberTooLargeNamesNoVolume) {
+  host::AttachUsbDrive().AddFile(u"\\A.TXT", ByteVector(1));
+  host::AttachUsbDrive().AddFile(u"\\A.TXT", ByteVector(1));
+  EXPECT_EQ(ParseVolumeNumber(u"fs12:\\"), 12U);
+  EXPECT_EQ(ParseVolumeNumber(u"FS1:\\"), 0U);
+  // 2^64 + 1 would wrap round to fs1.
+  EXPECT_EQ(ParseVolumeNumber(u"fs18446744073709551617:\\"), SIZE_MAX);
+  EXPECT_FALSE(OpenFileOnVolume(EnumerateFileSystems(), u"fs18446744073709551617:\\A.TXT"));
+  EXPECT_TRUE(OpenFileOnVolume(EnumerateFileSystems(), u"fs1:\\A.TXT"));
+}
