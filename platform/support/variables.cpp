@@ -5,8 +5,10 @@ EFI_STATUS ReadVariableIntoBuffer(const char16_t* name, const EFI_GUID& guid, ui
   size_t size = 0;
   EFI_STATUS status = gRT->GetVariable(name, &guid, nullptr, &size, nullptr);
   if (status != EFI_BUFFER_TOO_SMALL) return EFI_ERROR(status) ? status : EFI_NOT_FOUND;
+  // A variable is no larger than the store. Without room for it the value is unknown, and taking it for
+  // absent would have settings rewritten with defaults and boot options dropped from the orders.
   auto buffer = Buffer::Allocate(size);
-  if (!buffer) return EFI_OUT_OF_RESOURCES;
+  if (!buffer) StopWithMessage(u"out of memory");
   status = gRT->GetVariable(name, &guid, attributes, &size, buffer->data());
   if (!EFI_ERROR(status)) value = std::move(*buffer);
   return status;

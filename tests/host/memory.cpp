@@ -1,6 +1,7 @@
 #include "tests/host/memory.h"
 
 #include <sanitizer/allocator_interface.h>
+#include <sanitizer/common_interface_defs.h>
 
 #include <atomic>
 #include <unordered_set>
@@ -35,11 +36,17 @@ void NoteFree(const volatile void* block) {
 
 size_t gSuccessesLeft;
 size_t gFailuresLeft;
+size_t gFailed;
+size_t gAsked;
 
 bool InjectedFailure() {
+  ++gAsked;
   if (gFailuresLeft == 0) return false;
   const bool due = gSuccessesLeft == 0;
   --(due ? gFailuresLeft : gSuccessesLeft);
+  gFailed += due;
+  // Shows where the driver was refused, for the one who mends it.
+  if (due && std::getenv("FAILED_ALLOCATION_TRACE") != nullptr) __sanitizer_print_stack_trace();
   return due;
 }
 
@@ -93,6 +100,15 @@ size_t BytesInUse() {
 void FailPoolAllocations(size_t successes, size_t failures) {
   gSuccessesLeft = successes;
   gFailuresLeft = failures;
+  gFailed = 0;
+}
+
+size_t PoolAllocationsAsked() {
+  return gAsked;
+}
+
+size_t FailedPoolAllocations() {
+  return gFailed;
 }
 
 }  // namespace host

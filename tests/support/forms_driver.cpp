@@ -88,7 +88,7 @@ EFI_STATUS FormsDriver::Extract(const char16_t* request, const char16_t** progre
   const std::u16string text = request;
   const size_t header = HeaderLength(text);
   *results = DuplicateString(text.substr(0, header) + OnExtract(text.substr(header)));
-  return EFI_SUCCESS;
+  return *results != nullptr ? EFI_SUCCESS : EFI_OUT_OF_RESOURCES;
 }
 
 EFI_STATUS FormsDriver::Route(const char16_t* configuration, const char16_t** progress) {

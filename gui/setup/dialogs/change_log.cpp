@@ -83,7 +83,9 @@ std::u16string FormatTimeStamp() {
 }
 
 void TakeSetupEntrySnapshot() {
-  if (!gSetupEntrySnapshot.Exists()) gSetupEntrySnapshot.CopyFrom(gVariableCache);
+  if (gSetupEntrySnapshot.Exists()) return;
+  // A part of the snapshot would log every setting that it misses as changed; without one nothing is logged.
+  if (EFI_ERROR(gSetupEntrySnapshot.CopyFrom(gVariableCache))) gSetupEntrySnapshot = VariableCache();
 }
 
 std::vector<std::u16string> BuildChangeLogText() {

@@ -5,6 +5,7 @@
 #include "platform/gfx/bmp_file.h"
 #include "platform/gfx/decoders/image_decoder.h"
 #include "tests/host/memory.h"
+#include "tests/support/failed_allocations.h"
 #include "tests/support/sample_pictures.h"
 
 namespace gfx {
@@ -134,6 +135,30 @@ TEST(BltImage, SurvivesEncodingAndScalingToItsOwnSize) {
   ScaleImageBilinear(image, copy);
   EXPECT_THAT(PixelsOf(copy), ElementsAre(0, 100, 200, 200));
 }
+
+class FailedAllocations : public testing::TestWithParam<Refusal> {};
+
+TEST_P(FailedAllocations, EachKindOfPictureIsDecodedWholeOrNotAtAll) {
+  const auto road = [] {
+    RunOnFirmware([] {
+      for (const std::string name : {"color24.png", "color8.bmp", "444.jpg", "restarts.jpg"}) {
+        SCOPED_TRACE(name);
+        const ByteVector file = SamplePicture(name);
+        if (const auto bitmap = DecodeImage(file)) EXPECT_EQ(bitmap->Pixels().size(), 777u);
+        BltImage image;
+        const EFI_STATUS status = Convert(name, file, image);
+        if (!name.ends_with(".png") && status != EFI_OUT_OF_RESOURCES) {
+          EXPECT_EQ(status, EFI_SUCCESS);
+          EXPECT_EQ(PixelsOf(image).size(), 777u);
+        }
+      }
+    });
+  };
+  EXPECT_GT(FailEachPoolAllocation(road, GetParam()), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(, FailedAllocations,
+                         testing::Values(Refusal::OnlyThatOne, Refusal::ThatAndEveryLater));
 
 }  // namespace
 }  // namespace gfx
