@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/forms/special_controls.h"
+#include "engine/variables/save_and_discard.h"
 #include "generated/board_strings.h"
 #include "generated/form_ids.h"
 #include "gui/setup/forms/form_lookup.h"
@@ -51,8 +52,11 @@ bool IsTemplate(const CONTROL_INFO& control) {
   return GetConditionCompareValue(control) == kRepeatedRowTemplate;
 }
 
+// Stored at once. Without it an empty list would bring the default favourites back at the next start.
 void NoteDeletedAll(bool deleted) {
-  WriteVariable(kDeletedAllName, gVemoVariableGuid, kVariableStoredBootTime, BytesOf(uint8_t{deleted}));
+  const EFI_STATUS status =
+      WriteVariable(kDeletedAllName, gVemoVariableGuid, kVariableStoredBootTime, BytesOf(uint8_t{deleted}));
+  if (EFI_ERROR(status)) ReportSaveFailure(status);
 }
 
 bool Append(const CONTROL_INFO& control) {

@@ -3,6 +3,7 @@
 #include "engine/library/hii_strings.h"
 #include "engine/library/languages.h"
 #include "engine/text/hot_key_handlers.h"
+#include "engine/variables/save_and_discard.h"
 #include "engine/variables/variable_cache.h"
 #include "generated/board_variables.h"
 #include "generated/strings.h"
@@ -48,7 +49,12 @@ void ShowListUnder(const LAYOUT_NODE& anchor, int32_t width, const ListChoice& c
 }
 
 void ChooseLanguage(uint16_t index) {
-  WriteQuestionValue(kVariableLanguage, 0, BytesOf(index));
+  // The language is stored at once. If the store refuses it, setup stays in the language that it keeps.
+  const ByteVector kept = GetCachedVariableCopy(kVariableLanguage);
+  if (const EFI_STATUS status = WriteQuestionValue(kVariableLanguage, 0, BytesOf(index)); EFI_ERROR(status)) {
+    ReplaceCachedVariable(kVariableLanguage, kept);
+    return ReportSaveFailure(status);
+  }
   WriteQuestionValueQuiet(kVariableLanguage, 0, BytesOf(index));
   FollowCachedLanguage();
 }

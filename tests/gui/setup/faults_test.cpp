@@ -171,6 +171,70 @@ TEST_F(Faults, EachWriteOfASaveMayFail) {
   EXPECT_GE(refused, 8u);
 }
 
+// The roads that store a setting at once, outside the save: each goes up to where its writes begin, then
+// makes them.
+TEST_F(Faults, EachWriteOfTheRoadsThatStoreASettingAtOnceMayFail) {
+  const struct {
+    const char* Name;
+    void (*Prepare)();
+    void (*Write)();
+  } roads[] = {
+      {"a language chosen",
+       [] {
+         EnterSetup(StartModeOption::Quick);
+         ClickText(u"English");
+       },
+       [] { host::Press({SCAN_END, host::kEnter}); }},
+      {"the Start page's boot order",
+       [] {
+         EnterSetup();
+         host::Press(SCAN_ESC);
+         Choose("Ok");
+         ClickText(u"Boot Order");
+         Drag(MiddleOf(Find(u"Target 1")->View->GetBounds()), MiddleOf(Find(u"Target 3")->View->GetBounds()));
+       },
+       [] {
+         host::Press(SCAN_ESC);
+         Choose("Ok");
+       }},
+      {"every favourite deleted",
+       [] {
+         EnterSetup();
+         host::Press(SCAN_F3);
+       },
+       [] { ClickText(u"Delete All"); }},
+  };
+  for (const auto& road : roads) {
+    SCOPED_TRACE(road.Name);
+    const std::vector<host::StoredVariable> written = host::NvramLeftBy([&] {
+      road.Prepare();
+      road.Write();
+      WaitForAnimations();
+    });
+    constexpr int kAllWritten = 0;
+    constexpr int kOneRefused = 2;
+    size_t refused = 0;
+    for (int result = kOneRefused; result != kAllWritten; ++refused) {
+      result = RunAlone([&] {
+        road.Prepare();
+        const auto before = host::Nvram();
+        size_t writes = 0;
+        host::FailVariableWrites([&](std::u16string_view) { return writes++ == refused; });
+        road.Write();
+        WaitForAnimations();
+        host::FailVariableWrites(nullptr);
+        if (writes <= refused) return kAllWritten;
+        EXPECT_EQ(host::State(), host::FirmwareState::Running);
+        EXPECT_TRUE(Shows(u"Some settings could not be saved"));
+        ExpectNothingLostOrMixed(before, written);
+        return kOneRefused;
+      });
+      EXPECT_NE(result, kBroken) << "write " << refused;
+    }
+    EXPECT_GE(refused, 2u) << "no write";
+  }
+}
+
 TEST_F(Faults, SetupOpensWithoutAnyOneOptionalProtocol) {
   const auto installed = [] {
     std::vector<EFI_GUID> protocols;
