@@ -63,6 +63,8 @@ std::optional<std::u16string> RequestConfig(VariableIndex index, const char16_t*
   } else if (auto* access = GetConfigAccess(variable.HiiHandle)) {
     status = access->ExtractConfig(access, request, &progress, &results);
   }
+  // As with a variable, a store that cannot be read for want of memory must not pass for one that is absent.
+  if (status == EFI_OUT_OF_RESOURCES) StopWithMessage(u"out of memory");
   // A failed call may leave a pointer to something that it has freed.
   if (EFI_ERROR(status) || results == nullptr) return std::nullopt;
   return PoolPtr<char16_t>(results).Get();

@@ -17,12 +17,18 @@ uint32_t& AttributesOf(VARIABLE_INFO& variable) {
   return variable.Attributes;
 }
 
+// A value that there is no room for is unknown. Taken for absent, it would be replaced by its default.
+Buffer Known(std::optional<Buffer> copy) {
+  if (!copy) StopWithMessage(u"out of memory");
+  return std::move(*copy);
+}
+
 std::optional<Buffer> ReadFromStorage(VariableIndex index, VARIABLE_INFO& variable) {
-  if (variable.Has(VARIABLE_FLAG_CACHE_ONLY)) return Buffer::CopyOf(gVariableCache[index]);
+  if (variable.Has(VARIABLE_FLAG_CACHE_ONLY)) return Known(Buffer::CopyOf(gVariableCache[index]));
   if (IsEfiVariable(index))
     return ReadVariable(variable.Name.c_str(), variable.Guid, &AttributesOf(variable));
   const auto value = ExtractVariableConfig(index, 0, variable.Size);
-  return value ? Buffer::CopyOf(*value) : std::nullopt;
+  return value ? std::optional(Known(Buffer::CopyOf(*value))) : std::nullopt;
 }
 
 }  // namespace

@@ -10,7 +10,10 @@ namespace {
 std::vector<EFI_HANDLE> SearchHandles(EFI_LOCATE_SEARCH_TYPE search, const EFI_GUID* protocol) {
   PoolPtr<EFI_HANDLE> handles;
   size_t count = 0;
-  if (EFI_ERROR(gBS->LocateHandleBuffer(search, protocol, nullptr, &count, handles.Out()))) return {};
+  const EFI_STATUS status = gBS->LocateHandleBuffer(search, protocol, nullptr, &count, handles.Out());
+  // The list is small; without room for it, "none" would make drives, stores and drivers seem to be gone.
+  if (status == EFI_OUT_OF_RESOURCES) StopWithMessage(u"out of memory");
+  if (EFI_ERROR(status)) return {};
   return {handles.Get(), handles.Get() + count};
 }
 

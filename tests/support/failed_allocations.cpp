@@ -16,7 +16,9 @@
 
 namespace {
 
-enum RunResult { kCompleted, kBroken, kSurvived };
+// How a run ended: with nothing failed, or with a failure that broke something, stopped the driver, or that
+// the road survived.
+enum RunResult { kCompleted, kBroken, kStopped, kSurvived };
 
 // Unless told otherwise, a road is run about this often, so that a long one does not hold up the tests.
 constexpr size_t kShortRuns = 40;
@@ -67,13 +69,15 @@ RunResult RunWithFailure(const std::function<void()>& road, size_t successes, Re
     const bool failed = host::FailedPoolAllocations() != 0;
     host::FailPoolAllocations(0, 0);
     // A boot target that is started takes the machine over, which halts it too.
-    if (host::State() == host::FirmwareState::Halted && StartedLoaders().empty()) {
-      EXPECT_TRUE(host::ConsoleShows(u"System halted")) << "stopped without a message";
-    }
+    const bool stopped = host::State() == host::FirmwareState::Halted && StartedLoaders().empty();
+    if (stopped) EXPECT_TRUE(host::ConsoleShows(u"System halted")) << "stopped without a message";
     ExpectOldOrFinalValues(before, after);
     const bool leaked = __lsan_do_recoverable_leak_check() != 0;
     std::fflush(nullptr);
-    _exit(leaked || result.total_part_count() != failures ? kBroken : failed ? kSurvived : kCompleted);
+    _exit(leaked || result.total_part_count() != failures ? kBroken
+          : !failed                                       ? kCompleted
+          : stopped                                       ? kStopped
+                                                          : kSurvived);
   }
   int status = 0;
   waitpid(child, &status, 0);
@@ -95,11 +99,17 @@ size_t FailEachPoolAllocation(const std::function<void()>& road, Refusal refusal
   munmap(allocations, sizeof(size_t));
   const size_t stride = std::max<size_t>(Setting("FAILED_ALLOCATION_STRIDE", total / kShortRuns), 1);
   std::printf("The road makes %zu pool allocations; the runs fail one in %zu of them.\n", total, stride);
+  size_t stops = 0;
+  size_t runs = 0;
   for (size_t successes = Setting("FAILED_ALLOCATION_FIRST", 1) - 1;; successes += stride) {
     const RunResult result = RunWithFailure(road, successes, refusal, after);
     EXPECT_NE(result, kBroken) << "with allocation " << successes + 1 << " failed";
-    if (result == kCompleted || testing::Test::HasFailure()) return total;
+    stops += result == kStopped;
+    if (result == kCompleted || testing::Test::HasFailure()) break;
+    ++runs;
   }
+  std::printf("Of %zu runs with a failed allocation, %zu stopped the driver.\n", runs, stops);
+  return total;
 }
 
 host::FirmwareState RunOnFirmware(std::function<void()> call) {

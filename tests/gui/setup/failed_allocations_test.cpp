@@ -3,7 +3,11 @@
 #include "tests/support/failed_allocations.h"
 #include "board/boot/boot_manager.h"
 #include "engine/text/post_services.h"
+#include "gui/setup/forms/favorites.h"
 #include "gui/setup/frame/setup_session.h"
+#include "platform/protocols/vemo_variables.h"
+#include "platform/support/strings.h"
+#include "platform/support/variables.h"
 #include "tests/support/boot_targets.h"
 #include "tests/support/forms_driver.h"
 #include "tests/support/reference_board.h"
@@ -12,6 +16,8 @@
 using namespace std::chrono_literals;
 
 namespace {
+
+constexpr EFI_GUID kLayoutGuid = "4DB88A62-6721-47A0-9082-280B00323594"_guid;
 
 class FailedAllocations : public SetupFixture, public testing::WithParamInterface<Refusal> {
  protected:
@@ -28,6 +34,16 @@ class FailedAllocations : public SetupFixture, public testing::WithParamInterfac
   }
 
   static bool Running() { return host::State() == host::FirmwareState::Running; }
+
+  // With the keyboard, as a failed allocation may leave the machine without a pointer: steps to the text with
+  // the key and presses Enter, when the shown page has the text.
+  static void ChooseIfShown(std::u16string_view text, host::Key step) {
+    const std::string wanted = UnicodeToAsciiString(text);
+    for (int presses = 0; presses < 12 && Shows(text) && !FocusedText().starts_with(wanted); ++presses)
+      host::Press(step);
+    if (FocusedText().starts_with(wanted)) host::Press(host::kEnter);
+    WaitForAnimations();
+  }
 };
 
 TEST_P(FailedAllocations, PostBootsWithItsStoredVariables) {
@@ -38,7 +54,13 @@ TEST_P(FailedAllocations, PostBootsWithItsStoredVariables) {
   EXPECT_GT(FailEachPoolAllocation(road, GetParam()), 0u);
 }
 
+// With the stored favourites and button order of the Start page, which setup reads.
 TEST_P(FailedAllocations, SetupGathersFormsetsThatComeAndGo) {
+  WriteVariable(u"FPLayoutOrder", kLayoutGuid, kVariableStoredRuntime,
+                BytesOfElements(std::vector<uint16_t>{9, 8, 7, 6, 5}));
+  StartInMode(StartModeOption::Advanced);
+  // One that names no question, and is dropped.
+  WriteVariable(u"MyFav", gVemoVariableGuid, kVariableStoredRuntime, ByteVector(sizeof(SETUP_ITEM_REF), 1));
   FormsDriver driver;
   driver.Publish({ifr::Form(1, {ifr::Numeric({1}), ifr::Ref(2)}), ifr::Form(2, {ifr::Checkbox({2, 1})})});
   const auto road = [&] {
@@ -51,10 +73,15 @@ TEST_P(FailedAllocations, SetupGathersFormsetsThatComeAndGo) {
     WaitForAnimations();
     driver.Withdraw();
     WaitForAnimations();
+    host::Press(SCAN_ESC);
+    ChooseIfShown(u"Ok", SCAN_DOWN);
+    ChooseIfShown(u"Enter Setup", SCAN_RIGHT);
     host::Press({SCAN_F10, host::kEnter});
     host::RunToEnd();
   };
   EXPECT_GT(FailEachPoolAllocation(road, GetParam()), 0u);
+  road();
+  EXPECT_EQ(host::State(), host::FirmwareState::Reset);
 }
 
 INSTANTIATE_TEST_SUITE_P(, FailedAllocations,

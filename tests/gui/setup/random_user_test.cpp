@@ -1,5 +1,9 @@
 // A user who presses, clicks and drags at random, while another driver's forms come and go. The sanitizers
 // and the machine's own checks are the judges. For a long run, set RANDOM_USER_INPUTS and RANDOM_USER_SEED.
+#include <sanitizer/lsan_interface.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <random>
 
@@ -12,6 +16,7 @@
 #include "post/boot/boot_options.h"
 #include "tests/host/memory.h"
 #include "tests/host/processor.h"
+#include "tests/host/text_console.h"
 #include "tests/host/variables.h"
 #include "tests/support/boot_targets.h"
 #include "tests/support/forms_driver.h"
@@ -28,6 +33,10 @@ constexpr size_t kStickSpace = 256 * 1024;
 // bounded: the texts of a dialog's fixed strings in every language, and glyphs in the glyph cache.
 constexpr size_t kWarmUpVisits = 2;
 constexpr size_t kFirstUses = 64 * 1024;
+// About one visit in this many is also made by a child process in which one pool allocation fails, somewhere
+// among the first kFailedAllocationRange of the visit.
+constexpr size_t kVisitsPerFailedAllocation = 4;
+constexpr size_t kFailedAllocationRange = 400;
 
 size_t Setting(const char* name, size_t otherwise) {
   const char* text = std::getenv(name);
@@ -142,6 +151,39 @@ class RandomUser : public SetupFixture {
     }
   }
 
+  // Makes the coming visit in a child process too, with one of its pool allocations failed. The child must
+  // end with setup left, or with the driver stopped with its message, and leak nothing; this process goes on
+  // as if it had not been.
+  void VisitWithAFailedAllocation(size_t inputs) {
+    if (Below(kVisitsPerFailedAllocation) != 0) return;
+    enum : int { kLeft, kBroken, kStopped };
+    const size_t successes = Below(kFailedAllocationRange);
+    std::fflush(nullptr);
+    const pid_t child = fork();
+    if (child == 0) {
+      host::FailPoolAllocations(successes, 1);
+      host::Start(RunGraphicalSetup);
+      WaitForAnimations();
+      for (size_t left = inputs; left > 0 && host::State() == host::FirmwareState::Running; --left)
+        DoSomething();
+      Leave();
+      const bool stopped =
+          host::State() == host::FirmwareState::Halted && host::ConsoleShows(u"System halted");
+      const bool left = host::State() == host::FirmwareState::Returned;
+      const bool leaked = __lsan_do_recoverable_leak_check() != 0;
+      std::fflush(nullptr);
+      _exit(leaked || testing::Test::HasFailure() || !(stopped || left) ? kBroken
+            : stopped                                                   ? kStopped
+                                                                        : kLeft);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    const int result = WIFEXITED(status) ? WEXITSTATUS(status) : kBroken;
+    EXPECT_NE(result, kBroken) << "a visit with pool allocation " << successes + 1 << " failed";
+    ++failed_visits_;
+    stopped_visits_ += result == kStopped;
+  }
+
   size_t MeasurePool() {
     host::Blts() = std::vector<host::BltRectangle>();
     host::VariableWrites() = std::vector<std::u16string>();
@@ -158,6 +200,8 @@ class RandomUser : public SetupFixture {
   std::mt19937 random_{Setting("RANDOM_USER_SEED", 1)};
   host::Drive& stick_ = host::AttachUsbDrive();
   FormsDriver driver_;
+  size_t failed_visits_ = 0;
+  size_t stopped_visits_ = 0;
 };
 
 TEST_F(RandomUser, BreaksNothing) {
@@ -165,6 +209,7 @@ TEST_F(RandomUser, BreaksNothing) {
   size_t visits = 0;
   size_t settled_pool = 0;
   for (size_t done = 0; done < inputs; ++visits) {
+    VisitWithAFailedAllocation(kInputsPerVisit);
     host::Start(RunGraphicalSetup);
     WaitForAnimations();
     if (visits == 0) DecodeEveryPicture();
@@ -185,6 +230,8 @@ TEST_F(RandomUser, BreaksNothing) {
   }
   std::printf("%zu visits; pool from %zu to %zu bytes after the first %zu\n", visits, settled_pool,
               MeasurePool(), kWarmUpVisits + 1);
+  std::printf("%zu visits made again with a pool allocation failed, %zu of them stopped\n", failed_visits_,
+              stopped_visits_);
 }
 
 }  // namespace
