@@ -7,12 +7,16 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <thread>
 
 #include "platform/support/strings.h"
 #include "tests/host/memory.h"
 #include "tests/host/text_console.h"
 #include "tests/host/variables.h"
 #include "tests/support/boot_targets.h"
+
+using namespace std::chrono_literals;
 
 namespace {
 
@@ -72,7 +76,7 @@ RunResult RunWithFailure(const std::function<void()>& road, size_t successes, Re
     const bool stopped = host::State() == host::FirmwareState::Halted && StartedLoaders().empty();
     if (stopped) EXPECT_TRUE(host::ConsoleShows(u"System halted")) << "stopped without a message";
     ExpectOldOrFinalValues(before, after);
-    const bool leaked = __lsan_do_recoverable_leak_check() != 0;
+    const bool leaked = !LeaksNothing();
     std::fflush(nullptr);
     _exit(leaked || result.total_part_count() != failures ? kBroken
           : !failed                                       ? kCompleted
@@ -110,6 +114,17 @@ size_t FailEachPoolAllocation(const std::function<void()>& road, Refusal refusal
   }
   std::printf("Of %zu runs with a failed allocation, %zu stopped the driver.\n", runs, stops);
   return total;
+}
+
+bool LeaksNothing() {
+  const auto threads = [] {
+    const std::filesystem::directory_iterator tasks("/proc/self/task");
+    return std::distance(begin(tasks), end(tasks));
+  };
+  // A halted firmware stays parked, and is stopped for the check like any sleeping thread.
+  for (int tries = 0; tries < 1000 && host::State() != host::FirmwareState::Halted && threads() > 1; ++tries)
+    std::this_thread::sleep_for(1ms);
+  return __lsan_do_recoverable_leak_check() == 0;
 }
 
 host::FirmwareState RunOnFirmware(std::function<void()> call) {

@@ -19,5 +19,9 @@ enum class Refusal { OnlyThatOne, ThatAndEveryLater };
 // allocations the road makes.
 size_t FailEachPoolAllocation(const std::function<void()>& road, Refusal refusal);
 
+// LeakSanitizer's check, once a firmware thread that has returned is gone: one that is ending cannot be
+// stopped for the check, and what it still holds would pass for leaked.
+bool LeaksNothing();
+
 // Runs a direct call on the firmware's thread, so that the driver may stop in it. Gives how it ended.
 host::FirmwareState RunOnFirmware(std::function<void()> call);

@@ -1,6 +1,5 @@
 // A user who presses, clicks and drags at random, while another driver's forms come and go. The sanitizers
 // and the machine's own checks are the judges. For a long run, set RANDOM_USER_INPUTS and RANDOM_USER_SEED.
-#include <sanitizer/lsan_interface.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -19,6 +18,7 @@
 #include "tests/host/text_console.h"
 #include "tests/host/variables.h"
 #include "tests/support/boot_targets.h"
+#include "tests/support/failed_allocations.h"
 #include "tests/support/forms_driver.h"
 #include "tests/support/reference_board.h"
 #include "tests/support/setup_fixture.h"
@@ -170,7 +170,7 @@ class RandomUser : public SetupFixture {
       const bool stopped =
           host::State() == host::FirmwareState::Halted && host::ConsoleShows(u"System halted");
       const bool left = host::State() == host::FirmwareState::Returned;
-      const bool leaked = __lsan_do_recoverable_leak_check() != 0;
+      const bool leaked = !LeaksNothing();
       std::fflush(nullptr);
       _exit(leaked || testing::Test::HasFailure() || !(stopped || left) ? kBroken
             : stopped                                                   ? kStopped
