@@ -27,8 +27,9 @@ class LogoPainter {
 
   void DrawLogo() {
     const auto file = ReadFvRawSection(kPostLogoFile);
+    // Badges are fitted only beside a fitted logo.
+    gLogoFitToScreen = file && ReadPostLogoMode() == PostLogoMode::FitToScreen;
     if (!file) return;
-    gLogoFitToScreen = ReadPostLogoMode() == PostLogoMode::FitToScreen;
     if (gLogoFitToScreen) SelectSetupVideoMode();
     Draw(*file, gLogoFitToScreen ? PLACEMENT_TOP_CENTRE : PLACEMENT_CENTRE, 0, 0);
   }

@@ -13,8 +13,11 @@
 #include "generated/strings.h"
 #include "platform/gfx/bmp_file.h"
 #include "platform/protocols/firmware_version.h"
+#include "platform/protocols/oem_badging.h"
+#include "platform/protocols/post_pictures.h"
 #include "platform/support/protocols.h"
 #include "platform/support/variables.h"
+#include "platform/uefi/firmware_volume2.h"
 #include "post/graphics/boot_graphics_table.h"
 #include "post/post_manager.h"
 #include "tests/host/graphics.h"
@@ -157,6 +160,41 @@ TEST_F(PostScreenTest, PicturesArePlacedAndCut) {
   EXPECT_EQ(DrawImageFile(ByteSpan(file).first(file.size() - 60), PLACEMENT_CENTRE, 0, 0, true),
             EFI_UNSUPPORTED);
   EXPECT_TRUE(host::Blts().empty());
+}
+
+// A board may have badges and no logo: they are then drawn as they come, and not published as the logo.
+TEST_F(PostScreenTest, WithoutALogoTheBadgesAreNeitherScaledNorPublished) {
+  static decltype(EFI_FIRMWARE_VOLUME2_PROTOCOL::ReadSection) read_section = nullptr;
+  static EFI_OEM_BADGING_PROTOCOL badging{[](auto, uint32_t* instance, EFI_BADGING_FORMAT* format,
+                                             uint8_t** image, size_t* size, IMAGE_PLACEMENT* placement,
+                                             size_t* x, size_t* y) {
+    if ((*instance)++ != 0) return EFI_NOT_FOUND;
+    const ByteVector file = SamplePicture("color24.bmp");
+    *format = EfiBadgingFormatBMP;
+    *image = static_cast<uint8_t*>(CopyToPool(file));
+    *size = file.size();
+    *placement = PLACEMENT_TOP_LEFT;
+    *x = 5;
+    *y = 7;
+    return EFI_SUCCESS;
+  }};
+  StartInMode(PostLogoMode::Unscaled);
+  for (const EFI_HANDLE handle : LocateHandles<EFI_FIRMWARE_VOLUME2_PROTOCOL>()) {
+    auto* volume = HandleProtocol<EFI_FIRMWARE_VOLUME2_PROTOCOL>(handle);
+    read_section = volume->ReadSection;
+    volume->ReadSection = [](EFI_FIRMWARE_VOLUME2_PROTOCOL* self, const EFI_GUID* name, EFI_SECTION_TYPE type,
+                             size_t instance, void** buffer, size_t* size, uint32_t* authentication) {
+      return *name == kPostLogoFile ? EFI_NOT_FOUND
+                                    : read_section(self, name, type, instance, buffer, size, authentication);
+    };
+  }
+  InstallProtocolOnNewHandle(badging);
+  board::InstallConsoleControl();
+  const auto is_badge = [](const host::BltRectangle& blt) {
+    return std::array{blt.X, blt.Y, blt.Width, blt.Height} == std::array<size_t, 4>{5, 7, 37, 21};
+  };
+  EXPECT_TRUE(std::ranges::any_of(host::Blts(), is_badge));
+  EXPECT_FALSE(gPublished);
 }
 
 TEST_F(PostScreenTest, A4kScreenGetsTheHintAsAPicture) {
