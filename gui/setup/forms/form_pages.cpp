@@ -38,8 +38,14 @@ struct RowKey {
   uint16_t Key;
   uint16_t SecondKey;
   uint16_t Repetition;
+  EFI_QUESTION_ID QuestionId;
 
   bool operator==(const RowKey&) const = default;
+  // Wherever it now stands.
+  bool IsSameQuestion(const RowKey& other) const {
+    return QuestionId != 0 && QuestionId == other.QuestionId && PageId == other.PageId &&
+           SecondKey == other.SecondKey && Repetition == other.Repetition;
+  }
 };
 
 struct FormPage {
@@ -60,7 +66,8 @@ bool gOpenedFromFavorites = false;
 size_t gPageHistoryDepth = 0;
 
 RowKey KeyOf(const CONTROL_INFO& control) {
-  return {control.PageId, control.Key, control.SecondKey, control.Row ? control.Row->Value : uint16_t{0}};
+  return {control.PageId, control.Key, control.SecondKey, control.Row ? control.Row->Value : uint16_t{0},
+          control.QuestionId};
 }
 
 void ShowHelp(const std::shared_ptr<CONTROL_INFO>& control) {
@@ -132,11 +139,22 @@ void HideFormPages() {
   }
 }
 
-void FocusRow(LAYOUT_NODE& page, const std::optional<RowKey>& wanted) {
-  LAYOUT_NODE* focus = nullptr;
+// A driver may lay its form out anew after a change, and then the place of an opcode names another question:
+// a question that has moved is followed.
+LAYOUT_NODE* FindRow(LAYOUT_NODE& page, const RowKey& wanted) {
+  LAYOUT_NODE* moved = nullptr;
   for (const auto& row : FindNodeById(page, Rows)->Children) {
-    if (row->Item.Control && KeyOf(*row->Item.Control) == wanted) focus = FindFocusableNode(*row);
+    if (!row->Item.Control) continue;
+    const RowKey key = KeyOf(*row->Item.Control);
+    if (key == wanted) return row.Get();
+    if (moved == nullptr && wanted.IsSameQuestion(key)) moved = row.Get();
   }
+  return moved;
+}
+
+void FocusRow(LAYOUT_NODE& page, const std::optional<RowKey>& wanted) {
+  LAYOUT_NODE* row = wanted ? FindRow(page, *wanted) : nullptr;
+  LAYOUT_NODE* focus = row != nullptr ? FindFocusableNode(*row) : nullptr;
   if (focus == nullptr) focus = FindFocusableNode(page);
   if (focus != nullptr) FocusNode(*focus);
 }

@@ -289,4 +289,46 @@ TEST_F(ForeignForms, TheEditBoxKeepsToTheCallersBuffer) {
   EXPECT_EQ(FocusedText(), "First");
 }
 
+TEST_F(ForeignForms, SignedAndHexadecimalNumbersAreShownAndSteppedAsTheirDriverMeansThem) {
+  driver_.Storage[0] = 0xFB;
+  driver_.Storage[2] = 0x1F;
+  // From -10 to 10 in one byte, and from 0 to 0x300 in two, shown in hexadecimal.
+  constexpr size_t kFlags = sizeof(EFI_IFR_OP_HEADER) + sizeof(EFI_IFR_QUESTION_HEADER);
+  ifr::Ops small = ifr::Numeric({.Id = 1, .Prompt = first_}, {}, EFI_IFR_TYPE_NUM_SIZE_8, 10);
+  small[kFlags] = EFI_IFR_TYPE_NUM_SIZE_8 | EFI_IFR_DISPLAY_INT_DEC;
+  small[kFlags + 1] = static_cast<uint8_t>(-10);
+  ifr::Ops hex = ifr::Numeric({.Id = 2, .Offset = 2, .Prompt = second_}, {}, EFI_IFR_TYPE_NUM_SIZE_16, 0x300);
+  hex[kFlags] = EFI_IFR_TYPE_NUM_SIZE_16 | EFI_IFR_DISPLAY_UINT_HEX;
+  Open({ifr::Form(1, {small, hex})});
+  EXPECT_EQ(ValueOf(u"First"), "-5");
+  EXPECT_EQ(ValueOf(u"Second"), "1F");
+
+  Enter("Second", u"2aB");
+  EXPECT_EQ(ReadControlNumber(driver_.Control(2)), 0x2ABu);
+  GoTo("First");
+  for (int step = 0; step < 9; ++step) host::Press(u'-');
+  host::Press(host::kEnter);
+  EXPECT_EQ(ValueOf(u"First"), "-10");
+  EXPECT_EQ(ReadControlNumber(driver_.Control(1)), 0xF6u);
+}
+
+TEST_F(ForeignForms, AChangeAfterWhichTheDriverLaysItsFormOutAnewKeepsTheFocusOnItsQuestion) {
+  const auto choice = ifr::OneOf({.Id = 1, .Flags = ifr::kInteractive, .Prompt = first_},
+                                 {ifr::Option(0, 0, EFI_IFR_TYPE_NUM_SIZE_8, first_),
+                                  ifr::Option(1, 0, EFI_IFR_TYPE_NUM_SIZE_8, second_)});
+  const auto number = ifr::Numeric({.Id = 2, .Offset = 1, .Prompt = second_});
+  const EFI_STRING_ID added = driver_.AddString(u"Added");
+  driver_.OnCallback = [&](const FormsDriver::Call& call) {
+    // As a driver does that shows more settings for the option chosen: its form gains a row above.
+    if (call.Action == EFI_BROWSER_ACTION_CHANGED && call.Value->U8 == 1)
+      driver_.Publish(
+          {ifr::Form(1, {ifr::Checkbox({.Id = 3, .Offset = 3, .Prompt = added}), choice, number})});
+    return EFI_SUCCESS;
+  };
+  Open({ifr::Form(1, {choice, number})});
+  Pick("First", u"Second");
+  ASSERT_TRUE(host::RunUntil([] { return Shows(u"Added"); }, 1s));
+  EXPECT_EQ(FocusedText(), "First");
+}
+
 }  // namespace
