@@ -116,7 +116,7 @@ size_t FailEachPoolAllocation(const std::function<void()>& road, Refusal refusal
   return total;
 }
 
-bool LeaksNothing() {
+void AwaitEndOfReturnedFirmware() {
   const auto threads = [] {
     const std::filesystem::directory_iterator tasks("/proc/self/task");
     return std::distance(begin(tasks), end(tasks));
@@ -124,6 +124,10 @@ bool LeaksNothing() {
   // A halted firmware stays parked, and is stopped for the check like any sleeping thread.
   for (int tries = 0; tries < 1000 && host::State() != host::FirmwareState::Halted && threads() > 1; ++tries)
     std::this_thread::sleep_for(1ms);
+}
+
+bool LeaksNothing() {
+  AwaitEndOfReturnedFirmware();
   return __lsan_do_recoverable_leak_check() == 0;
 }
 

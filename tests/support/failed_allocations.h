@@ -19,8 +19,11 @@ enum class Refusal { OnlyThatOne, ThatAndEveryLater };
 // allocations the road makes.
 size_t FailEachPoolAllocation(const std::function<void()>& road, Refusal refusal);
 
-// LeakSanitizer's check, once a firmware thread that has returned is gone: one that is ending cannot be
-// stopped for the check, and what it still holds would pass for leaked.
+// Waits until the thread of a firmware that has returned is gone. Call it before a fork too: the sanitizers
+// would take the child for one that has the ending thread, and cannot stop it for a leak check.
+void AwaitEndOfReturnedFirmware();
+
+// LeakSanitizer's check, once a returned firmware's thread is gone.
 bool LeaksNothing();
 
 // Runs a direct call on the firmware's thread, so that the driver may stop in it. Gives how it ended.

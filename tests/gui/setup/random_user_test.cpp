@@ -158,6 +158,7 @@ class RandomUser : public SetupFixture {
     if (Below(kVisitsPerFailedAllocation) != 0) return;
     enum : int { kLeft, kBroken, kStopped };
     const size_t successes = Below(kFailedAllocationRange);
+    AwaitEndOfReturnedFirmware();
     std::fflush(nullptr);
     const pid_t child = fork();
     if (child == 0) {
