@@ -15,6 +15,7 @@
 #include "platform/support/config_hex.h"
 #include "platform/support/protocols.h"
 #include "platform/support/scope.h"
+#include "platform/support/services.h"
 #include "platform/support/strings.h"
 #include "platform/uefi/simple_text_input.h"
 
@@ -31,6 +32,8 @@ EFI_STATUS RunSetupFor(SendFormRequest request) {
   const ScopeExit raise_again([callers_tpl] { gBS->RaiseTPL(callers_tpl); });
 
   UpdateTitleStrings();
+  // What is left of the taps that asked for setup; a reset with keys waiting would take seconds.
+  DropTypedKeys();
   if (gST->ConIn != nullptr) gST->ConIn->Reset(gST->ConIn, false);
   const ScopedValue keep_request(gEnterSetupRequested, bool{gEnterSetupRequested});
   const ScopedValue only_these_forms(gSendFormRequest, std::move(request));

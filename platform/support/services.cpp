@@ -3,6 +3,7 @@
 #include <span>
 
 #include "platform/hardware/hardware.h"
+#include "platform/uefi/simple_text_input.h"
 #include "platform/uefi/simple_text_output.h"
 
 EFI_HANDLE gImageHandle;
@@ -29,6 +30,13 @@ void* GetConfigurationTable(const EFI_GUID& guid) {
     if (entry.VendorGuid == guid) return entry.VendorTable;
   }
   return nullptr;
+}
+
+void DropTypedKeys() {
+  constexpr int kMostKeys = 64;
+  EFI_INPUT_KEY key;
+  for (int read = 0; gST->ConIn != nullptr && read < kMostKeys; ++read)
+    if (EFI_ERROR(gST->ConIn->ReadKeyStroke(gST->ConIn, &key))) return;
 }
 
 void StopWithMessage(const char16_t* reason) {

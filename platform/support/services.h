@@ -16,5 +16,9 @@ void UpdateTableChecksum(EFI_TABLE_HEADER& header);
 // Null when the system table lists no such table.
 void* GetConfigurationTable(const EFI_GUID& guid);
 
+// Reads away what was typed so far on the console input, at most a bound of keys, so that a keyboard that
+// never runs dry cannot hold the caller up. A keyboard reset with keys waiting makes the user wait seconds.
+void DropTypedKeys();
+
 // Shows the reason on the console and halts. For states from which going on could damage stored settings.
 [[noreturn]] void StopWithMessage(const char16_t* reason);

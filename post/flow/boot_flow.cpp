@@ -9,6 +9,7 @@
 #include "platform/support/event.h"
 #include "platform/support/protocols.h"
 #include "platform/support/scope.h"
+#include "platform/support/services.h"
 #include "platform/support/variables.h"
 #include "platform/uefi/simple_text_input.h"
 #include "post/boot/boot_options.h"
@@ -100,6 +101,8 @@ EFI_STATUS RunSetupIfRequested(EFI_STATUS status_without_setup) {
   const ScopedValue messages(gPostMessagesEnabled, false);
   const ScopedValue active(gGraphicalSetupActive, true);
   if (gPostState != POST_STATE_ENTERING_BOOT_MENU) gPostState = POST_STATE_ENTERING_SETUP;
+  // What is left of the taps that asked for setup; a reset with keys waiting would take seconds.
+  DropTypedKeys();
   if (gST->ConIn != nullptr) gST->ConIn->Reset(gST->ConIn, false);
   const EFI_STATUS status = RunGraphicalSetup();
   SignalProtocolEvent(SETUP_LEFT_GUID);

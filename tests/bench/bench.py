@@ -12,7 +12,7 @@ from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parents[1] / "vm"))
 
-from harness import FIRMWARE, VirtualMachine
+from harness import FIRMWARE, SETUP_ENTERED, VirtualMachine
 from machine import MIB, ROOT
 
 M = 1_000_000
@@ -40,7 +40,10 @@ class BenchMachine(VirtualMachine):
         return [self.key(name) for name in names]
 
     def open_setup(self):
-        self.enter_setup()
+        """Taps the setup key as a user does, several times a second, so that taps are still waiting when
+        POST turns to setup."""
+        self.wait_for_log("board: ready")
+        self.wait_for_log(SETUP_ENTERED, meanwhile=lambda: [self.press("f2") for _ in range(4)])
         return self.reading()
 
 

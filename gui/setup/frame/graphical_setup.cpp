@@ -54,16 +54,6 @@ POST_MANAGER_PROTOCOL WithGraphicalPopups(POST_MANAGER_PROTOCOL manager) {
   return manager;
 }
 
-// Reads away what was typed so far. Resetting the keyboards would do the same at the cost of a device reset
-// each, which a USB keyboard makes the user wait for. The bound keeps a keyboard that never runs dry from
-// holding setup up.
-void DropTypedKeys() {
-  constexpr int kMostKeys = 64;
-  EFI_INPUT_KEY key;
-  for (int read = 0; gST->ConIn != nullptr && read < kMostKeys; ++read)
-    if (EFI_ERROR(gST->ConIn->ReadKeyStroke(gST->ConIn, &key))) return;
-}
-
 void RunSetupDesktop() {
   const ScopedValue popups(gPostManager, WithGraphicalPopups(gPostManager));
   ConnectFrontEnds();
