@@ -171,32 +171,33 @@ def test_fixed_address_with_a_silent_name_server_and_a_failing_web_server(vm, in
     assert sum(TCP in frame and frame[TCP].flags == "S" for frame in internet.frames()) == 1
 
 
+def dial(vm, password):
+    vm.wait_for_text("Network Connection")
+    vm.press("right", "ret", "ret")
+    vm.wait_for_text("Account")
+    vm.type("me")
+    vm.press("tab")
+    vm.type(password)
+    vm.click(*OK_BUTTON)
+
+
 def test_pppoe_carries_a_download(vm, internet):
     password = "0123456789abcdefghij0123456789abcdefghij"
-
-    def dial(password):
-        vm.wait_for_text("Network Connection")
-        vm.press("right", "ret", "ret")
-        vm.wait_for_text("Account")
-        vm.type("me")
-        vm.press("tab")
-        vm.type(password)
-        vm.click(*OK_BUTTON)
 
     content = random.Random(1).randbytes(3 << 20)
     internet.publish_index((1203, "/pub/NEW.zip"))
     internet.publish_zip("pub/NEW.zip", "NOISE.CAP", content)
     open_connection_page(vm, internet, drive_arguments(vm.stick, "usb"))
-    dial("a")
+    dial(vm, "a")
     acknowledge(vm, "Connection Failed")
     assert sum(ppp.PPPoED in frame and frame.code == PADI for frame in internet.frames()) == 6
 
     internet.start_concentrator("me", password, "chap", "chap", "pap")
     reenter(vm, "Offline")
-    dial("wrong")
+    dial(vm, "wrong")
     acknowledge(vm, "Connection Failed")
     reenter(vm, "Offline")
-    dial(password)
+    dial(vm, password)
     acknowledge(vm, "NEW.zip")
     acknowledge(vm, "not a UEFI BIOS")
     assert vm.stick.get("NOISE.CAP") == content
@@ -207,7 +208,7 @@ def test_pppoe_carries_a_download(vm, internet):
     acknowledge(vm, "File not found")
     internet.publish_index((1201, "/pub/SAME.zip"))
     reenter(vm, "Offline")
-    dial(password)
+    dial(vm, password)
     acknowledge(vm, "already up to date")
 
     frames = internet.frames()
@@ -215,3 +216,12 @@ def test_pppoe_carries_a_download(vm, internet):
     assert any(ppp.PPP_LCP_Echo in frame and frame[ppp.PPP_LCP_Echo].code == ECHO_REPLY for frame in frames)
     trace = vm.log_text().lower()
     assert password not in trace and password[:4].encode().hex(" ") not in trace
+
+
+def test_pppoe_finds_its_concentrator_behind_a_dead_adapter(vm, internet):
+    internet.publish_index((1201, "/pub/SAME.zip"))
+    internet.start_concentrator("me", "secret", "chap")
+    open_connection_page(vm, internet, drive_arguments(vm.stick, "usb"), behind_a_dead_one=True)
+    dial(vm, "secret")
+    acknowledge(vm, "already up to date")
+    assert any(ppp.PPP_CHAP in frame for frame in internet.frames())
