@@ -88,10 +88,17 @@ enum class Gate : uint32_t { Boot, Setup };
   while (true) WaitForPromptKey();
 }
 
+// Everything but the restricted level counts as the administrator's, so any answer that is not one of the
+// two levels is a failed prompt.
+SYSTEM_ACCESS_LEVEL KnownLevel(uint32_t level) {
+  const bool known = level == ACCESS_LEVEL_USER || level == ACCESS_LEVEL_ADMINISTRATOR;
+  return known ? SYSTEM_ACCESS_LEVEL{level} : ACCESS_LEVEL_UNDECIDED;
+}
+
 void DemandPassword(Gate gate) {
   size_t tries = kTries;
   if (const auto* provider = ConnectPostUiProvider()) {
-    SetSystemAccess(SYSTEM_ACCESS_LEVEL{provider->PasswordPrompt(static_cast<uint32_t>(gate), &tries)});
+    SetSystemAccess(KnownLevel(provider->PasswordPrompt(static_cast<uint32_t>(gate), &tries)));
   } else {
     PromptBootPassword(tries);
   }

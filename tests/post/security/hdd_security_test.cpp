@@ -2,8 +2,10 @@
 
 #include "board/storage/drive_security.h"
 #include "engine/data/setup_tables.h"
+#include "engine/library/hii_strings.h"
 #include "engine/variables/variable_cache.h"
 #include "generated/board_variables.h"
+#include "generated/strings.h"
 #include "platform/support/protocols.h"
 #include "platform/support/variables.h"
 #include "post/hooks/sata_reset.h"
@@ -16,6 +18,7 @@
 #include "tests/host/text_console.h"
 #include "tests/host/variables.h"
 #include "tests/support/boot_targets.h"
+#include "tests/support/post_ui_provider.h"
 #include "tests/support/reference_board.h"
 
 namespace {
@@ -32,6 +35,12 @@ class HddSecurityTest : public Test {
   }
 
   static void PowerOnLocked() {
+    PrepareLockedDrive();
+    StartPost();
+    Expect(u"P2:VEMO SSD");
+  }
+
+  static void PrepareLockedDrive() {
     host::RunEarlierBoot([] {
       StartDriverWithDrive();
       ASSERT_TRUE(SetHddPassword(0, u"user", HddPasswordType::User));
@@ -41,8 +50,6 @@ class HddSecurityTest : public Test {
     StoreBootTimeout(1);
     AddBootTarget(1, {.ExitStatus = EFI_ABORTED});
     AddBootTarget(2);
-    StartPost();
-    Expect(u"P2:VEMO SSD");
   }
 
   static void Expect(std::u16string_view text) {
@@ -115,5 +122,62 @@ TEST_F(HddSecurityTest, ADriveThatHasHadEnoughAsksForAPowerCycle) {
   host::Type(u"a\r\r");
   Expect(u"Power-off the system and then power it on to unlock the drive");
 }
+
+// Another driver draws the drive's prompt and reads the typing; the drive alone judges what was typed.
+struct ProviderTyping {
+  std::vector<std::pair<EFI_STATUS, std::u16string>> Typed;
+  bool Locked;
+  size_t Reads;
+};
+
+class ProviderHddTest : public HddSecurityTest, public WithParamInterface<ProviderTyping> {
+ protected:
+  static void InstallProvider() {
+    static POST_UI_PROVIDER_PROTOCOL provider{
+        // Esc once the test's typing is used up.
+        .ReadMaskedText = [](char16_t* buffer, size_t maximum, size_t, size_t, size_t) -> EFI_STATUS {
+          const auto& typed = GetParam().Typed;
+          if (reads_ >= typed.size()) return ++reads_, EFI_ABORTED;
+          const auto& [status, text] = typed[reads_++];
+          text.copy(buffer, maximum);
+          return status;
+        },
+        .DrawPromptBox =
+            [](EFI_STRING_ID title, size_t, size_t* column, size_t* row) {
+              titles_.push_back(GetText(title));
+              *column = 20;
+              *row = 10;
+            },
+        .ShowPromptMessage = [](size_t, EFI_STRING_ID message, size_t, size_t,
+                                BOOLEAN) { messages_.push_back(message); },
+    };
+    InstallPostUiProvider(provider);
+  }
+
+  static inline size_t reads_ = 0;
+  static inline std::vector<std::u16string> titles_;
+  static inline std::vector<EFI_STRING_ID> messages_;
+};
+
+TEST_P(ProviderHddTest, AnswersOnlyWhatTheDriveAccepts) {
+  PrepareLockedDrive();
+  InstallProvider();
+  StartPost();
+  EXPECT_EQ(host::RunToEnd(), host::FirmwareState::Halted);
+  EXPECT_EQ(IsLocked(), GetParam().Locked);
+  EXPECT_EQ(reads_, GetParam().Reads);
+  EXPECT_THAT(titles_, Contains(u"P2:VEMO SSD"));
+  EXPECT_EQ(std::ranges::count(messages_, STR_HDD_LOCKED), GetParam().Locked ? 1 : 0);
+  EXPECT_FALSE(host::ConsoleShows(u"VEMO SSD"));
+  EXPECT_THAT(StartedOptions(), ElementsAre(1, 2));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Typing, ProviderHddTest,
+    Values(ProviderTyping{{{EFI_SUCCESS, u"wrong"}, {EFI_SUCCESS, u"User"}}, false, 2},
+           ProviderTyping{{{EFI_ABORTED, u""}, {EFI_SUCCESS, u"master"}}, false, 2},
+           // A failed read does not count as typing, even with the right text in the buffer.
+           ProviderTyping{{{EFI_DEVICE_ERROR, u"user"}, {EFI_TIMEOUT, u"master"}}, true, 2},
+           ProviderTyping{std::vector(6, std::pair{EFI_SUCCESS, std::u16string(u"guess")}), true, 5}));
 
 }  // namespace

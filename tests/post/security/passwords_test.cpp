@@ -15,6 +15,7 @@
 #include "tests/host/text_console.h"
 #include "tests/host/variables.h"
 #include "tests/support/boot_targets.h"
+#include "tests/support/post_ui_provider.h"
 #include "tests/support/reference_board.h"
 
 namespace {
@@ -162,6 +163,61 @@ TEST_F(PasswordsTest, ALoneAdministratorPasswordGuardsOnlySetup) {
   uint32_t attributes = 0;
   ReadVariable(ENGINE_SETUP_DATA::kName, ENGINE_SETUP_DATA::kGuid, &attributes);
   EXPECT_EQ(attributes, kVariableStoredBootTime);
+}
+
+// Another driver asks for the password, and the engine takes the level it answers.
+class ProviderPasswordsTest : public PasswordsTest {
+ protected:
+  static void InstallProvider(uint32_t level) {
+    answer_ = level;
+    static POST_UI_PROVIDER_PROTOCOL provider{.PasswordPrompt = [](uint32_t gate, size_t* tries) {
+      asked_.emplace_back(gate, *tries);
+      return answer_;
+    }};
+    InstallPostUiProvider(provider);
+  }
+
+  static inline uint32_t answer_ = 0;
+  static inline std::vector<std::pair<uint32_t, size_t>> asked_;
+};
+
+struct ProviderAnswer {
+  uint32_t Level;
+  std::optional<uint8_t> SystemAccess;
+};
+
+class ProviderLevelTest : public ProviderPasswordsTest, public WithParamInterface<ProviderAnswer> {};
+
+TEST_P(ProviderLevelTest, OnlyALevelTheEngineKnowsOpensTheMachine) {
+  InstallBoth();
+  InstallProvider(GetParam().Level);
+  StartPost();
+  host::RunFor(10s);
+  EXPECT_THAT(asked_, ElementsAre(Pair(0, 3)));
+  EXPECT_FALSE(host::ConsoleShows(u"Enter Password"));
+  EXPECT_EQ(SystemAccess(), GetParam().SystemAccess);
+  if (GetParam().SystemAccess) {
+    EXPECT_EQ(host::RunToEnd(), host::FirmwareState::Halted);
+    EXPECT_THAT(StartedOptions(), ElementsAre(1));
+  } else {
+    EXPECT_EQ(gSystemAccessLevel, ACCESS_LEVEL_UNDECIDED);
+    EXPECT_THAT(StartedOptions(), IsEmpty());
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, ProviderLevelTest,
+                         Values(ProviderAnswer{ACCESS_LEVEL_USER, 1},
+                                ProviderAnswer{ACCESS_LEVEL_ADMINISTRATOR, 0},
+                                ProviderAnswer{ACCESS_LEVEL_UNDECIDED, std::nullopt},
+                                ProviderAnswer{3, std::nullopt}, ProviderAnswer{UINT32_MAX, std::nullopt}));
+
+TEST_F(ProviderPasswordsTest, TheSetupGateAsksTheProviderForTheSetupPassword) {
+  Install({}, EncodePasswordCopy(u"a", kSlotSize));
+  StartDriver();
+  InstallProvider(ACCESS_LEVEL_USER);
+  CheckSetupEntryPassword();
+  EXPECT_THAT(asked_, ElementsAre(Pair(1, 3)));
+  EXPECT_EQ(gSystemAccessLevel, ACCESS_LEVEL_USER);
 }
 
 }  // namespace
