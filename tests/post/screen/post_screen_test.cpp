@@ -18,11 +18,16 @@
 #include "platform/support/protocols.h"
 #include "platform/support/variables.h"
 #include "platform/uefi/firmware_volume2.h"
+#include "post/boot/boot_options.h"
+#include "post/boot/launch.h"
 #include "post/graphics/boot_graphics_table.h"
 #include "post/post_manager.h"
 #include "tests/host/graphics.h"
+#include "tests/host/handles.h"
+#include "tests/host/images.h"
 #include "tests/host/keyboard.h"
 #include "tests/host/text_console.h"
+#include "tests/support/boot_targets.h"
 #include "tests/support/reference_board.h"
 #include "tests/support/sample_pictures.h"
 
@@ -59,6 +64,11 @@ class PostScreenTest : public testing::Test {
   static std::array<size_t, 4> LastBlt() {
     const host::BltRectangle blt = host::Blts().back();
     return {blt.X, blt.Y, blt.Width, blt.Height};
+  }
+
+  static std::pair<size_t, size_t> LogoCentre() {
+    const auto [width, height] = host::ScreenSize();
+    return {width / 2, height * 382 / 1000};
   }
 
   static uint8_t Sum(ByteSpan bytes) { return std::accumulate(bytes.begin(), bytes.end(), 0); }
@@ -229,6 +239,53 @@ TEST_F(PostScreenTest, TheVersionLineComesFromTheFirmwaresRecord) {
     return EFI_SUCCESS;
   };
   EXPECT_EQ(FormatFirmwareVersionString(u"%x"), std::nullopt);
+}
+
+// A shell takes over from the logo: it finds a blank text console with a cursor, and the table no longer
+// claims the logo. Only the first of its two protocols counts, and only while it is being started.
+TEST_F(PostScreenTest, AShellStartsOnABlankTextConsole) {
+  static constexpr EFI_GUID kShellInterface = "47C7B223-C42A-11D2-8E57-00A0C969723B"_guid;
+  static constexpr EFI_GUID kShell = "6302D008-7F9B-4F30-87AC-60C9FEF5DA4E"_guid;
+  static const auto install = [](const EFI_GUID& guid) {
+    static uint8_t interface = 0;
+    EFI_HANDLE handle = nullptr;
+    gBS->InstallProtocolInterface(&handle, &guid, EFI_NATIVE_INTERFACE, &interface);
+  };
+  static bool logo_left = false;
+  static bool cursor_shown = false;
+  static const auto write = [](const char16_t* text) { gST->ConOut->OutputString(gST->ConOut, text); };
+
+  ShowInMode(PostLogoMode::FitToScreen);
+  ASSERT_NE(host::ScreenPixel(LogoCentre().first, LogoCentre().second), kBlack);
+  AddBootTarget(1, {.ExitStatus = EFI_ABORTED});
+  host::Drive& drive = host::Drive::Attach(host::PciPath(8));
+  const ByteVector shell = ByteWriter().AsciiString("shell").Take();
+  drive.AddFile(u"\\shell.efi", shell);
+  host::RegisterImage(shell, {[](EFI_HANDLE, EFI_LOADED_IMAGE_PROTOCOL&) {
+                        write(u"not yet a shell");
+                        install(kShellInterface);
+                        logo_left = !host::ConsoleShows(u"not yet a shell") && gPublished->Status == 0 &&
+                                    host::ScreenPixel(LogoCentre().first, LogoCentre().second) == kBlack;
+                        cursor_shown = gST->ConOut->Mode->CursorVisible;
+                        write(u"Shell> ");
+                        install(kShell);
+                        return EFI_SUCCESS;
+                      }});
+  StoreBootOption(2, {LOAD_OPTION_ACTIVE,
+                      u"Shell",
+                      ToVector(CreateFileDevicePath(drive.Handle, u"\\shell.efi").Bytes()),
+                      {}});
+  LoadBootOptions();
+
+  EXPECT_EQ(BootOptionByNumber(2), EFI_SUCCESS);
+  EXPECT_TRUE(logo_left);
+  EXPECT_TRUE(cursor_shown);
+  EXPECT_TRUE(host::ConsoleShows(u"Shell> "));
+
+  BootOptionByNumber(1);
+  write(u"after a loader");
+  install(kShellInterface);
+  EXPECT_TRUE(host::ConsoleShows(u"after a loader"));
 }
 
 }  // namespace
