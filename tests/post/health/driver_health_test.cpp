@@ -6,6 +6,7 @@
 #include "generated/strings.h"
 #include "platform/support/protocols.h"
 #include "platform/support/variables.h"
+#include "platform/uefi/driver_binding.h"
 #include "platform/uefi/driver_health.h"
 #include "post/health/boot_device_repair.h"
 #include "post/health/driver_health.h"
@@ -118,6 +119,43 @@ TEST_F(DriverHealthTest, ABootDeviceIsRepairedByTheDriverThatManagesIt) {
   Manage(controller_, EFI_DEVICE_PATH_PROTOCOL::kGuid, driver_);
   EXPECT_EQ(RepairBootDeviceDriverHealth(file), EFI_SUCCESS);
   EXPECT_EQ(state_, EfiDriverHealthStatusHealthy);
+}
+
+// The driver keeps asking for a reconnect: each one needs the user's consent, and it is made once.
+TEST_F(DriverHealthTest, AReconnectIsConsentedToEachTimeAndMadeOnce) {
+  static std::vector<std::string> log;
+  static std::vector<uint8_t> answers = {kButtonCancelOrNo, kButtonOkOrYes, kButtonOkOrYes};
+  static EFI_DRIVER_BINDING_PROTOCOL binding{
+      .Supported = [](auto, EFI_HANDLE controller,
+                      auto) { return controller == controller_ ? EFI_SUCCESS : EFI_UNSUPPORTED; },
+      .Start =
+          [](auto, EFI_HANDLE controller, auto) {
+            log.emplace_back("start");
+            Manage(controller, EFI_DEVICE_PATH_PROTOCOL::kGuid, driver_);
+            return EFI_SUCCESS;
+          },
+      .Stop =
+          [](auto, EFI_HANDLE controller, auto, auto) {
+            log.emplace_back("stop");
+            return gBS->CloseProtocol(controller, &EFI_DEVICE_PATH_PROTOCOL::kGuid, driver_, controller);
+          },
+  };
+  InstallProtocol(driver_, binding);
+  Manage(controller_, EFI_DEVICE_PATH_PROTOCOL::kGuid, driver_);
+  gPostManager.ShowPostMessageBox = [](const char16_t*, const char16_t* message, MESSAGE_BOX_TYPE type,
+                                       uint8_t* button) {
+    log.emplace_back(type == MESSAGE_BOX_OK_CANCEL ? "box" : "other box");
+    shown_ = message;
+    *button = answers.at(std::ranges::count(log, "box") - 1);
+    return EFI_SUCCESS;
+  };
+
+  state_ = EfiDriverHealthStatusReconnectRequired;
+  RefreshDriverHealthControllers(1);
+  EXPECT_TRUE(GetDriverHealthControllerText(0)->ends_with(u"     Reconnect Required"));
+  for (size_t i = 0; i < answers.size(); ++i) RunDriverHealthAction(control_, 0);
+  EXPECT_EQ(shown_, u"Proceed with Reconnecting the Controller");
+  EXPECT_THAT(log, ElementsAre("box", "box", "stop", "start", "box", "stop", "start"));
 }
 
 }  // namespace
