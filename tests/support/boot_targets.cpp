@@ -19,6 +19,7 @@ constexpr uint8_t kLoaderDriveSlot = 9;
 
 struct NamedDrive : EFI_DISK_INFO_PROTOCOL, EFI_COMPONENT_NAME2_PROTOCOL {
   uint32_t Port;
+  uint32_t Device;
   const char16_t* Model;
 };
 
@@ -87,15 +88,16 @@ host::Drive& AttachPartitionedDisk(const DevicePath& disk, uint8_t signature) {
   return partition;
 }
 
-void DescribeSataDrive(EFI_HANDLE drive, uint32_t port, const char16_t* model) {
+void DescribeSataDrive(EFI_HANDLE drive, uint32_t port, const char16_t* model, uint32_t device) {
   static std::deque<NamedDrive> drives;
   NamedDrive& named = drives.emplace_back();
   named.Port = port;
+  named.Device = device;
   named.Model = model;
   named.Identify = [](EFI_DISK_INFO_PROTOCOL*, void*, uint32_t*) { return EFI_SUCCESS; };
   named.WhichIde = [](EFI_DISK_INFO_PROTOCOL* self, uint32_t* channel, uint32_t* device) {
     *channel = static_cast<NamedDrive*>(self)->Port;
-    *device = 0;
+    *device = static_cast<NamedDrive*>(self)->Device;
     return EFI_SUCCESS;
   };
   named.GetControllerName = [](EFI_COMPONENT_NAME2_PROTOCOL* self, EFI_HANDLE, EFI_HANDLE, const char*,

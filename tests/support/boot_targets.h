@@ -38,8 +38,8 @@ host::Drive& AttachPartitionedDisk(const DevicePath& disk, uint8_t signature);
 // PartitionPath(signature) alone is the short form of that partition.
 DevicePath PartitionPath(uint8_t signature, const DevicePath& disk = {});
 
-// Lets the drive say which SATA port it is on, and gives it a model name.
-void DescribeSataDrive(EFI_HANDLE drive, uint32_t port, const char16_t* model);
+// Lets the drive say which SATA port (or IDE channel and device) it is on, and gives it a model name.
+void DescribeSataDrive(EFI_HANDLE drive, uint32_t port, const char16_t* model, uint32_t device = 0);
 
 // After StartBoard.
 void StoreBootTimeout(uint16_t seconds);

@@ -35,7 +35,16 @@ struct PortCase {
   uint16_t Channel;
   uint8_t Pins;
   std::u16string Name;
+  // A controller in IDE mode puts the drive behind an ATAPI node, by channel and device.
+  uint8_t Bus = MSG_SATA_DP;
+  uint8_t Device = 0;
 };
+
+DevicePath DiskNode(const DevicePath& controller, const PortCase& disk) {
+  if (disk.Bus != MSG_ATAPI_DP) return SataNode(controller, disk.Channel);
+  return AppendDevicePathNode(controller.Bytes(), MESSAGING_DEVICE_PATH, MSG_ATAPI_DP,
+                              ByteWriter().Write(uint8_t(disk.Channel)).Write(disk.Device).Fill(2).View());
+}
 
 class PortLabelTest : public TestWithParam<PortCase> {};
 
@@ -51,8 +60,8 @@ TEST_P(PortLabelTest, NamesTheConnector) {
   const DevicePath controller = PciNode(0, GetParam().Function);
   EFI_HANDLE controller_handle = host::NewDeviceHandle(controller);
   InstallProtocol(controller_handle, pci);
-  const host::Drive& partition = AttachPartitionedDisk(SataNode(controller, GetParam().Channel), 1);
-  DescribeSataDrive(TrimToBlockIoParent(partition.Handle), GetParam().Channel, u"SSD   ");
+  const host::Drive& partition = AttachPartitionedDisk(DiskNode(controller, GetParam()), 1);
+  DescribeSataDrive(TrimToBlockIoParent(partition.Handle), GetParam().Channel, u"SSD   ", GetParam().Device);
   EXPECT_EQ(BuildBootDeviceNameWithPort(PartitionPath(1), u"OS"), GetParam().Name);
 }
 
@@ -62,7 +71,11 @@ INSTANTIATE_TEST_SUITE_P(Wiring, PortLabelTest,
                                 PortCase{1, 0x43B81022, 4, 0, u"OS (M.2_2: SSD)"},
                                 PortCase{1, 0x43B81022, 6, 0, u"OS (SATA6G_7: SSD)"},
                                 PortCase{2, 0x79011022, 3, 0, u"OS (M.2_1: SSD)"},
-                                PortCase{2, 0x29228086, 3, 0, u"OS (SSD)"}));
+                                PortCase{2, 0x29228086, 3, 0, u"OS (SSD)"},
+                                PortCase{1, 0, 0, 0, u"OS (SATA6G_3: SSD)", MSG_ATAPI_DP, 1},
+                                PortCase{5, 0, 0, 0, u"OS (SATA6G_9: SSD)", MSG_ATAPI_DP, 1},
+                                PortCase{5, 0, 1, 0, u"OS (SATA6G_1: SSD)", MSG_ATAPI_DP, 1},
+                                PortCase{5, 0, 2, 0, u"OS (SSD)", MSG_ATAPI_DP, 1}));
 
 TEST(DeviceNamesTest, TheSizeIsTheWholeDisks) {
   StartDriver();
