@@ -80,6 +80,7 @@ void PowerOn() {
   InstallHiiFont();
   InstallConfigRouting();
   InstallCollation();
+  InstallDevicePathToText();
   gImageHandle = NewImageHandle();
 }
 

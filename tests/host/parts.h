@@ -19,6 +19,7 @@ void InstallHiiDatabase();
 void InstallHiiFont();
 void InstallConfigRouting();
 void InstallCollation();
+void InstallDevicePathToText();
 
 void ForgetProtocolNotifications(EFI_EVENT event);
 

@@ -98,6 +98,10 @@ Ops Date(Question question, uint8_t storage) {
   return Op(EFI_IFR_DATE_OP, HeaderOf(question), storage);
 }
 
+Ops Time(Question question, uint8_t storage) {
+  return Op(EFI_IFR_TIME_OP, HeaderOf(question), storage);
+}
+
 Ops Action(Question question) {
   return Op(EFI_IFR_ACTION_OP, HeaderOf(question));
 }
@@ -106,8 +110,19 @@ Ops Ref(EFI_FORM_ID form, Question question) {
   return Op(EFI_IFR_REF_OP, HeaderOf(question), form);
 }
 
-Ops Ref(const EFI_GUID& formset, EFI_FORM_ID form) {
-  return Op(EFI_IFR_REF_OP, HeaderOf({.Id = 0, .Store = kNoStore}), form, EFI_QUESTION_ID{0}, formset);
+Ops Ref(const EFI_GUID& formset, EFI_FORM_ID form, EFI_STRING_ID prompt) {
+  return Op(EFI_IFR_REF_OP, HeaderOf({.Id = 0, .Store = kNoStore, .Prompt = prompt}), form,
+            EFI_QUESTION_ID{0}, formset);
+}
+
+Ops RefToDevice(EFI_STRING_ID path, EFI_FORM_ID form, EFI_STRING_ID prompt) {
+  return Op(EFI_IFR_REF_OP, HeaderOf({.Id = 0, .Store = kNoStore, .Prompt = prompt}), form,
+            EFI_QUESTION_ID{0}, EFI_GUID{}, path);
+}
+
+Ops RefByValue(Question question, const EFI_HII_REF& target) {
+  return Scoped(Op(EFI_IFR_REF_OP, HeaderOf(question)),
+                {Op(EFI_IFR_DEFAULT_OP, EFI_HII_DEFAULT_CLASS_STANDARD, EFI_IFR_TYPE_REF, target)});
 }
 
 Ops Option(uint64_t value, uint8_t flags, uint8_t type, EFI_STRING_ID text) {
@@ -153,6 +168,10 @@ Ops Boolean(bool value) {
 
 Ops StringRef(EFI_STRING_ID id) {
   return Op(EFI_IFR_STRING_REF1_OP, id);
+}
+
+Ops QuestionOfDevice(EFI_STRING_ID path, EFI_QUESTION_ID question) {
+  return Join({Number(question), Op(EFI_IFR_QUESTION_REF3_OP, path)});
 }
 
 }  // namespace ifr

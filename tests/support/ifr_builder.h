@@ -60,9 +60,14 @@ Ops OrderedList(Question question, uint8_t places, const List& inside);
 Ops String(Question question, uint8_t longest, const List& inside = {});
 Ops Password(Question question, uint16_t longest);
 Ops Date(Question question, uint8_t storage = EFI_QF_STORAGE_NORMAL);
+Ops Time(Question question, uint8_t storage = EFI_QF_STORAGE_NORMAL);
 Ops Action(Question question);
 Ops Ref(EFI_FORM_ID form, Question question = {.Id = 0, .Store = kNoStore});
-Ops Ref(const EFI_GUID& formset, EFI_FORM_ID form);
+Ops Ref(const EFI_GUID& formset, EFI_FORM_ID form, EFI_STRING_ID prompt = kPrompt);
+// To a form of the package list of the device whose path has this text.
+Ops RefToDevice(EFI_STRING_ID path, EFI_FORM_ID form, EFI_STRING_ID prompt = kPrompt);
+// A reference whose target is its question's value, here its standard default.
+Ops RefByValue(Question question, const EFI_HII_REF& target);
 
 Ops Option(uint64_t value, uint8_t flags = 0, uint8_t type = EFI_IFR_TYPE_NUM_SIZE_8,
            EFI_STRING_ID text = kPrompt);
@@ -77,5 +82,7 @@ Ops Equals(EFI_QUESTION_ID question, uint16_t value);
 Ops Number(uint64_t value);
 Ops Boolean(bool value);
 Ops StringRef(EFI_STRING_ID id);
+// The value of a question of the formset of the device whose path has this text.
+Ops QuestionOfDevice(EFI_STRING_ID path, EFI_QUESTION_ID question);
 
 }  // namespace ifr

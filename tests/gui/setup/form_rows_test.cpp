@@ -331,4 +331,30 @@ TEST_F(ForeignForms, AChangeAfterWhichTheDriverLaysItsFormOutAnewKeepsTheFocusOn
   EXPECT_EQ(FocusedText(), "First");
 }
 
+TEST_F(ForeignForms, AWakeUpDateAndTimeShowAndSetTheAlarm) {
+  constexpr uint8_t kWakeUp = EFI_QF_STORAGE_WAKEUP;
+  Open({ifr::Form(
+      1, {ifr::Date({.Id = 1, .Flags = ifr::kInteractive, .Store = ifr::kNoStore, .Prompt = first_}, kWakeUp),
+          ifr::Time({.Id = 2, .Store = ifr::kNoStore, .Prompt = second_}, kWakeUp)})});
+  EXPECT_EQ(ValueOf(u"First"), "03/10/2024");
+  EXPECT_EQ(ValueOf(u"Second"), "06:00:00");
+
+  GoTo("First");
+  host::Press({host::kEnter, SCAN_UP, host::kEnter});
+  WaitForAnimations();
+  BOOLEAN enabled = false;
+  BOOLEAN pending = false;
+  EFI_TIME alarm{};
+  ASSERT_EQ(gRT->GetWakeupTime(&enabled, &pending, &alarm), EFI_SUCCESS);
+  EXPECT_TRUE(enabled);
+  char shown[16];
+  std::snprintf(shown, sizeof(shown), "%02u/%02u/%u", alarm.Month, alarm.Day, alarm.Year);
+  EXPECT_EQ(ValueOf(u"First"), shown);
+  EXPECT_NE(ValueOf(u"First"), "03/10/2024");
+  EXPECT_EQ(ValueOf(u"Second"), "06:00:00");
+  // The alarm is the question's storage: its driver is not told of the change, nor its store written.
+  EXPECT_EQ(driver_.Storage, ByteVector(16));
+  EXPECT_THAT(driver_.Actions, testing::Not(testing::Contains(EFI_BROWSER_ACTION_CHANGING)));
+}
+
 }  // namespace
