@@ -1,6 +1,7 @@
 #include "gui/toolkit/widgets/switch.h"
 
 #include "engine/library/hii_strings.h"
+#include "engine/library/languages.h"
 #include "generated/strings.h"
 #include "gui/toolkit/core/text_view.h"
 #include "gui/toolkit/display_scale.h"
@@ -47,11 +48,12 @@ void CSwitch::SetValue(ItemValue value) {
   CControl::SetValue(std::move(value));
   if (GetValue()) on_ = GetValue().Bytes().front() != 0;
   // The language may have changed.
-  ShowTexts();
+  if (texts_language_ != CurrentLanguage()) ShowTexts();
   RefreshStateColours();
 }
 
 void CSwitch::ShowTexts() {
+  texts_language_ = CurrentLanguage();
   const auto text = [this](EFI_STRING_ID on_off, EFI_STRING_ID pwm_dc) {
     return texts_ == SwitchTexts::None ? std::u16string()
                                        : GetText(texts_ == SwitchTexts::OnOff ? on_off : pwm_dc);

@@ -2,6 +2,8 @@
 // changes only when its owner sets the value.
 #pragma once
 
+#include <string>
+
 #include "gui/toolkit/widgets/control.h"
 
 class CSwitch : public CReactiveControl {
@@ -30,6 +32,8 @@ class CSwitch : public CReactiveControl {
   CTextView& on_text_;
   CTextView& off_text_;
   SwitchTexts texts_ = SwitchTexts::OnOff;
+  // The texts are fetched again only when it changes.
+  std::string texts_language_;
   PerLook<Picture> on_pictures_;
   PerLook<Picture> off_pictures_;
   bool on_ = false;
