@@ -1,5 +1,7 @@
 #include "engine/library/hii_strings.h"
 
+#include <algorithm>
+
 #include "engine/library/languages.h"
 #include "platform/support/pool.h"
 #include "platform/support/strings.h"
@@ -9,6 +11,9 @@ namespace {
 
 // The platform finds a string by walking its whole package, so the first try comes with room for most.
 constexpr size_t kUsualTextSize = 512;
+
+// The lists asked for while a LanguageListsKept lives; null otherwise.
+std::vector<std::pair<EFI_HII_HANDLE, std::string>>* gKeptLanguageLists;
 
 EFI_HII_HANDLE Resolve(EFI_HII_HANDLE handle) {
   return handle == OwnStringsHandle() ? gHiiHandle : handle;
@@ -87,12 +92,27 @@ std::string GetSupportedLanguages(EFI_HII_HANDLE handle) {
   std::string languages;
   handle = Resolve(handle);
   if (handle == nullptr || EFI_ERROR(LocateHiiProtocols())) return languages;
+  if (gKeptLanguageLists != nullptr) {
+    const auto kept =
+        std::ranges::find(*gKeptLanguageLists, handle, &std::pair<EFI_HII_HANDLE, std::string>::first);
+    if (kept != gKeptLanguageLists->end()) return kept->second;
+  }
   FetchGrowing(
       [&](uint8_t* buffer, size_t* size) {
         return gHiiString->GetLanguages(gHiiString, handle, reinterpret_cast<char*>(buffer), size);
       },
       [&](ByteSpan bytes) { languages = AsciiFromBytes(bytes); });
+  if (gKeptLanguageLists != nullptr) gKeptLanguageLists->emplace_back(handle, languages);
   return languages;
+}
+
+// An inner one leaves the lists to the outermost.
+LanguageListsKept::LanguageListsKept() {
+  if (gKeptLanguageLists == nullptr) gKeptLanguageLists = &lists_;
+}
+
+LanguageListsKept::~LanguageListsKept() {
+  if (gKeptLanguageLists == &lists_) gKeptLanguageLists = nullptr;
 }
 
 std::optional<std::u16string> GetHiiString(EFI_HII_HANDLE handle, EFI_STRING_ID id,

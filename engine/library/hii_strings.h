@@ -3,6 +3,8 @@
 
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/library/hii.h"
 
@@ -22,6 +24,19 @@ std::optional<std::u16string> LibGetString(EFI_HII_HANDLE handle, EFI_STRING_ID 
 
 // The package list's languages, ';'-separated; empty on failure.
 std::string GetSupportedLanguages(EFI_HII_HANDLE handle);
+
+// While one lives, each package list is asked for its languages once: for a pass over many strings, in which
+// no package list is added, updated or removed.
+class LanguageListsKept {
+ public:
+  LanguageListsKept();
+  ~LanguageListsKept();
+  LanguageListsKept(const LanguageListsKept&) = delete;
+  LanguageListsKept& operator=(const LanguageListsKept&) = delete;
+
+ private:
+  std::vector<std::pair<EFI_HII_HANDLE, std::string>> lists_;
+};
 
 // Id 0 makes a new string. These return the string's id, or kFailedStringId.
 EFI_STRING_ID SetStringForLanguage(EFI_HII_HANDLE handle, EFI_STRING_ID id, std::string_view language,

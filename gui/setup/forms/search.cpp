@@ -62,6 +62,7 @@ bool IsQueryLongEnough(std::u16string_view query) {
 
 std::vector<CONTROL_INFO*> CollectSearchMatches(std::u16string_view query) {
   const std::u16string upper_query = ToUpper(query);
+  const LanguageListsKept languages;
   std::vector<CONTROL_INFO*> matches;
   for (const PAGE_INFO& page : gPageTable) {
     if (!IsSearched(page)) continue;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/library/hii_strings.h"
 #include "gui/setup/dialogs/on_screen_keyboard.h"
 #include "gui/setup/frame/node_binding.h"
 #include "gui/toolkit/core/compositor.h"
@@ -164,6 +165,7 @@ void RunOnePass() {
 }
 
 void UpdateAllPageValues() {
+  const LanguageListsKept languages;
   for (const PageRecord& record : std::vector(gPages)) {
     if (record.OnScreen) UpdateAndRefresh(*record.Page);
   }
