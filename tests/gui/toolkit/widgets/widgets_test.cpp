@@ -1,4 +1,8 @@
+#include "engine/library/hii_strings.h"
+#include "engine/library/languages.h"
+#include "generated/strings.h"
 #include "gui/toolkit/core/root_controller.h"
+#include "gui/toolkit/core/text_view.h"
 #include "gui/toolkit/images/image_cache.h"
 #include "gui/toolkit/widgets/animated_image.h"
 #include "gui/toolkit/widgets/clock.h"
@@ -14,6 +18,7 @@
 #include "gui/toolkit/widgets/setting_item.h"
 #include "gui/toolkit/widgets/slider.h"
 #include "gui/toolkit/widgets/switch.h"
+#include "platform/support/scope.h"
 #include "tests/gui/toolkit/widget_fixture.h"
 
 namespace {
@@ -157,6 +162,22 @@ TEST_F(Widgets, ASwitchAsksForTheOtherHalfAndWaitsForItsOwner) {
   toggle.SetValue(ItemValue::FromNumber(1));
   PressKeys({u'+', u'-'});
   EXPECT_THAT(TakeNumbers(), ElementsAre(1, 1, 0, 0));
+}
+
+// A value change sets every switch's value again, and only a new language makes it fetch its texts.
+TEST_F(Widgets, ASwitchShowsItsTextsInTheLanguageOfTheLastValue) {
+  auto& toggle = Add<CSwitch>(page_, {kSwitchStyle, At(0, 0)}, VALUE_BOOLEAN, ItemValue::FromNumber(1));
+  const auto halves = [&] {
+    const CView* on = toggle.GetContentView().GetFirstChild();
+    return std::pair(static_cast<const CTextView*>(on->GetController())->GetText(),
+                     static_cast<const CTextView*>(on->GetNextSibling()->GetController())->GetText());
+  };
+  EXPECT_EQ(halves(), std::pair(GetText(STR_SWITCH_ON), GetText(STR_SWITCH_OFF)));
+  const auto english = halves();
+  const ScopedValue french(gCurrentLanguage, "fr-FR");
+  toggle.SetValue(ItemValue::FromNumber(0));
+  EXPECT_EQ(halves(), std::pair(GetText(STR_SWITCH_ON), GetText(STR_SWITCH_OFF)));
+  EXPECT_NE(halves(), english);
 }
 
 TEST_F(Widgets, AnEmptyListShowsItsFocusOnItsFrame) {
