@@ -113,7 +113,10 @@ EFI_STATUS InvalidateBootLogo() {
 EFI_STATUS ShareValues(POST_UI_PROVIDER_PROTOCOL& provider) {
   gSharedLanguages.clear();
   for (const LANGUAGE_ENTRY& language : gLanguages)
-    gSharedLanguages.push_back({language.Code.c_str(), language.Token});
+    gSharedLanguages.push_back({.Code = language.Code.c_str(),
+                                .UnicodeCode = language.UnicodeCode.c_str(),
+                                .Name = language.Name.c_str(),
+                                .Token = language.Token});
   gLanguageCount = gSharedLanguages.size();
 
   provider.SetSharedValue(SHARED_HII_HANDLE, true, gHiiHandle, nullptr);

@@ -11,7 +11,10 @@ inline constexpr char kDefaultLanguage[] = "en-US";
 
 struct LANGUAGE_ENTRY {
   std::string Code;
-  // The language's own name, a string of gHiiHandle.
+  std::u16string UnicodeCode;
+  // The language's own name, in that language.
+  std::u16string Name;
+  // The same name as a string of gHiiHandle, in every language.
   EFI_STRING_ID Token;
 };
 

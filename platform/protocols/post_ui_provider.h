@@ -20,8 +20,12 @@ enum POST_SHARED_VALUE : uint32_t {
 // An element of SHARED_LANGUAGES.
 struct SHARED_LANGUAGE {
   const char* Code;
+  const char16_t* UnicodeCode;
+  // In the language itself.
+  const char16_t* Name;
   EFI_STRING_ID Token;
 };
+static_assert(sizeof(SHARED_LANGUAGE) == 32 && offsetof(SHARED_LANGUAGE, Token) == 24);
 
 // SHARED_POST_SCREEN_SETTINGS, through which a provider may place the logo.
 struct POST_SCREEN_SETTINGS {

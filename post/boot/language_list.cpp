@@ -24,9 +24,10 @@ void LoadLanguageList() {
 
   // The list must be complete before a string can be added in all of its languages.
   gLanguages.clear();
-  for (const std::string_view code : codes) gLanguages.push_back({std::string(code), 0});
+  for (const std::string_view code : codes)
+    gLanguages.push_back({.Code = std::string(code), .UnicodeCode = AsciiToUnicodeString(code)});
   for (LANGUAGE_ENTRY& language : gLanguages) {
-    const auto name = GetHiiString(gHiiHandle, STR_LANGUAGE_NAME, language.Code);
-    language.Token = NewStringAllLanguages(gHiiHandle, name.value_or(AsciiToUnicodeString(language.Code)));
+    language.Name = GetHiiString(gHiiHandle, STR_LANGUAGE_NAME, language.Code).value_or(language.UnicodeCode);
+    language.Token = NewStringAllLanguages(gHiiHandle, language.Name);
   }
 }

@@ -5,6 +5,7 @@
 #include "engine/text/hot_key_table.h"
 #include "engine/text/screen_buffer.h"
 #include "generated/strings.h"
+#include "platform/support/bytes.h"
 #include "platform/support/event.h"
 #include "platform/support/load_option.h"
 #include "platform/support/protocols.h"
@@ -21,16 +22,28 @@ std::vector<BOOT_HOT_KEY> gHotKeyOptions;
 
 namespace {
 
-// A Key#### variable that names one key.
+// A Key#### variable: the option's header, then as many keys as the key data counts.
 struct [[gnu::packed]] EFI_KEY_OPTION {
   uint32_t KeyData;
   uint32_t BootOptionCrc;
   uint16_t BootOption;
-  EFI_INPUT_KEY Key;
 
   uint32_t KeyCount() const { return KeyData >> 30; }
 };
-static_assert(sizeof(EFI_KEY_OPTION) == 14);
+static_assert(sizeof(EFI_KEY_OPTION) == 10);
+
+struct KeyOption {
+  EFI_KEY_OPTION Header;
+  std::vector<EFI_INPUT_KEY> Keys;
+};
+
+std::optional<KeyOption> ReadKeyOption(ByteSpan value) {
+  ByteReader reader(value);
+  KeyOption option{reader.Read<EFI_KEY_OPTION>()};
+  for (uint32_t i = 0; i < option.Header.KeyCount(); ++i) option.Keys.push_back(reader.Read<EFI_INPUT_KEY>());
+  if (!reader.Ok()) return std::nullopt;
+  return option;
+}
 
 // A modifier of a key option may be held on either side of the keyboard.
 uint32_t ShiftStateOf(uint32_t key_data) {
@@ -121,10 +134,17 @@ void LoadHotKeyOptions() {
 }
 
 void AddBootOptionHotKey(const char16_t* variable_name) {
-  const auto option = ReadVariableAs<EFI_KEY_OPTION>(variable_name, EFI_GLOBAL_VARIABLE);
-  if (!option || option->KeyCount() != 1 || !NamesItsOption(*option)) return;
-  const BOOT_HOT_KEY hot_key{option->Key.ScanCode, option->Key.UnicodeChar, ShiftStateOf(option->KeyData),
-                             option->BootOption, option->BootOptionCrc};
+  const auto value = ReadVariable(variable_name, EFI_GLOBAL_VARIABLE);
+  const auto option = value ? ReadKeyOption(*value) : std::nullopt;
+  if (!option || !NamesItsOption(option->Header)) return;
+  // The record keeps one key: that of a one-key option, else all of the option's keys ORed together.
+  BOOT_HOT_KEY hot_key{.ShiftState = ShiftStateOf(option->Header.KeyData),
+                       .BootOption = option->Header.BootOption,
+                       .BootOptionCrc = option->Header.BootOptionCrc};
+  for (const EFI_INPUT_KEY& key : option->Keys) {
+    hot_key.ScanCode |= key.ScanCode;
+    hot_key.UnicodeChar |= key.UnicodeChar;
+  }
   // POST's timer reads the table.
   const TplGuard guard(std::max(CurrentTpl(), TPL_CALLBACK));
   gHotKeyOptions.push_back(hot_key);

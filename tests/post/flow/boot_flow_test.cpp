@@ -17,6 +17,7 @@
 #include "platform/support/variables.h"
 #include "post/flow/boot_flow.h"
 #include "post/flow/boot_flow_table.h"
+#include "post/flow/hot_keys.h"
 #include "post/post_state.h"
 #include "tests/host/handles.h"
 #include "tests/host/images.h"
@@ -62,17 +63,16 @@ class BootFlowTest : public Test {
     WriteVariable(name, EFI_GLOBAL_VARIABLE, kVariableStoredRuntime, value);
   }
 
-  static void StoreHotKey(uint16_t option, uint32_t key_count, uint32_t crc_error) {
+  static void StoreHotKey(uint16_t option, uint32_t key_count, uint32_t crc_error,
+                          std::u16string_view keys = u"1") {
     constexpr uint32_t kControlAndAlt = 0x600;
     const ByteVector target = host::VariableBytes(BootOptionVariableName(option).c_str());
     uint32_t crc = 0;
     gBS->CalculateCrc32(target.data(), target.size(), &crc);
-    StoreGlobal(u"Key0000", ByteWriter()
-                                .Write(key_count << 30 | kControlAndAlt)
-                                .Write(crc + crc_error)
-                                .Write(option)
-                                .Write(EFI_INPUT_KEY{0, u'1'})
-                                .View());
+    ByteWriter value;
+    value.Write(key_count << 30 | kControlAndAlt).Write(crc + crc_error).Write(option);
+    for (const char16_t key : keys) value.Write(EFI_INPUT_KEY{0, key});
+    StoreGlobal(u"Key0000", value.View());
   }
 };
 
@@ -256,6 +256,9 @@ struct HotKeyCase {
   uint32_t KeyCount;
   uint32_t CrcError;
   uint16_t Booted;
+  // Stored after the header; the option's keys are ORed into one.
+  std::u16string_view Keys = u"1";
+  size_t Registered = 1;
 };
 
 class HotKeyTest : public BootFlowTest, public WithParamInterface<HotKeyCase> {};
@@ -263,15 +266,20 @@ class HotKeyTest : public BootFlowTest, public WithParamInterface<HotKeyCase> {}
 TEST_P(HotKeyTest, BootsItsOptionOnlyWhenItIsSound) {
   AddBootTarget(1);
   AddBootTarget(3);
-  StoreHotKey(3, GetParam().KeyCount, GetParam().CrcError);
+  StoreHotKey(3, GetParam().KeyCount, GetParam().CrcError, GetParam().Keys);
   StartWaiting(3);
+  EXPECT_EQ(gHotKeyOptions.size(), GetParam().Registered);
   host::QueueKey({u'1', EFI_LEFT_CONTROL_PRESSED | EFI_RIGHT_ALT_PRESSED});
   host::RunToEnd();
   EXPECT_THAT(StartedOptions(), ElementsAre(GetParam().Booted));
 }
 
+// '1' | '0' is '1'. An option with no key is kept, and no key but the bare shift state matches it.
 INSTANTIATE_TEST_SUITE_P(Options, HotKeyTest,
-                         Values(HotKeyCase{1, 0, 3}, HotKeyCase{1, 1, 1}, HotKeyCase{3, 0, 1}));
+                         Values(HotKeyCase{1, 0, 3}, HotKeyCase{1, 1, 1, u"1", 0},
+                                HotKeyCase{3, 0, 1, u"1", 0}, HotKeyCase{2, 0, 3, u"10"},
+                                HotKeyCase{3, 0, 3, u"101"}, HotKeyCase{0, 0, 1, u""},
+                                HotKeyCase{2, 0, 1, u"12"}));
 
 TEST_F(BootFlowTest, ADeniedImageIsReportedAndUnloadedAndTheNextOptionRuns) {
   AddBootTarget(1, {.LoadStatus = EFI_SECURITY_VIOLATION});

@@ -1,12 +1,16 @@
 #include <gmock/gmock.h>
 
+#include <map>
+
 #include "engine/library/hii_strings.h"
 #include "engine/library/languages.h"
 #include "engine/text/drawing.h"
 #include "generated/strings.h"
 #include "platform/support/print.h"
 #include "platform/support/protocols.h"
+#include "platform/support/strings.h"
 #include "platform/support/variables.h"
+#include "post/boot/language_list.h"
 #include "post/post_manager.h"
 #include "post/post_state.h"
 #include "tests/host/keyboard.h"
@@ -278,6 +282,40 @@ TEST_F(PopupTest, AProviderServesPopupsWithTheEnginesState) {
   gPostManager.ShowPostMessageBox(u"T", u"Text", MESSAGE_BOX_OK, &button);
   EXPECT_EQ(button, POST_STATE_WAITING_FOR_KEYS);
   EXPECT_FALSE(ConsoleShows(u"Text"));
+}
+
+TEST_F(PopupTest, AProviderReadsEveryLanguageRecordWhole) {
+  static const SHARED_LANGUAGE* languages;
+  static const size_t* count;
+  static POST_UI_PROVIDER_PROTOCOL provider{
+      .ShowPostMessageBox = [](auto, auto, auto, uint8_t*) { return EFI_SUCCESS; },
+      .Initialize = [](auto, auto) { return EFI_SUCCESS; },
+      .SetSharedValue =
+          [](POST_SHARED_VALUE index, auto, void* value, void* variable) {
+            if (index != SHARED_LANGUAGES) return EFI_SUCCESS;
+            languages = static_cast<const SHARED_LANGUAGE*>(value);
+            count = static_cast<const size_t*>(variable);
+            return EFI_SUCCESS;
+          }};
+  LoadLanguageList();
+  InstallProtocolOnNewHandle(provider);
+  gPostManager.ShowPostMessageBox(u"T", u"Text", MESSAGE_BOX_OK, &button);
+
+  // The board offers all nine; a provider that walks the records finds each one whole.
+  ASSERT_NE(languages, nullptr);
+  ASSERT_EQ(*count, 9u);
+  const std::map<std::string, std::u16string> names = {
+      {"en-US", u"English"}, {"de-DE", u"Deutsch"}, {"ru-RU", u"Русский"}, {"ja-JP", u"日本語"}};
+  size_t named = 0;
+  for (size_t i = 0; i < *count; ++i) {
+    const std::string code = languages[i].Code;
+    EXPECT_EQ(languages[i].UnicodeCode, AsciiToUnicodeString(code));
+    EXPECT_EQ(GetHiiString(gHiiHandle, languages[i].Token, "en-US"), std::u16string(languages[i].Name));
+    if (!names.contains(code)) continue;
+    EXPECT_EQ(languages[i].Name, names.at(code));
+    ++named;
+  }
+  EXPECT_EQ(named, names.size());
 }
 
 }  // namespace
