@@ -31,8 +31,8 @@ Resolution GetGraphicsResolution() {
   return {gGraphicsOutput->Mode->Info->HorizontalResolution, gGraphicsOutput->Mode->Info->VerticalResolution};
 }
 
-void SetClosestGraphicsMode(size_t width, size_t height) {
-  if (gGraphicsOutput == nullptr) return;
+Resolution SetClosestGraphicsMode(size_t width, size_t height) {
+  if (gGraphicsOutput == nullptr) return {};
   uint32_t closest = 0;
   size_t least = SIZE_MAX;
   for (uint32_t mode = 0; mode < gGraphicsOutput->Mode->MaxMode; ++mode) {
@@ -48,6 +48,7 @@ void SetClosestGraphicsMode(size_t width, size_t height) {
   }
   gGraphicsOutput->SetMode(gGraphicsOutput, closest);
   InvalidateFlushedScreen();
+  return GetGraphicsResolution();
 }
 
 std::optional<BltImage> CopyFromScreen(size_t x, size_t y, Resolution size) {

@@ -20,7 +20,7 @@ EFI_GRAPHICS_OUTPUT_PROTOCOL* FindGraphicsOutput();
 Resolution GetGraphicsResolution();
 
 // Of two modes equally close, the later one.
-void SetClosestGraphicsMode(size_t width, size_t height);
+Resolution SetClosestGraphicsMode(size_t width, size_t height);
 
 std::optional<BltImage> CopyFromScreen(size_t x, size_t y, Resolution size);
 

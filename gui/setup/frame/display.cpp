@@ -12,6 +12,7 @@
 #include "platform/protocols/image_package.h"
 #include "platform/protocols/mouse_device.h"
 #include "platform/support/protocols.h"
+#include "platform/support/services.h"
 #include "platform/uefi/graphics_output.h"
 #include "post/graphics/display.h"
 
@@ -59,7 +60,17 @@ void TakeDisplayBack() {
   gDisplayLent = false;
   gMouseDevice->SetMode(gMouseDevice, MOUSE_MODE_GRAPHICS);
   gMouseDevice->Resume(gMouseDevice);
-  SetClosestGraphicsMode(static_cast<size_t>(gScreenWidth), static_cast<size_t>(gScreenHeight));
+  const Resolution set =
+      SetClosestGraphicsMode(static_cast<size_t>(gScreenWidth), static_cast<size_t>(gScreenHeight));
+  // The program may have left a mode list without setup's size.
+  if (set != Resolution{static_cast<size_t>(gScreenWidth), static_cast<size_t>(gScreenHeight)}) {
+    MeasureScreen();
+    gMouseDevice->SetScreenRange(gMouseDevice, 0, 0, static_cast<uint32_t>(gScreenWidth),
+                                 static_cast<uint32_t>(gScreenHeight));
+    if (!CRootController::GetInstance().ResizeScreen(gScreenWidth, gScreenHeight))
+      StopWithMessage(u"out of memory");
+    return;
+  }
   // The compositor's back buffer still holds the picture.
   CCompositor::GetInstance().InvalidateScreen();
 }

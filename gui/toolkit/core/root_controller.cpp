@@ -21,6 +21,12 @@ bool CRootController::OpenScreen(int32_t width, int32_t height) {
   return CCompositor::GetInstance().SetRootView(screen_.Get());
 }
 
+bool CRootController::ResizeScreen(int32_t width, int32_t height) {
+  screen_->SetSize(width, height);
+  GetPageLayer().SetSize(width, height);
+  return CCompositor::GetInstance().SetRootView(screen_.Get());
+}
+
 void CRootController::CloseScreen() {
   CCompositor::GetInstance().SetRootView(nullptr);
   screen_ = nullptr;

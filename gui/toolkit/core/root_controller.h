@@ -13,6 +13,9 @@ class CRootController {
   bool OpenScreen(int32_t width, int32_t height);
   // Destroys every view.
   void CloseScreen();
+  // For a graphics mode that changed under setup: the pages keep their layout, and what no longer fits is
+  // cut off. False without memory for the back buffer.
+  bool ResizeScreen(int32_t width, int32_t height);
 
   // These two are there between OpenScreen and CloseScreen.
   CView& GetScreenView() const { return *screen_; }

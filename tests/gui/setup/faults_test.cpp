@@ -4,6 +4,9 @@
 
 #include "engine/front_end.h"
 #include "engine/text/post_services.h"
+#include "gui/setup/frame/display.h"
+#include "gui/toolkit/core/compositor.h"
+#include "gui/toolkit/display_scale.h"
 #include "platform/protocols/mouse_device.h"
 #include "platform/support/protocols.h"
 #include "platform/support/strings.h"
@@ -13,6 +16,7 @@
 #include "platform/uefi/simple_file_system.h"
 #include "platform/uefi/simple_text_input_ex.h"
 #include "platform/uefi/unicode_collation.h"
+#include "tests/host/graphics.h"
 #include "tests/host/handles.h"
 #include "tests/host/variables.h"
 #include "tests/support/boot_targets.h"
@@ -303,5 +307,31 @@ TEST_P(DamagedVariables, TheMachineStillBoots) {
 INSTANTIATE_TEST_SUITE_P(, DamagedVariables,
                          testing::Values(Damage::Removed, Damage::Shortened, Damage::Overwritten,
                                          Damage::Lengthened));
+
+}  // namespace
+
+namespace {
+
+// A program launched from setup may leave behind a mode list without setup's resolution.
+TEST_F(Faults, SetupTakesTheModeThatItGetsBackAfterALaunch) {
+  EnterSetup();
+  ASSERT_EQ(host::ScreenSize().Width, 1024u);
+  RunOutsideSetup([] { host::SetDisplayModes({{800, 600}, {640, 480}}); });
+  host::Blts().clear();
+  CCompositor::GetInstance().InvalidateScreen();
+  host::RunFor(200ms);
+  EXPECT_EQ(host::ScreenSize().Width, 800u);
+  EXPECT_EQ(gScreenWidth, 800);
+  EXPECT_EQ(gScreenHeight, 600);
+  // Every Blt landed: the host refuses one that reaches past the screen, and records only those it takes.
+  ASSERT_FALSE(host::Blts().empty());
+  for (const host::BltRectangle& blt : host::Blts()) {
+    EXPECT_LE(blt.X + blt.Width, 800u);
+    EXPECT_LE(blt.Y + blt.Height, 600u);
+  }
+  host::Blts().clear();
+  host::Press(SCAN_DOWN);
+  EXPECT_TRUE(host::RunUntil([] { return !host::Blts().empty(); }));
+}
 
 }  // namespace
