@@ -82,8 +82,12 @@ EFI_STATUS RunMessageBoxWithKeys(const char16_t* title, const char16_t* message,
   if (custom && button_count > kMostButtons) return EFI_UNSUPPORTED;
 
   MESSAGE_BOX::Contents contents{title, message, type, TextOrEmpty(legend), flags & ~kBoxFlagClearScreen};
-  for (const EFI_STRING_ID button : std::span(buttons, button_count))
-    contents.Buttons.push_back(GetText(button));
+  for (uint8_t i = 0; i < button_count; ++i) {
+    auto text = GetHiiString(gHiiHandle, buttons[i]);
+    if (!text) continue;
+    contents.Buttons.push_back(std::move(*text));
+    contents.ButtonNumbers.push_back(i);
+  }
   MESSAGE_BOX box(std::move(contents));
   if ((flags & kBoxFlagClearScreen) != 0) ClearScreen();
 

@@ -85,7 +85,9 @@ MESSAGE_BOX::MESSAGE_BOX(Contents contents)
     : POPUP_WINDOW(std::move(contents.Title)),
       type_(contents.Type),
       footer_(std::move(contents.Footer)),
-      buttons_(ButtonsOf(contents)) {
+      buttons_(ButtonsOf(contents)),
+      answers_(std::move(contents.ButtonNumbers)) {
+  for (size_t i = answers_.size(); i < buttons_.size(); ++i) answers_.push_back(static_cast<uint8_t>(i));
   const Colors colors = ColorsOfStyle(contents.Style);
   SetAttributes(colors.Foreground, colors.Background);
   if (gPostState == POST_STATE_SETUP_RUNNING) KeepScreenUnderneath();
@@ -134,7 +136,8 @@ EFI_STATUS MESSAGE_BOX::HandleAction(INPUT_ACTION& action) {
       if (selected_ + 1u < buttons_.size()) ++selected_;
       break;
     case ACTION_SELECT:
-      if (Kind() != MESSAGE_BOX_NO_BUTTONS) choice_ = selected_;
+      if (Kind() != MESSAGE_BOX_NO_BUTTONS)
+        choice_ = selected_ < answers_.size() ? answers_[selected_] : selected_;
       break;
     case ACTION_ESCAPE:
       choice_ = kButtonCancelOrNo;

@@ -15,8 +15,10 @@ class MESSAGE_BOX : public POPUP_WINDOW {
     // On the bottom border of a box without buttons, and under a progress bar.
     std::u16string Footer = {};
     uint32_t Style = kBoxStyleNormal;
-    // For MESSAGE_BOX_CUSTOM_BUTTONS.
+    // For MESSAGE_BOX_CUSTOM_BUTTONS. Choosing a button answers its number in the caller's list, which
+    // need not be its place in this one: a button whose text is missing is left out.
     std::vector<std::u16string> Buttons = {};
+    std::vector<uint8_t> ButtonNumbers = {};
   };
 
   explicit MESSAGE_BOX(Contents contents);
@@ -50,6 +52,8 @@ class MESSAGE_BOX : public POPUP_WINDOW {
   MESSAGE_BOX_TYPE type_;
   std::u16string footer_;
   std::vector<std::u16string> buttons_;
+  // What each of buttons_ answers.
+  std::vector<uint8_t> answers_;
   std::vector<std::u16string> lines_;
   size_t percentage_ = 0;
   uint8_t selected_ = 0;

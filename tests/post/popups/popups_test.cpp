@@ -167,6 +167,19 @@ TEST_F(PopupTest, AListedKeyEndsABoxWithoutAChoice) {
   Open([&] { return show(4); });
   Close({SCAN_RIGHT, SCAN_RIGHT, kEnter});
   EXPECT_EQ(button, 2);
+
+  // A button whose text is missing is left out, and the others keep their numbers.
+  const EFI_STRING_ID with_missing[] = {STR_YES, 0x7FFF, STR_NO};
+  Open([&] {
+    return gPostManager.ShowMessageBoxWithKeys(u"T", u"Text", nullptr, kBoxStyleError,
+                                               MESSAGE_BOX_CUSTOM_BUTTONS, with_missing, 3, nullptr, 0,
+                                               &button, nullptr);
+  });
+  EXPECT_TRUE(ConsoleShows(u"Yes") && ConsoleShows(u"No")) << host::ConsoleDump();
+  host::Press({SCAN_RIGHT});
+  EXPECT_EQ(AttributeOf(u"No"), kHighlight) << host::ConsoleDump();
+  Close({kEnter});
+  EXPECT_EQ(button, 2);
 }
 
 TEST_F(PopupTest, AProgressBoxFillsAndChecksItsHandle) {
