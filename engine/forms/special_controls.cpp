@@ -5,12 +5,15 @@
 
 namespace {
 
-// The comparison of a question with constants that a condition begins with, or null.
-IfrOp GetComparison(IfrOp condition) {
+// The first comparison of a question with constants in a condition, before the control itself: the
+// condition's expression may wrap it in NOT, AND, OR and the like. Null when there is none.
+IfrOp GetComparison(IfrOp condition, IfrOp control_opcode, bool lists_too = true) {
   if (!condition.Is(EFI_IFR_SUPPRESS_IF_OP) && !condition.Is(EFI_IFR_GRAY_OUT_IF_OP)) return {};
-  IfrOp op = condition.Next();
-  if (op.Is(EFI_IFR_NOT_OP)) op = op.Next();
-  return op.Is(EFI_IFR_EQ_ID_VAL_OP) || op.Is(EFI_IFR_EQ_ID_VAL_LIST_OP) ? op : IfrOp();
+  for (const IfrOp op : condition.Scope()) {
+    if (op == control_opcode) break;
+    if (op.Is(EFI_IFR_EQ_ID_VAL_OP) || (lists_too && op.Is(EFI_IFR_EQ_ID_VAL_LIST_OP))) return op;
+  }
+  return {};
 }
 
 uint16_t GetComparedValue(const CONTROL_INFO& control, IfrOp comparison) {
@@ -28,7 +31,7 @@ const CONTROL_INFO* GetComparedQuestion(const CONTROL_INFO& control, IfrOp compa
 
 std::optional<SpecialControl> FindSpecialControl(const CONTROL_INFO& control) {
   for (const IfrOp condition : control.Conditions) {
-    const IfrOp comparison = GetComparison(condition);
+    const IfrOp comparison = GetComparison(condition, control.Opcode);
     const CONTROL_INFO* question = GetComparedQuestion(control, comparison);
     if (question == nullptr) continue;
     for (const SPECIAL_CONTROL_ENTRY& entry : gSetupData.SpecialControls) {
@@ -49,8 +52,8 @@ std::optional<uint16_t> GetSuppressIfValue(const CONTROL_INFO& control) {
   if (conditions.empty() || !conditions.front().Is(EFI_IFR_SUPPRESS_IF_OP)) return std::nullopt;
   const auto innermost = std::find_if(conditions.rbegin(), conditions.rend(),
                                       [](IfrOp op) { return op.Is(EFI_IFR_SUPPRESS_IF_OP); });
-  const IfrOp comparison = GetComparison(*innermost);
-  if (!comparison.Is(EFI_IFR_EQ_ID_VAL_OP)) return std::nullopt;
+  const IfrOp comparison = GetComparison(*innermost, control.Opcode, false);
+  if (!comparison) return std::nullopt;
   return GetComparedValue(control, comparison);
 }
 
