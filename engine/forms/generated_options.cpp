@@ -51,12 +51,18 @@ QuestionOption MakeDisabledOption(const CONTROL_INFO& control, uint16_t marker) 
   return {gDisabledToken.Get(control.HiiHandle, 0, GetText(STR_DISABLED)), marker};
 }
 
+void MarkDefault(CONTROL_INFO& control, uint16_t value) {
+  control.StandardDefault = ToVector(BytesOf(value));
+}
+
 void BuildLoadOptionOptions(CONTROL_INFO& control, const std::vector<BOOT_OPTION>& list,
-                            EFI_STRING_ID (*get_token)(EFI_HII_HANDLE, size_t), uint16_t marker) {
+                            EFI_STRING_ID (*get_token)(EFI_HII_HANDLE, size_t), uint16_t marker,
+                            std::optional<size_t> default_index) {
   std::vector<QuestionOption> options;
   for (size_t n = 0; n < list.size(); ++n) {
-    if (!gSkipHiddenOptions || !list[n].IsHidden())
-      options.push_back({get_token(control.HiiHandle, n), list[n].Number});
+    if (gSkipHiddenOptions && list[n].IsHidden()) continue;
+    options.push_back({get_token(control.HiiHandle, n), list[n].Number});
+    if (n == default_index) MarkDefault(control, list[n].Number);
   }
   options.push_back(MakeDisabledOption(control, marker));
   control.GeneratedOptions = std::move(options);
@@ -73,23 +79,27 @@ void BuildLanguageOptions(CONTROL_INFO& control) {
   control.HiiHandle = gHiiHandle;
 }
 
-void BuildBootOptionOptions(CONTROL_INFO& control) {
-  BuildLoadOptionOptions(control, gBootOptions, GetBootOptionNameToken, gNextFreeBootOptionNumber);
+void BuildBootOptionOptions(CONTROL_INFO& control, std::optional<size_t> default_index) {
+  BuildLoadOptionOptions(control, gBootOptions, GetBootOptionNameToken, gNextFreeBootOptionNumber,
+                         default_index);
 }
 
-void BuildDriverOptionOptions(CONTROL_INFO& control) {
-  BuildLoadOptionOptions(control, gDriverOptions, GetDriverOptionNameToken, gNextFreeDriverOptionNumber);
+void BuildDriverOptionOptions(CONTROL_INFO& control, std::optional<size_t> default_index) {
+  BuildLoadOptionOptions(control, gDriverOptions, GetDriverOptionNameToken, gNextFreeDriverOptionNumber,
+                         default_index);
 }
 
-void BuildLegacyGroupOptions(CONTROL_INFO& control) {
+void BuildLegacyGroupOptions(CONTROL_INFO& control, std::optional<size_t> default_index) {
   const BOOT_OPTION* group = gCurrentLegacyGroupOption;
   if (group == nullptr) return;
   if (control.Type == CONTROL_TYPE_ONE_OF)
     control.Offset += group->GroupOffset + sizeof(LEGACY_DEV_ORDER_GROUP);
   std::vector<QuestionOption> options;
-  for (const LEGACY_GROUP_MEMBER& member : group->GroupMembers) {
+  for (size_t n = 0; n < group->GroupMembers.size(); ++n) {
+    const LEGACY_GROUP_MEMBER& member = group->GroupMembers[n];
     options.push_back(
         {gLegacyDeviceTokens.Get(control.HiiHandle, member.BbsIndex, member.Name), member.BbsIndex});
+    if (n == default_index) MarkDefault(control, member.BbsIndex);
   }
   options.push_back(MakeDisabledOption(control, gNextFreeBootOptionNumber));
   control.GeneratedOptions = std::move(options);

@@ -6,12 +6,13 @@
 // The control moves to the driver's own strings, prompt and help included.
 void BuildLanguageOptions(CONTROL_INFO& control);
 
-// These three end with "Disabled".
-void BuildBootOptionOptions(CONTROL_INFO& control);
-void BuildDriverOptionOptions(CONTROL_INFO& control);
+// These three end with "Disabled". The entry at `default_index` of the list (the n-th row's is the n-th
+// entry) becomes the control's standard default.
+void BuildBootOptionOptions(CONTROL_INFO& control, std::optional<size_t> default_index = std::nullopt);
+void BuildDriverOptionOptions(CONTROL_INFO& control, std::optional<size_t> default_index = std::nullopt);
 // For gCurrentLegacyGroupOption. The control's offset, until now within the group's entries, becomes one
 // within LegacyDevOrder.
-void BuildLegacyGroupOptions(CONTROL_INFO& control);
+void BuildLegacyGroupOptions(CONTROL_INFO& control, std::optional<size_t> default_index = std::nullopt);
 
 // Makes the group-th legacy option gCurrentLegacyGroupOption, as SelectLegacyGroupOption does, and publishes
 // the number of its devices.

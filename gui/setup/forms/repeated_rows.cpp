@@ -55,11 +55,12 @@ void MakeChoiceRow(CONTROL_INFO& row, SPECIAL_CONTROL_KIND kind, uint16_t place)
   if (const std::u16string numbered = NumberPrompt(prompt, place + 1u); numbered != prompt)
     SetPrompt(row, numbered);
   row.Offset = place * sizeof(uint16_t);
-  if (kind == SPECIAL_KIND_BOOT_OPTION && row.Variable == kVariableBootOrder) BuildBootOptionOptions(row);
+  if (kind == SPECIAL_KIND_BOOT_OPTION && row.Variable == kVariableBootOrder)
+    BuildBootOptionOptions(row, place);
   if (kind == SPECIAL_KIND_LANGUAGE && !gLanguages.empty()) BuildLanguageOptions(row);
-  if (kind == SPECIAL_KIND_LEGACY_GROUP) BuildLegacyGroupOptions(row);
+  if (kind == SPECIAL_KIND_LEGACY_GROUP) BuildLegacyGroupOptions(row, place);
   if (kind == SPECIAL_KIND_DRIVER_OPTION && row.Variable == kVariableDriverOrder)
-    BuildDriverOptionOptions(row);
+    BuildDriverOptionOptions(row, place);
 }
 
 EFI_STRING_ID GetPrioritiesTitle(const BOOT_OPTION& group) {
