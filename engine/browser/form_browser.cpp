@@ -4,6 +4,7 @@
 #include "engine/forms/formsets.h"
 #include "engine/forms/notices.h"
 #include "engine/front_end.h"
+#include "engine/library/hii.h"
 #include "engine/library/hii_strings.h"
 #include "engine/text/post_services.h"
 #include "engine/text/title_strings.h"
@@ -13,10 +14,12 @@
 #include "engine/variables/variable_cache.h"
 #include "generated/strings.h"
 #include "platform/support/config_hex.h"
+#include "platform/support/pool.h"
 #include "platform/support/protocols.h"
 #include "platform/support/scope.h"
 #include "platform/support/services.h"
 #include "platform/support/strings.h"
+#include "platform/uefi/hii_config_routing.h"
 #include "platform/uefi/simple_text_input.h"
 
 namespace {
@@ -90,9 +93,26 @@ std::optional<VariableIndex> FindStoreOfCall() {
   return std::nullopt;
 }
 
-EFI_STATUS RetrieveData(VariableIndex index, size_t& size, char16_t* results) {
+// The whole store as Config Routing writes it, from the browser's copy.
+std::optional<std::u16string> BuildConfigResponse(VariableIndex index, const std::u16string& header) {
+  auto* routing = LocateConfigRouting();
+  if (routing == nullptr) return std::nullopt;
   const ByteVector value = FitBytes(gVariableCache[index], gVariableTable[index].Size);
-  const std::u16string text = FormatBlockName(0, value.size()) + u"&VALUE=" + BufferToHexString(value);
+  const std::u16string request = header + u"&" + FormatBlockName(0, value.size());
+  PoolPtr<char16_t> response;
+  const char16_t* progress = nullptr;
+  if (EFI_ERROR(routing->BlockToConfig(routing, request.c_str(), value.data(), value.size(), response.Out(),
+                                       &progress)) ||
+      !response)
+    return std::nullopt;
+  return response.Get();
+}
+
+EFI_STATUS RetrieveData(VariableIndex index, const std::u16string& header, size_t& size, char16_t* results) {
+  const auto response = BuildConfigResponse(index, header);
+  // The caller gets the blocks, without the header and the '&' behind it.
+  if (!response || !response->starts_with(header + u"&")) return EFI_DEVICE_ERROR;
+  const std::u16string_view text = std::u16string_view(*response).substr(header.size() + 1);
   const size_t needed = (text.size() + 1) * sizeof(char16_t);
   if (std::exchange(size, needed) < needed) return EFI_BUFFER_TOO_SMALL;
   CopyText({results, text.size() + 1}, text);
@@ -118,8 +138,10 @@ EFI_STATUS BrowserCallback(EFI_FORM_BROWSER2_PROTOCOL*, size_t* size, char16_t* 
   const VARIABLE_INFO& variable = gVariableTable[*index];
   if (variable.Has(VARIABLE_FLAG_EFI)) return EFI_INVALID_PARAMETER;
   if (gVariableCache[*index].empty()) return EFI_SUCCESS;
+  const auto header = GetConfigHeader(variable);
+  if (!header) return EFI_NOT_FOUND;
   if (variable.Has(VARIABLE_FLAG_NAME_VALUE)) return EFI_UNSUPPORTED;
-  return retrieve ? RetrieveData(*index, *size, results) : UpdateData(*index, results);
+  return retrieve ? RetrieveData(*index, *header, *size, results) : UpdateData(*index, results);
 }
 
 }  // namespace

@@ -46,7 +46,8 @@ TEST_F(FormBrowser, ACallbackReadsAndWritesBlocksOfItsStore) {
     std::vector<char16_t> text(size / sizeof(char16_t));
     EXPECT_EQ(gFormBrowser2.BrowserCallback(&gFormBrowser2, &size, text.data(), true, nullptr, nullptr),
               EFI_SUCCESS);
-    EXPECT_EQ(std::u16string(text.data()), u"OFFSET=0&WIDTH=6&VALUE=06AA0400BB01");
+    // As the platform's Config Routing writes it.
+    EXPECT_EQ(std::u16string(text.data()), u"OFFSET=0&WIDTH=6&VALUE=06aa0400bb01");
   });
   EXPECT_THAT(GetCachedVariableCopy(driver.Control(2).Variable), ElementsAre(1, 0xBB, 0, 4, 0xAA, 6));
   EXPECT_EQ(Update(u"OFFSET=0&WIDTH=1&VALUE=00"), EFI_UNSUPPORTED);
