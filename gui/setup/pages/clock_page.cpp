@@ -18,27 +18,34 @@ namespace {
 // The real-time clock keeps these years; the entry takes more, and is cut to them.
 constexpr uint16_t kFirstYear = 1998;
 constexpr uint16_t kLastYear = 2097;
-constexpr ITEM_RANGE kYearEntry{1970, 2999, 1};
+// The entries take whatever their digits can say, and a value out of its field's range is brought into it
+// rather than refused: a month of 0 becomes 1, 31 April the 30th, an hour of 24 and a minute of 60 become 0.
+constexpr ITEM_RANGE kYearEntry{0, 9999, 1};
+constexpr ITEM_RANGE kTwoDigitEntry{0, 99, 1};
 constexpr int32_t kTicksPerSecond = 10;
 
 EFI_TIME gClockTime;
 // Until the user starts typing.
 bool gClockRefreshEnabled;
 
+// How a typed value that lies outside a field's range is brought into it.
+enum class OutOfRange { Clamped, Wrapped };
+
 struct ClockField {
   EFI_STRING_ID Label;
   uint8_t EFI_TIME::* Part;  // null for the year
   ITEM_RANGE Range;
+  OutOfRange Limit = OutOfRange::Clamped;
 };
 
-// Two rows of three.
+// Two rows of three. The day's range is the shown month's.
 constexpr ClockField kFields[] = {
     {STR_CLOCK_MONTH, &EFI_TIME::Month, {1, 12, 1}},
     {STR_CLOCK_DAY, &EFI_TIME::Day, {1, 31, 1}},
-    {STR_CLOCK_YEAR, nullptr, kYearEntry},
-    {STR_CLOCK_HOUR, &EFI_TIME::Hour, {0, 23, 1}},
-    {STR_CLOCK_MINUTE, &EFI_TIME::Minute, {0, 59, 1}},
-    {STR_CLOCK_SECOND, &EFI_TIME::Second, {0, 59, 1}},
+    {STR_CLOCK_YEAR, nullptr, {kFirstYear, kLastYear, 1}},
+    {STR_CLOCK_HOUR, &EFI_TIME::Hour, {0, 23, 1}, OutOfRange::Wrapped},
+    {STR_CLOCK_MINUTE, &EFI_TIME::Minute, {0, 59, 1}, OutOfRange::Wrapped},
+    {STR_CLOCK_SECOND, &EFI_TIME::Second, {0, 59, 1}, OutOfRange::Wrapped},
 };
 constexpr size_t kFieldsPerRow = 3;
 constexpr gfx::Rect kFirstField{358, 338, 88, 46};
@@ -72,11 +79,23 @@ void ReadClock() {
   if (!EFI_ERROR(gRT->GetTime(&now, nullptr))) gClockTime = now;
 }
 
+ITEM_RANGE RangeOf(const ClockField& field) {
+  ITEM_RANGE range = field.Range;
+  if (field.Part == &EFI_TIME::Day) range.Maximum = DaysInMonth(gClockTime.Year, gClockTime.Month);
+  return range;
+}
+
+uint64_t Limited(const ClockField& field, uint64_t number) {
+  const ITEM_RANGE range = RangeOf(field);
+  if (field.Limit == OutOfRange::Wrapped && number > range.Maximum) return range.Minimum;
+  return std::clamp<uint64_t>(number, range.Minimum, range.Maximum);
+}
+
 void StoreField(const ClockField& field, uint64_t number) {
   if (field.Part != nullptr) {
-    gClockTime.*field.Part = static_cast<uint8_t>(number);
+    gClockTime.*field.Part = static_cast<uint8_t>(Limited(field, number));
   } else {
-    gClockTime.Year = std::clamp(static_cast<uint16_t>(number), kFirstYear, kLastYear);
+    gClockTime.Year = static_cast<uint16_t>(Limited(field, number));
   }
   gClockTime.Day = std::min(gClockTime.Day, DaysInMonth(gClockTime.Year, gClockTime.Month));
 }
@@ -85,11 +104,7 @@ void BindField(LAYOUT_NODE& entry, const ClockField& field) {
   entry.Item.Value = [&field] {
     return ItemValue::FromNumber(field.Part != nullptr ? gClockTime.*field.Part : gClockTime.Year);
   };
-  entry.Item.Data = [&field] {
-    ITEM_RANGE range = field.Range;
-    if (field.Part == &EFI_TIME::Day) range.Maximum = DaysInMonth(gClockTime.Year, gClockTime.Month);
-    return range;
-  };
+  entry.Item.Data = [&field] { return field.Part != nullptr ? kTwoDigitEntry : kYearEntry; };
   entry.Item.OnEvent = [&field](LAYOUT_NODE& node, CONTROL_EVENT& event) {
     if (event.Code == CONTROL_EVENT_EDITING) gClockRefreshEnabled = false;
     const ItemValue* value = event.Get<ItemValue>();

@@ -196,4 +196,25 @@ TEST_F(QuickMode, TheClockPageRunsUntilTypingAndKeepsTheDateReal) {
   EXPECT_TRUE(Shows(u"The date and time could not be set"));
 }
 
+// A clock entry brings a value out of its field's range into it, and refuses nothing.
+TEST_F(QuickMode, TheClockPageLimitsWhatIsTyped) {
+  EnterSetup(StartModeOption::Quick);
+  Click(kClock);
+  host::Type(u"0\t31\t2024\t24\t60\t60\r");
+  EXPECT_FALSE(Shows(u"Invalid Input Range"));
+  ClickText(u"Save");
+  EFI_TIME set = Now();
+  EXPECT_EQ((std::array{set.Year, uint16_t{set.Month}, uint16_t{set.Day}, uint16_t{set.Hour},
+                        uint16_t{set.Minute}}),
+            (std::array<uint16_t, 5>{2024, 1, 31, 0, 0}));
+  EXPECT_LT(set.Second, 2);
+
+  Click(kClock);
+  host::Type(u"4\t31\t1901\r");
+  EXPECT_FALSE(Shows(u"Invalid Input Range"));
+  ClickText(u"Save");
+  set = Now();
+  EXPECT_EQ(FormatItemValue(ItemValue::FromTime(set), VALUE_DATE), u"04/30/1998");
+}
+
 }  // namespace
