@@ -25,7 +25,8 @@ void ChooseBootDevice() {
   gBootPopupSelection = 0;
   const OptionChoice choice =
       RunOptionListPopup(GetText(STR_SELECT_BOOT_DEVICE), GetText(STR_BOOT_MENU_LEGEND), names);
-  if (choice.Status == EFI_ABORTED) CallHook(HOOK_PROCEED_TO_BOOT);
+  // Esc, and the Cancel that a list of other drivers' makes of it, boot by the defaults.
+  if (choice.Status == EFI_ABORTED || choice.Status == EFI_UNSUPPORTED) CallHook(HOOK_PROCEED_TO_BOOT);
   if (!choice) return;
   if (choice.Row < entries.size()) {
     gBootPopupSelection = entries[choice.Row];

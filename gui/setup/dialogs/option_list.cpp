@@ -78,9 +78,9 @@ EFI_STATUS GuiShowOptionList(EFI_HII_HANDLE strings, EFI_STRING_ID title, EFI_ST
     options.push_back(GetText(strings, item.Token));
   }
   const OptionChoice choice = RunOptionListPopup(GetText(strings, title), GetText(strings, help), options);
-  if (choice) {
-    *selection = static_cast<uint16_t>(std::ranges::find(all, tokens[choice.Row], &POST_MENU_ITEM::Token) -
-                                       all.begin());
-  }
-  return choice.Status;
+  // Esc, Ok and Cancel alike end the list without a row.
+  if (!choice) return EFI_UNSUPPORTED;
+  *selection =
+      static_cast<uint16_t>(std::ranges::find(all, tokens[choice.Row], &POST_MENU_ITEM::Token) - all.begin());
+  return EFI_SUCCESS;
 }

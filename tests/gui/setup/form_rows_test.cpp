@@ -255,9 +255,10 @@ TEST_F(ForeignForms, TheOptionListAnswersWithTheCallersIndexAndForgetsIt) {
   EXPECT_EQ(status, EFI_SUCCESS);
   EXPECT_EQ(selection, 2);
 
+  // Esc ends it without a row, as Ok and Cancel do.
   selection = 9;
   host::Press({host::kEnter, SCAN_ESC});
-  EXPECT_EQ(status, EFI_ABORTED);
+  EXPECT_EQ(status, EFI_UNSUPPORTED);
   EXPECT_EQ(selection, 9);
 }
 
