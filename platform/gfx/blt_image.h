@@ -18,6 +18,8 @@ struct BltImage {
   }
 };
 
+// The converters refuse, with EFI_UNSUPPORTED, pictures larger than the setup's bitmaps may be.
+
 // Uncompressed, bottom-up, with 1, 4, 8, 24 or 32 bits a pixel. Anything else is EFI_UNSUPPORTED.
 EFI_STATUS ConvertBmpToBltBuffer(ByteSpan file, BltImage& image);
 

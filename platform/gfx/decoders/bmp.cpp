@@ -71,7 +71,7 @@ std::optional<Bitmap> DecodeBmp(ByteSpan file) {
 
 EFI_STATUS ConvertBmpToBltBuffer(ByteSpan file, BltImage& image) {
   const std::optional<gfx::BmpParts> parts = gfx::SplitBmp(file);
-  if (!parts) return EFI_UNSUPPORTED;
+  if (!parts || !gfx::IsDecodableSize(parts->Header.Width, parts->Header.Height)) return EFI_UNSUPPORTED;
   BltImage decoded;
   const EFI_STATUS status = decoded.Allocate(parts->Header.Width, parts->Header.Height);
   if (EFI_ERROR(status)) return status;

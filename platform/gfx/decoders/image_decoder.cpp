@@ -13,7 +13,7 @@ ImageDecoder CreateImageDecoder(ByteSpan file) {
 }
 
 std::optional<Bitmap> CreateDecodedBitmap(uint32_t width, uint32_t height) {
-  if (uint64_t{width} * height > kMostDecodedPixels) return std::nullopt;
+  if (!IsDecodableSize(width, height)) return std::nullopt;
   return Bitmap::Create(static_cast<int32_t>(width), static_cast<int32_t>(height));
 }
 

@@ -6,8 +6,13 @@
 
 namespace gfx {
 
-// No picture of the setup comes near this; it keeps a forged header from taking all memory.
+// No picture of the setup or of the POST screen comes near this; it keeps a forged header from taking all
+// memory.
 inline constexpr uint64_t kMostDecodedPixels = 4096 * 4096;
+
+constexpr bool IsDecodableSize(uint64_t width, uint64_t height) {
+  return width * height <= kMostDecodedPixels;
+}
 
 // Gives nothing for a file that is damaged, too large or of another kind.
 using ImageDecoder = std::optional<Bitmap> (*)(ByteSpan file);

@@ -15,7 +15,7 @@ std::optional<gfx::Bitmap> gfx::DecodeJfif(ByteSpan file) {
 
 EFI_STATUS ConvertJpegToBltBuffer(ByteSpan file, BltImage& image) {
   const std::optional<gfx::JpegHeaders> headers = gfx::JpegParseHeaders(file);
-  if (!headers) return EFI_UNSUPPORTED;
+  if (!headers || !gfx::IsDecodableSize(headers->Width, headers->Height)) return EFI_UNSUPPORTED;
   BltImage decoded;
   const EFI_STATUS status = decoded.Allocate(headers->Width, headers->Height);
   if (EFI_ERROR(status)) return status;

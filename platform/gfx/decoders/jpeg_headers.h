@@ -11,6 +11,9 @@ namespace gfx {
 inline constexpr size_t kJpegBlockSide = 8;
 inline constexpr size_t kJpegBlockSize = kJpegBlockSide * kJpegBlockSide;
 inline constexpr size_t kJpegLongestCode = 16;
+// Of each kind: quantisation, DC and AC tables.
+inline constexpr size_t kJpegTableSlots = 4;
+inline constexpr size_t kJpegComponents = 3;
 
 inline constexpr uint8_t kJpegMarkerPrefix = 0xFF;
 
@@ -24,10 +27,13 @@ struct JpegHuffmanTable {
   ByteSpan Symbols;  // as many as there are codes
 };
 
-struct JpegTables {
-  ByteSpan Quantization;  // 64 factors in zigzag order
-  JpegHuffmanTable Dc;
-  JpegHuffmanTable Ac;
+struct JpegComponent {
+  uint8_t Id = 0;
+  // Blocks along each side of a unit: 2 for a subsampled luminance, else 1.
+  uint8_t Blocks = 1;
+  uint8_t QuantizationTable = 0;
+  uint8_t DcTable = 0;
+  uint8_t AcTable = 0;
 };
 
 // The spans point into the file.
@@ -38,8 +44,13 @@ struct JpegHeaders {
   uint8_t Subsampling = 0;
   bool IsJfif = false;
   std::optional<uint16_t> RestartInterval;
-  // The components' selectors are not read: luminance uses the first set, both colour differences the second.
-  std::array<JpegTables, 2> Tables;
+  // In the frame's order, which is that of their colours: luminance, blue and red difference.
+  std::array<JpegComponent, kJpegComponents> Components;
+  // Indexes into Components, in the order in which the scan interleaves their blocks.
+  std::array<uint8_t, kJpegComponents> ScanOrder{};
+  std::array<ByteSpan, kJpegTableSlots> Quantization;  // 64 factors each, in zigzag order
+  std::array<JpegHuffmanTable, kJpegTableSlots> Dc;
+  std::array<JpegHuffmanTable, kJpegTableSlots> Ac;
   ByteSpan Scan;
 
   // The units that it takes to cover so many pixels.

@@ -99,6 +99,38 @@ TEST(Decoders, UnsupportedAndHugeFilesAreRefused) {
   }
 }
 
+// A grey picture of any size in a few bytes: every block is two one-bit codes, a DC difference of 0 and the
+// end of the block.
+ByteVector FlatJpeg(uint16_t width, uint16_t height) {
+  ByteWriter file;
+  file.BigEndian<uint16_t>(0xFFD8);
+  file.BigEndian<uint16_t>(0xFFE0).BigEndian<uint16_t>(16).Bytes(BytesOf("JFIF")).Fill(9, 1);
+  file.BigEndian<uint16_t>(0xFFDB).BigEndian<uint16_t>(67).Write<uint8_t>(0).Fill(64, 1);
+  file.BigEndian<uint16_t>(0xFFC0).BigEndian<uint16_t>(17).Write<uint8_t>(8).BigEndian(height).BigEndian(
+      width);
+  file.Write<uint8_t>(3);
+  for (uint8_t id = 1; id <= 3; ++id) file.Write(id).Write<uint8_t>(0x11).Write<uint8_t>(0);
+  file.BigEndian<uint16_t>(0xFFC4).BigEndian<uint16_t>(2 + 2 * 18);
+  for (const uint8_t table : {0x00, 0x10}) file.Write(table).Write<uint8_t>(1).Fill(15, 0).Write<uint8_t>(0);
+  file.BigEndian<uint16_t>(0xFFDA).BigEndian<uint16_t>(12).Write<uint8_t>(3);
+  for (uint8_t id = 1; id <= 3; ++id) file.Write(id).Write<uint8_t>(0);
+  file.Write<uint8_t>(0).Write<uint8_t>(63).Write<uint8_t>(0);
+  const size_t blocks = size_t{(width + 7u) / 8u} * ((height + 7u) / 8u) * 3;
+  return file.Fill((blocks * 2 + 7) / 8, 0).BigEndian<uint16_t>(0xFFD9).Take();
+}
+
+TEST(Decoders, PostTakesNoLargerPicturesThanTheSetup) {
+  for (const auto& [width, height, accepted] :
+       {std::tuple{4096, 4096, true}, {4097, 4096, false}, {9000, 9000, false}}) {
+    SCOPED_TRACE(testing::Message() << width << "x" << height);
+    const ByteVector file = FlatJpeg(width, height);
+    BltImage image;
+    EXPECT_EQ(ConvertJpegToBltBuffer(file, image), accepted ? EFI_SUCCESS : EFI_UNSUPPORTED);
+    EXPECT_EQ(DecodeImage(file).has_value(), accepted);
+    if (accepted) EXPECT_EQ(image.Row(height - 1)[width - 1].Red, 128);
+  }
+}
+
 TEST(Decoders, CutFilesFailAndDamagedOnesStayInBounds) {
   std::mt19937 random(1);
   for (const std::string name : {"color24.png", "color8.bmp", "444.jpg", "restarts.jpg"}) {
