@@ -133,11 +133,29 @@ def measure_inflate():
     return [Figure("inflating the volume, against zlib (host)", float(ratio), 2, "times", 1)]
 
 
+def measure_jpeg():
+    """A photograph's worth of detail, 4000x3000 and subsampled, as cameras write it. The decoder is built
+    optimised for speed without the sanitizers, as the firmware builds it."""
+    program = FIRMWARE.parent / "jpeg_bench"
+    sources = ["tests/bench/jpeg_bench.cpp", "tools/common/files.cpp", "platform/support/bytes.cpp"]
+    parts = ("headers", "scan", "huffman", "idct", "color")
+    sources += [f"platform/gfx/decoders/jpeg_{name}.cpp" for name in parts]
+    options = ["-std=c++20", "-O2", "-fno-exceptions", "-fno-rtti", "-fno-strict-aliasing", "-I."]
+    subprocess.run(["g++", *options, *sources, "-o", program], check=True, cwd=ROOT)
+    with tempfile.TemporaryDirectory() as folder:
+        picture, photograph = Path(folder) / "picture.ppm", Path(folder) / "photograph.jpg"
+        plasma = ["-seed", "7", "-size", "4000x3000", "plasma:fractal", "-depth", "8"]
+        subprocess.run(["convert-im6.q16", *plasma, picture], check=True)
+        subprocess.run(["cjpeg", "-quality", "90", "-sample", "2x2", "-outfile", photograph, picture], check=True)
+        ratio = subprocess.run([program, photograph], check=True, capture_output=True).stdout
+    return [Figure("decoding a 4000x3000 JPEG file, against djpeg (host)", float(ratio), 2, "times", 1)]
+
+
 def main():
     with ThreadPoolExecutor() as pool:
         groups = list(pool.map(lambda measure: measure(), [measure_setup, measure_large_forms, measure_post]))
     print("| what | measured | budget | |\n|---|---:|---:|---|")
-    for what, value, budget, unit, scale in sum(groups, []) + measure_inflate() + measure_sizes():
+    for what, value, budget, unit, scale in sum(groups, []) + measure_inflate() + measure_jpeg() + measure_sizes():
         verdict = "missed" if value > budget else ""
         print(f"| {what} | {value / scale:.3g} {unit} | {budget / scale:g} {unit} | {verdict} |")
 
