@@ -280,5 +280,43 @@ TEST_F(ForeignPictures, JpegFilesDecodeAsDjpegDecodesThem) {
   }
 }
 
+// ImageMagick's RGBA bytes of a picture, as stored: like ours, without a correction for its gamma.
+Reference DecodeWithImageMagick(const std::string& path, const std::string& output) {
+  const std::string command = std::string(kImageMagick) + " " + path +
+                              " -set colorspace sRGB -depth 8 RGBA:" + output + " 2>/dev/null";
+  if (std::system(command.c_str()) != 0) return {};
+  const std::string size = std::string(kImageMagick) + " " + path + " -format '%w %h' info: 2>/dev/null";
+  std::array<char, 64> text{};
+  FILE* pipe = popen(size.c_str(), "r");
+  const bool read = std::fgets(text.data(), text.size(), pipe) != nullptr;
+  pclose(pipe);
+  Reference reference{.Channels = 4};
+  if (!read || std::sscanf(text.data(), "%zu %zu", &reference.Width, &reference.Height) != 2) return {};
+  reference.Samples = tools::ReadFile(output);
+  return reference;
+}
+
+TEST_F(ForeignPictures, LibpngsTestPicturesDecodeAsImageMagickDecodesThem) {
+  // 16-bit samples are cut to 8 bits here and rounded there.
+  constexpr int kLargestDifference = 1;
+  size_t count = 0;
+  for (const char* folder : {"pngsuite", "pngsuite/interlaced", "testpngs", "testpngs/crashers"}) {
+    for (const fs::directory_entry& entry :
+         fs::directory_iterator(fs::path(LIBRARY_SOURCES) / "libpng1.6/contrib" / folder)) {
+      if (entry.path().extension() != ".png") continue;
+      SCOPED_TRACE(entry.path().string());
+      ++count;
+      const std::optional<Bitmap> bitmap = DecodeImage(tools::ReadFile(entry.path()));
+      const Reference reference = DecodeWithImageMagick(entry.path(), InFolder("reference.rgba"));
+      // The pictures made to break decoders need only be survived.
+      if (std::string_view(folder).ends_with("crashers")) continue;
+      ASSERT_TRUE(bitmap);
+      const Differences differences = Compare(reference, bitmap->Pixels());
+      EXPECT_LE(differences.Largest, kLargestDifference);
+    }
+  }
+  EXPECT_GT(count, 150u);
+}
+
 }  // namespace
 }  // namespace gfx
