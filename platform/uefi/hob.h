@@ -7,6 +7,7 @@ inline constexpr EFI_GUID EFI_HOB_LIST_GUID = "7739F24C-93D7-11D4-9A3A-0090273FC
 
 inline constexpr uint16_t EFI_HOB_TYPE_HANDOFF = 0x0001;
 inline constexpr uint16_t EFI_HOB_TYPE_GUID_EXTENSION = 0x0004;
+inline constexpr uint16_t EFI_HOB_TYPE_FV = 0x0005;
 inline constexpr uint16_t EFI_HOB_TYPE_UEFI_CAPSULE = 0x000B;
 inline constexpr uint16_t EFI_HOB_TYPE_END_OF_HOB_LIST = 0xFFFF;
 
@@ -38,3 +39,11 @@ struct EFI_HOB_UEFI_CAPSULE {
   uint64_t Length;
 };
 static_assert(sizeof(EFI_HOB_UEFI_CAPSULE) == 24);
+
+// A firmware volume of the platform's, in memory.
+struct EFI_HOB_FIRMWARE_VOLUME {
+  EFI_HOB_GENERIC_HEADER Header;
+  EFI_PHYSICAL_ADDRESS BaseAddress;
+  uint64_t Length;
+};
+static_assert(sizeof(EFI_HOB_FIRMWARE_VOLUME) == 24);

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "platform/support/hob.h"
 #include "platform/support/protocols.h"
 #include "platform/support/scope.h"
 #include "platform/uefi/decompress.h"
@@ -35,7 +36,6 @@ constexpr int kDeepestNesting = 16;
 constexpr size_t kMostDecodedBytes = size_t{64} << 20;
 constexpr uint8_t kErasedState = 0xFF;
 
-// The image names the protocol that opens a section, so only these may be called on its word.
 constexpr EFI_GUID kKnownSectionGuids[] = {CRC32_SECTION_GUID, LZMA_SECTION_GUID};
 
 struct FirmwareFile {
@@ -87,25 +87,61 @@ std::optional<ByteSpan> ImageSearch::FindInVolume(ByteSpan volume, const EFI_GUI
     // These two kinds of file have no sections.
     if (file->Header.Name == name)
       return type == EFI_FV_FILETYPE_RAW || type == EFI_FV_FILETYPE_FFS_PAD ? ByteSpan() : file->Body;
+    // Such a file may hold several volumes, each in a section of its own.
     if (type != EFI_FV_FILETYPE_FIRMWARE_VOLUME_IMAGE) continue;
-    const auto inner = FindSection(file->Body, EFI_SECTION_FIRMWARE_VOLUME_IMAGE);
-    if (const auto found = inner ? FindFfsFile(*inner, name) : std::nullopt) return found;
+    if (const auto found = SearchSections(file->Body, EFI_SECTION_FIRMWARE_VOLUME_IMAGE, &name)) return found;
   }
   return std::nullopt;
 }
 
 std::optional<ByteSpan> ImageSearch::FindSection(ByteSpan sections, EFI_SECTION_TYPE type) {
+  return SearchSections(sections, type, nullptr);
+}
+
+std::optional<ByteSpan> ImageSearch::SearchSections(ByteSpan sections, EFI_SECTION_TYPE type,
+                                                    const EFI_GUID* file) {
   const ScopedValue nested(depth_, depth_ + 1);
   if (depth_ > kDeepestNesting) return std::nullopt;
   ByteReader reader(sections);
   while (const auto section = Section::Read(reader)) {
-    if (section->Type == type) return section->Data;
-    std::optional<ByteSpan> inner;
-    if (section->Type == EFI_SECTION_GUID_DEFINED) inner = ExtractGuidedSection(*section);
-    if (section->Type == EFI_SECTION_COMPRESSION) inner = ExtractCompressedSection(section->Data);
-    if (const auto found = inner ? FindSection(*inner, type) : std::nullopt) return found;
+    std::optional<ByteSpan> found;
+    if (section->Type == type) {
+      found = file != nullptr ? FindFfsFile(section->Data, *file) : section->Data;
+    } else {
+      std::optional<ByteSpan> inner;
+      if (section->Type == EFI_SECTION_GUID_DEFINED) inner = ExtractGuidedSection(*section);
+      if (section->Type == EFI_SECTION_COMPRESSION) inner = ExtractCompressedSection(section->Data);
+      if (inner) found = SearchSections(*inner, type, file);
+    }
+    if (found) return found;
   }
   return std::nullopt;
+}
+
+// The kinds of the GUID-defined sections of the platform's own volumes, which the platform itself opens.
+void ImageSearch::AddSectionKinds(ByteSpan volume, std::vector<EFI_GUID>& kinds) {
+  ByteReader files = FilesOf(volume);
+  while (const auto file = ReadFirmwareFile(files)) {
+    if (file->Header.Type == EFI_FV_FILETYPE_RAW || file->Header.Type == EFI_FV_FILETYPE_FFS_PAD) continue;
+    ByteReader sections(file->Body);
+    while (const auto section = Section::Read(sections)) {
+      if (section->Type != EFI_SECTION_GUID_DEFINED) continue;
+      const auto kind =
+          ByteReader(section->Data).Read<EFI_GUID_DEFINED_SECTION_FIELDS>().SectionDefinitionGuid;
+      if (std::ranges::count(kinds, kind) == 0) kinds.push_back(kind);
+    }
+  }
+}
+
+bool ImageSearch::IsOpenable(const EFI_GUID& kind) {
+  if (!openable_) {
+    openable_.emplace(std::begin(kKnownSectionGuids), std::end(kKnownSectionGuids));
+    for (auto* hob = GetNextFirmwareVolumeHob(GetHobList()); hob != nullptr;
+         hob = GetNextFirmwareVolumeHob(&hob->Header)) {
+      AddSectionKinds({reinterpret_cast<const uint8_t*>(hob->BaseAddress), hob->Length}, *openable_);
+    }
+  }
+  return std::ranges::count(*openable_, kind) != 0;
 }
 
 std::optional<MutableByteSpan> ImageSearch::Allocate(uint64_t size) {
@@ -118,8 +154,7 @@ std::optional<MutableByteSpan> ImageSearch::Allocate(uint64_t size) {
 std::optional<ByteSpan> ImageSearch::ExtractGuidedSection(const Section& section) {
   ByteReader reader(section.Data);
   const auto fields = reader.Read<EFI_GUID_DEFINED_SECTION_FIELDS>();
-  if (!reader.Ok() || fields.DataOffset > section.Whole.size() ||
-      std::ranges::count(kKnownSectionGuids, fields.SectionDefinitionGuid) == 0)
+  if (!reader.Ok() || fields.DataOffset > section.Whole.size() || !IsOpenable(fields.SectionDefinitionGuid))
     return std::nullopt;
   auto* extractor = LocateProtocol<EFI_GUIDED_SECTION_EXTRACTION_PROTOCOL>(fields.SectionDefinitionGuid);
   PoolPtr<void> output;

@@ -4,11 +4,13 @@
 
 #include "platform/support/protocols.h"
 #include "platform/uefi/guided_section_extraction.h"
+#include "platform/uefi/hob.h"
 #include "tools/volume/volume_builder.h"
 
 namespace {
 
 constexpr EFI_GUID kWanted = "11111111-2222-3333-4444-555555555555"_guid;
+constexpr EFI_GUID kOther = "66666666-7777-8888-9999-AAAAAAAAAAAA"_guid;
 constexpr size_t kFirstFile = 72;
 const ByteVector kCode = {1, 2, 3, 4, 5};
 
@@ -70,9 +72,18 @@ TEST(ImageSearch, LooksThroughPaddingNestingAndLongHeaders) {
           .Bytes(long_section)
           .Take();
   EXPECT_TRUE(FindsTheCode(tools::FirmwareVolume({&large_file, 1})));
+
+  // One file may carry several volumes, as the platform's own images do; the code is in the last.
+  ByteWriter volumes;
+  for (const ByteVector& section : {tools::Section(EFI_SECTION_FIRMWARE_VOLUME_IMAGE, VolumeWith(Code(), {})),
+                                    tools::Section(EFI_SECTION_RAW, kCode),
+                                    tools::Section(EFI_SECTION_FIRMWARE_VOLUME_IMAGE, VolumeWith(Code()))})
+    volumes.Bytes(section).Fill(AlignUp(section.size(), EFI_SECTION_ALIGNMENT) - section.size(), 0);
+  EXPECT_TRUE(
+      FindsTheCode(VolumeWith(Compressed(volumes.Take()), {}, EFI_FV_FILETYPE_FIRMWARE_VOLUME_IMAGE)));
 }
 
-TEST(ImageSearch, OpensOnlySectionsOfKnownKinds) {
+TEST(ImageSearch, OpensSectionsOfTheKindsThatThePlatformsOwnVolumesUse) {
   static int calls;
   EFI_GUIDED_SECTION_EXTRACTION_PROTOCOL extractor{
       [](auto*, const void*, void** output, size_t* size, uint32_t*) {
@@ -84,9 +95,28 @@ TEST(ImageSearch, OpensOnlySectionsOfKnownKinds) {
       }};
   InstallProtocolOnNewHandle(extractor, kWanted);
   InstallProtocolOnNewHandle(extractor, CRC32_SECTION_GUID);
+  // Any protocol may be installed under the GUID that an image names.
   EXPECT_FALSE(FindsTheCode(VolumeWith(Guided(kWanted, Code()))));
   EXPECT_EQ(calls, 0);
   EXPECT_TRUE(FindsTheCode(VolumeWith(Guided(CRC32_SECTION_GUID, Code()))));
+
+  // Once a volume of the platform's own holds such a section, the platform opens that kind itself.
+  const ByteVector platform_volume =
+      VolumeWith(Guided(kWanted, tools::Section(EFI_SECTION_RAW, kCode)), kOther);
+  ByteVector hobs =
+      ByteWriter()
+          .Write(EFI_HOB_HANDOFF_INFO_TABLE{
+              .Header = {EFI_HOB_TYPE_HANDOFF, sizeof(EFI_HOB_HANDOFF_INFO_TABLE)}})
+          .Write(EFI_HOB_FIRMWARE_VOLUME{{EFI_HOB_TYPE_FV, sizeof(EFI_HOB_FIRMWARE_VOLUME)},
+                                         reinterpret_cast<uintptr_t>(platform_volume.data()),
+                                         platform_volume.size()})
+          .Write(EFI_HOB_GENERIC_HEADER{EFI_HOB_TYPE_END_OF_HOB_LIST, sizeof(EFI_HOB_GENERIC_HEADER)})
+          .Take();
+  gBS->InstallConfigurationTable(&EFI_HOB_LIST_GUID, hobs.data());
+  calls = 0;
+  EXPECT_TRUE(FindsTheCode(VolumeWith(Guided(kWanted, Code()))));
+  EXPECT_EQ(calls, 1);
+  gBS->InstallConfigurationTable(&EFI_HOB_LIST_GUID, nullptr);
 }
 
 TEST(ImageSearch, ImpossibleLengthsAndEndlessNestingEndTheSearch) {
