@@ -307,10 +307,10 @@ TEST_F(ForeignPictures, LibpngsTestPicturesDecodeAsImageMagickDecodesThem) {
       SCOPED_TRACE(entry.path().string());
       ++count;
       const std::optional<Bitmap> bitmap = DecodeImage(tools::ReadFile(entry.path()));
-      const Reference reference = DecodeWithImageMagick(entry.path(), InFolder("reference.rgba"));
       // The pictures made to break decoders need only be survived.
       if (std::string_view(folder).ends_with("crashers")) continue;
       ASSERT_TRUE(bitmap);
+      const Reference reference = DecodeWithImageMagick(entry.path(), InFolder("reference.rgba"));
       const Differences differences = Compare(reference, bitmap->Pixels());
       EXPECT_LE(differences.Largest, kLargestDifference);
     }
