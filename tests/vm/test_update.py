@@ -7,7 +7,7 @@ import subprocess
 import pytest
 
 from harness import FIRMWARE, NEXT_CAPSULE, NEXT_RELEASE
-from machine import drive_arguments
+from machine import PLATFORM_CODE, drive_arguments
 
 BOOT_MODE_GUID = "6F3D1A85-C2B7-4E90-8D46-19A7E05C3BF2"
 BOOT_ON_FLASH_UPDATE = 18
@@ -79,6 +79,8 @@ def test_what_is_not_this_boards_signed_firmware_is_refused(vm, tmp_path):
         "FOREIGN.CAP": (packed_capsule(tmp_path, key=foreign_key), "not a proper BIOS", False),
         "OTHER.CAP": (packed_capsule(tmp_path, model="OTHER BOARD"), "not a proper BIOS", True),
         "CHANGED.CAP": (bytes(changed), "not a proper BIOS", True),
+        # The stock firmware's own image: searched through all its volumes, and no updater of ours in it.
+        "STOCK.CAP": (PLATFORM_CODE.read_bytes(), "not a UEFI BIOS", False),
     }
     for name, (content, _, _) in cases.items():
         vm.stick.put(name, content)
