@@ -17,14 +17,6 @@ enum Marker : uint8_t {
   kComment = 0xFE,
 };
 
-// Both halves of a byte that holds two numbers of four bits.
-constexpr uint8_t HighHalf(uint8_t byte) {
-  return byte >> 4;
-}
-constexpr uint8_t LowHalf(uint8_t byte) {
-  return byte & 0x0F;
-}
-
 bool ReadFrame(ByteReader& segment, JpegHeaders& headers) {
   constexpr uint8_t kSampleBits = 8;
   constexpr uint8_t kOneByOne = 0x11;

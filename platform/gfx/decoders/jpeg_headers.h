@@ -17,6 +17,15 @@ inline constexpr size_t kJpegComponents = 3;
 
 inline constexpr uint8_t kJpegMarkerPrefix = 0xFF;
 
+// Both halves of a byte that holds two numbers of four bits: table classes and numbers, samplings, and the
+// zero runs and value sizes of the coded coefficients.
+constexpr uint8_t HighHalf(uint8_t byte) {
+  return byte >> 4;
+}
+constexpr uint8_t LowHalf(uint8_t byte) {
+  return byte & 0x0F;
+}
+
 constexpr bool IsJpegRestartMarker(uint8_t marker) {
   return marker >= 0xD0 && marker <= 0xD7;
 }

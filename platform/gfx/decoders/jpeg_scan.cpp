@@ -48,7 +48,7 @@ void DecodeBlock(JpegBitReader& bits, ComponentDecoder& component, uint8_t* samp
   constexpr uint8_t kEndOfBlock = 0;
   alignas(16) JpegBlock block{};
   bits.Refill();
-  const int32_t difference = bits.Value(component.Dc->Decode(bits) & 0x0F);
+  const int32_t difference = bits.Value(LowHalf(component.Dc->Decode(bits)));
   // A file may add up differences without end; a sample never needs more than 16 bits.
   component.Predictor = Saturated(component.Predictor + difference);
   const int32_t dc = component.Predictor * component.Quantization[0];
@@ -58,9 +58,9 @@ void DecodeBlock(JpegBitReader& bits, ComponentDecoder& component, uint8_t* samp
     const uint8_t symbol = component.Ac->Decode(bits);
     if (symbol == kEndOfBlock) break;
     // The high half counts the zeros that are left out.
-    i += symbol >> 4;
+    i += HighHalf(symbol);
     if (i >= kJpegBlockSize) return bits.Fail();
-    block[kZigzagInColumns[i]] = Saturated(bits.Value(symbol & 0x0F) * component.Quantization[i]);
+    block[kZigzagInColumns[i]] = Saturated(bits.Value(LowHalf(symbol)) * component.Quantization[i]);
     last = i;
   }
   if (last == 0) {
@@ -122,9 +122,11 @@ bool JpegDecodeScan(const JpegHeaders& headers, Pixel* pixels, uint8_t alpha) {
     if (!dc_decoder) dc_decoder = JpegHuffmanDecoder::Build(headers.Dc[component.DcTable]);
     if (!ac_decoder) ac_decoder = JpegHuffmanDecoder::Build(headers.Ac[component.AcTable]);
     if (!dc_decoder || !ac_decoder) return false;
-    components[i] = {
-        &*dc_decoder,     &*ac_decoder, headers.Quantization[component.QuantizationTable].data(), 0,
-        component.Blocks, samples[i]};
+    components[i] = {.Dc = &*dc_decoder,
+                     .Ac = &*ac_decoder,
+                     .Quantization = headers.Quantization[component.QuantizationTable].data(),
+                     .Blocks = component.Blocks,
+                     .Samples = samples[i]};
   }
 
   const size_t side = headers.Subsampling * kJpegBlockSide;
