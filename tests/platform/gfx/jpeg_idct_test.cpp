@@ -48,7 +48,7 @@ struct Errors {
   int Peak = 0;
 };
 
-// Blocks of random samples from -low to high, each also with all its coefficients negated.
+// Blocks of random samples from -low to high, their coefficients negated when `sign` is -1.
 Errors Measure(int low, int high, int sign, int blocks) {
   constexpr int kLeastCoefficient = -2048, kLargestCoefficient = 2047;
   constexpr int kLeastResult = -256, kLargestResult = 255;
