@@ -30,8 +30,13 @@ class Nvram:
         variables = {}
         while True:
             mark, state, attributes, name_size, data_size, guid = _RECORD.unpack_from(image, offset)
-            if mark != _START_MARK or state == _HEADER_UNFINISHED:
+            if mark != _START_MARK:
                 return variables, offset
+            if state == _HEADER_UNFINISHED:
+                # A cut while the header was written: its sizes may be half there, and no name or data
+                # followed. The firmware steps over the header alone and writes on behind it.
+                offset += _RECORD.size
+                continue
             data = offset + _RECORD.size + name_size
             if state in (_ADDED, _BEING_REPLACED):
                 name = image[offset + _RECORD.size : data - 2].decode("utf-16-le")
