@@ -92,6 +92,8 @@ TEST_F(UpdateUtility, RefusesWhatIsNotThisBoardsSignedFirmware) {
   changed_payload[changed_payload.size() - 1000] ^= 1;
   ByteVector cut_short = SignedCapsule();
   cut_short.resize(cut_short.size() - 1);
+  ByteVector appended = SignedCapsule();
+  appended.push_back(0);
 
   const struct {
     ByteVector File;
@@ -102,6 +104,7 @@ TEST_F(UpdateUtility, RefusesWhatIsNotThisBoardsSignedFirmware) {
       {{}, u"Reading failed!", 0},
       {SignedCapsule(changed_updater), u"Selected file is not a proper BIOS!", 0},
       {cut_short, u"Selected file is not a proper BIOS!", 0},
+      {appended, u"Selected file is not a proper BIOS!", 0},
       {SignedCapsule(other_model), u"Selected file is not a proper BIOS!", 1},
       {changed_payload, u"Selected file is not a proper BIOS!", 1},
   };

@@ -79,6 +79,7 @@ def test_what_is_not_this_boards_signed_firmware_is_refused(vm, tmp_path):
         "FOREIGN.CAP": (packed_capsule(tmp_path, key=foreign_key), "not a proper BIOS", False),
         "OTHER.CAP": (packed_capsule(tmp_path, model="OTHER BOARD"), "not a proper BIOS", True),
         "CHANGED.CAP": (bytes(changed), "not a proper BIOS", True),
+        "LONGER.CAP": (NEXT_CAPSULE.read_bytes() + bytes(4096), "not a proper BIOS", False),
         # The stock firmware's own image: searched through all its volumes, and no updater of ours in it.
         "STOCK.CAP": (PLATFORM_CODE.read_bytes(), "not a UEFI BIOS", False),
     }

@@ -20,10 +20,11 @@ ByteSpan VolumesOf(ByteSpan image) {
   return reader.Rest();
 }
 
-// The updater is told no length: it believes the header.
-bool IsCutShort(ByteSpan image) {
+// The updater is told no length: it believes the header. Bytes cut off and bytes appended after the signed
+// image are refused alike.
+bool HasWrongLength(ByteSpan image) {
   const auto header = ByteReader(image).Read<EFI_CAPSULE_HEADER>();
-  return header.CapsuleGuid == gFwCapsuleGuid && header.CapsuleImageSize > image.size();
+  return header.CapsuleGuid == gFwCapsuleGuid && header.CapsuleImageSize != image.size();
 }
 
 EFI_STATUS StartUpdater(ByteSpan driver) {
@@ -44,7 +45,7 @@ EFI_STATUS LoadFlashUpdater(ByteSpan image) {
   const auto driver = file ? search.FindSection(*file, EFI_SECTION_PE32) : std::nullopt;
   if (!driver) return EFI_NOT_FOUND;
   const auto signature = search.FindSection(*file, EFI_SECTION_RAW);
-  if (!signature || !HasFirmwareSignature(*driver, *signature) || IsCutShort(image))
+  if (!signature || !HasFirmwareSignature(*driver, *signature) || HasWrongLength(image))
     return EFI_SECURITY_VIOLATION;
   return StartUpdater(*driver);
 }
@@ -69,7 +70,7 @@ std::optional<ByteSpan> FindUpdateCapsule() {
     if (const auto outer = reader.Peek<EFI_CAPSULE_HEADER>(); outer.CapsuleGuid == wrapper)
       reader.Skip(outer.HeaderSize);
     const ByteSpan image = reader.Rest();
-    if (ByteReader(image).Read<EFI_CAPSULE_HEADER>().CapsuleGuid == gFwCapsuleGuid && !IsCutShort(image))
+    if (ByteReader(image).Read<EFI_CAPSULE_HEADER>().CapsuleGuid == gFwCapsuleGuid && !HasWrongLength(image))
       return image;
   }
   return std::nullopt;

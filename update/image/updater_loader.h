@@ -7,7 +7,8 @@
 #include "platform/support/bytes.h"
 
 // On success the image's updater is the only instance of the protocol. EFI_SECURITY_VIOLATION, and nothing
-// has run or changed, when it does not bear the firmware's signature or the image is cut short.
+// has run or changed, when it does not bear the firmware's signature or the image is not as long as its
+// header says.
 EFI_STATUS LoadFlashUpdater(ByteSpan image);
 
 // Lets the installed updater decide whether the image suits this board. Null when not, or without one.
