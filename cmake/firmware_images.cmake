@@ -12,6 +12,15 @@ vemo_image(board KIND driver SOURCES board/main.cpp USES vemo_board)
 vemo_image(loader KIND application SOURCES board/loader/main.cpp USES vemo_board)
 vemo_image(updater KIND driver SOURCES board/update/main.cpp USES vemo_board)
 
+# What a new board's flash chip holds.
+add_custom_command(
+  OUTPUT flash.img
+  COMMAND ${VEMO_TOOLS}/flash_tool flash.img volume.fv ${VEMO_VERSION}
+  DEPENDS ${VEMO_TOOLS}/flash_tool ${PROJECT_BINARY_DIR}/volume.fv volume
+  COMMENT "Laying out the flash chip"
+  VERBATIM)
+add_custom_target(flash_image ALL DEPENDS flash.img)
+
 # The flashable image, such as VYX-Q200X-LTD-SERIES-VEMO-1201.CAP.
 if(VEMO_SIGNING_KEY)
   string(REPLACE " " "-" capsule "${VEMO_BOARD_MODEL}-VEMO-${VEMO_VERSION}.CAP")

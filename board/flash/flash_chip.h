@@ -1,9 +1,10 @@
-// The board's flash chip, which in the virtual machine is a small disk of its own. The firmware volume
-// starts at its first byte.
+// The board's flash chip, which in the virtual machine is a small disk of its own. board/flash/slot_record.h
+// has its layout.
 #pragma once
 
 #include <optional>
 
+#include "board/flash/slot_record.h"
 #include "platform/support/bytes.h"
 #include "platform/uefi/block_io.h"
 
@@ -11,9 +12,8 @@ namespace board {
 
 class FlashChip {
  public:
-  static constexpr size_t kSize = size_t{8} << 20;
-  // Offsets and sizes are multiples of this.
-  static constexpr size_t kSectorSize = 4096;
+  static constexpr size_t kSize = kFlashSize;
+  static constexpr size_t kSectorSize = kFlashSectorSize;
 
   // Connects the chip's controller when that has not been done.
   static std::optional<FlashChip> Find();

@@ -3,7 +3,8 @@
 
 namespace board {
 
-// Reads the firmware volume from the flash and has the platform dispatch its drivers.
+// Reads the firmware volume of the flash's active slot, or of the other when that one is damaged, and has
+// the platform dispatch its drivers.
 void DispatchFirmware();
 
 // Runs the boot manager among them.

@@ -18,9 +18,10 @@ BOOT_LOADER = Path("/usr/lib/systemd/boot/efi/systemd-bootx64.efi")
 DEFAULT_LOADER_PATH = "EFI/BOOT/BOOTX64.EFI"
 
 MIB = 1 << 20
-# As in board/flash/flash_chip.
-FLASH_SIZE = 8 * MIB
+# As in board/flash/flash_chip and slot_record.h.
 FLASH_SLOT = "0x1d"
+FLASH_SIZE = 16 * MIB
+FIRMWARE_SLOTS = (64 << 10, 8 * MIB)
 
 
 class Disk:
@@ -83,14 +84,14 @@ class Board:
             self.disk.put("loader/loader.conf", b"timeout menu-force\n")
         self.stick = Disk(self.folder / "stick.img", "STICK")
 
-    def write_flash(self, volume):
-        self.flash.write_bytes(volume.ljust(FLASH_SIZE, b"\xff"))
+    def write_flash(self, content=FIRMWARE / "flash.img"):
+        """What a new board's chip holds, or other bytes."""
+        self.flash.write_bytes(content if isinstance(content, bytes) else content.read_bytes())
 
     def _flash_new_build(self):
         """An update made in setup stays in the flash until the firmware is built anew."""
-        volume = FIRMWARE / "volume.fv"
-        if not self.flash.exists() or self.flash.stat().st_mtime < volume.stat().st_mtime:
-            self.write_flash(volume.read_bytes())
+        if not self.flash.exists() or self.flash.stat().st_mtime < (FIRMWARE / "flash.img").stat().st_mtime:
+            self.write_flash()
 
     def command(
         self, *, drives=None, network=None, pointer="usb-tablet", loader=FIRMWARE / "loader.efi", flash_locked=False
@@ -135,7 +136,7 @@ def main():
 
     if not options.no_build and subprocess.run([ROOT / "scripts" / "build", "firmware"]).returncode != 0:
         sys.exit("The build failed.")
-    if not (FIRMWARE / "volume.fv").exists():
+    if not (FIRMWARE / "flash.img").exists():
         sys.exit("The firmware has not been built yet.")
     board = Board(options.state)
     command = board.command() + display_arguments(options.headless) + options.qemu

@@ -1,6 +1,6 @@
 #include "board/update/updater.h"
 
-#include "board/flash/flash_chip.h"
+#include "board/flash/firmware_slots.h"
 #include "board/update/capsule_format.h"
 #include "generated/build_settings.h"
 #include "generated/public_key.h"
@@ -56,33 +56,52 @@ uint32_t CheckImage(const void* image, void (*)(), size_t) {
 
   const std::string model = AsciiFromBytes(BytesOf(description.Model));
   if (model != UnicodeToAsciiString(settings::kBoardModel)) return Fail("The image is for another model.");
-  if (description.FirmwareSize == 0 || description.FirmwareSize > FlashChip::kSize ||
+  if (description.FirmwareSize == 0 || description.FirmwareSize > kSlotSize ||
       description.FirmwareSize % FlashChip::kSectorSize != 0) {
     return Fail("The image does not fit the flash chip.");
   }
   Describe(model, AsciiFromBytes(BytesOf(description.Version)), AsciiFromBytes(BytesOf(description.Date)));
-  gRemainingBlocks = static_cast<uint32_t>(AlignUp(description.FirmwareSize, kBlockSize) / kBlockSize);
+  // And one for reading the slot back and putting it in force.
+  gRemainingBlocks = static_cast<uint32_t>(AlignUp(description.FirmwareSize, kBlockSize) / kBlockSize) + 1;
   return 0;
 }
 
+uint32_t WriteSlot(const FlashChip& flash, size_t slot_offset, ByteSpan firmware, void (*progress)()) {
+  for (size_t offset = 0; offset < firmware.size(); offset += kBlockSize) {
+    const ByteSpan block = firmware.subspan(offset, std::min(kBlockSize, firmware.size() - offset));
+    if (EFI_ERROR(flash.Write(slot_offset + offset, block))) return Fail("The flash chip cannot be written.");
+    --gRemainingBlocks;
+    progress();
+  }
+  ByteVector read_back(firmware.size());
+  if (EFI_ERROR(flash.Read(slot_offset, read_back)) || !SameBytes(read_back, firmware))
+    return Fail("The flash chip does not hold what was written.");
+  return 0;
+}
+
+// The running firmware stays whole until the record names the new one, so a cut at any moment leaves the
+// board one that starts.
 uint32_t FlashImage(const void* image, void (*progress)(), size_t granularity) {
   // The caller's own check is no proof that these are the same bytes.
   if (const uint32_t refused = CheckImage(image, progress, granularity)) return refused;
   const auto flash = FlashChip::Find();
   if (!flash) return Fail("The flash chip does not answer.");
+  auto record = ReadSlotRecord(*flash);
+  if (!record) return Fail("The flash chip's slot record is damaged.");
 
   const auto& description = *static_cast<const CAPSULE_DESCRIPTION*>(image);
   const ByteSpan firmware(static_cast<const uint8_t*>(image) + description.FirmwareOffset,
                           description.FirmwareSize);
-  for (size_t offset = 0; offset < firmware.size(); offset += kBlockSize) {
-    const ByteSpan block = firmware.subspan(offset, std::min(kBlockSize, firmware.size() - offset));
-    ByteVector read_back(block.size());
-    if (EFI_ERROR(flash->Write(offset, block))) return Fail("The flash chip cannot be written.");
-    if (EFI_ERROR(flash->Read(offset, read_back)) || !SameBytes(read_back, block))
-      return Fail("The flash chip does not hold what was written.");
-    --gRemainingBlocks;
-    progress();
-  }
+  const uint8_t target = OtherSlot(record->Active);
+  if (const uint32_t failed = WriteSlot(*flash, kSlotOffsets[target], firmware, progress)) return failed;
+
+  FIRMWARE_SLOT& slot = record->Slots[target];
+  slot = {.Length = description.FirmwareSize, .Checksum = FlashChecksum(firmware)};
+  std::memcpy(slot.Version, description.Version, sizeof(slot.Version));
+  record->Active = target;
+  if (EFI_ERROR(WriteSlotRecord(*flash, *record))) return Fail("The flash chip cannot be written.");
+  --gRemainingBlocks;
+  progress();
   return 0;
 }
 

@@ -18,8 +18,8 @@ using host::kEnter;
 
 class FailedAllocations : public SetupFixture, public testing::WithParamInterface<Refusal> {
  protected:
-  bool FlashHolds(ByteSpan firmware) const {
-    return SameBytes(ByteSpan(flash_.Content).first(firmware.size()), firmware);
+  bool FlashRuns(const tools::CapsuleContents& contents) const {
+    return RunsFirmware(flash_, contents.Firmware, contents.Version);
   }
 
   // Waits for the text as long as the firmware runs.
@@ -37,7 +37,9 @@ class FailedAllocations : public SetupFixture, public testing::WithParamInterfac
 TEST_P(FailedAllocations, AnUpdateReadFromADrive) {
   stick_.AddFile(u"\\NEW.CAP", SignedCapsule());
   WriteVariable(kEnterQkUpdateName, kEnterQkUpdateGuid, kVariableStoredBootTime, BytesOf(uint8_t{1}));
-  const ByteVector firmware = NewFirmware().Firmware;
+  // Made before the allocations fail.
+  const ByteVector old_firmware = OldFirmware();
+  const tools::CapsuleContents new_firmware = NewFirmware();
   const auto road = [&] {
     host::Start([] {
       if (!EFI_ERROR(StartDriver())) board::RunBootManager();
@@ -50,13 +52,13 @@ TEST_P(FailedAllocations, AnUpdateReadFromADrive) {
     host::Press(kEnter);
     if (Await(u"BIOS information:")) host::Press(kEnter);
     host::RunToEnd(10s);
-    EXPECT_TRUE(FlashHolds(ByteVector(flash_.Content.size())) || FlashHolds(firmware))
+    EXPECT_TRUE(RunsFirmware(flash_, old_firmware, "1201") || FlashRuns(new_firmware))
         << "a flash half written";
     EXPECT_EQ(stick_.OpenFiles, 0u);
   };
   EXPECT_GT(FailEachPoolAllocation(road, GetParam()), 0u);
   road();
-  EXPECT_TRUE(FlashHolds(firmware));
+  EXPECT_TRUE(FlashRuns(new_firmware));
 }
 
 // A stored DEFLATE block of the content.

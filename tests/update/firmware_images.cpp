@@ -2,6 +2,8 @@
 
 #include <numeric>
 
+#include <zlib.h>
+
 #include "board/flash/flash_chip.h"
 #include "board/update/updater.h"
 #include "generated/build_settings.h"
@@ -10,6 +12,7 @@
 #include "tests/host/handles.h"
 #include "tests/host/images.h"
 #include "tests/support/built_files.h"
+#include "tools/flash/flash_image.h"
 
 namespace {
 
@@ -29,6 +32,8 @@ EFI_STATUS ReadBlocks(EFI_BLOCK_IO_PROTOCOL*, uint32_t, EFI_LBA block, size_t si
 
 EFI_STATUS WriteBlocks(EFI_BLOCK_IO_PROTOCOL*, uint32_t, EFI_LBA block, size_t size, const void* buffer) {
   if (gFlash.WriteProtected) return EFI_WRITE_PROTECTED;
+  if (gFlash.WritesLeft == 0) return EFI_DEVICE_ERROR;
+  --gFlash.WritesLeft;
   std::memcpy(&gFlash.Content[block * kBlockSize], buffer, size);
   return EFI_SUCCESS;
 }
@@ -55,14 +60,41 @@ ByteVector SignedCapsule(const tools::CapsuleContents& contents) {
   return tools::BuildCapsule(contents, SigningKey());
 }
 
+ByteVector OldFirmware() {
+  return ByteVector(20 * board::FlashChip::kSectorSize, 0x12);
+}
+
+ByteVector TestFlash::New() {
+  return tools::FactoryFlash(OldFirmware(), "1201");
+}
+
 TestFlash& AttachFlash() {
   static EFI_BLOCK_IO_MEDIA media{.MediaPresent = true, .BlockSize = kBlockSize};
   static EFI_BLOCK_IO_PROTOCOL disk{.Media = &media,
                                     .ReadBlocks = ReadBlocks,
                                     .WriteBlocks = WriteBlocks,
                                     .FlushBlocks = [](EFI_BLOCK_IO_PROTOCOL*) { return EFI_SUCCESS; }};
-  gFlash.Content.resize(board::FlashChip::kSize);
+  gFlash = {};
   EFI_HANDLE controller = host::NewDeviceHandle(host::PciPath(kFlashSlot));
   InstallProtocol(controller, disk);
   return gFlash;
+}
+
+// Allocates nothing, so that it can judge a run whose allocations fail.
+bool RunsFirmware(const TestFlash& flash, ByteSpan firmware, std::string_view version) {
+  std::optional<board::FIRMWARE_SLOT_RECORD> record;
+  for (const size_t offset : board::kRecordCopyOffsets) {
+    const auto copy = ByteReader(ByteSpan(flash.Content).subspan(offset)).Read<board::FIRMWARE_SLOT_RECORD>();
+    const ByteSpan checked = board::ChecksummedBytes(copy);
+    if (copy.Signature == board::kSlotRecordSignature && copy.Active < board::kSlotCount &&
+        copy.Checksum == crc32(0, checked.data(), checked.size()) &&
+        (!record || copy.Sequence > record->Sequence))
+      record = copy;
+  }
+  if (!record) return false;
+  const board::FIRMWARE_SLOT& slot = record->Slots[record->Active];
+  return slot.Length == firmware.size() && std::string_view(slot.Version, version.size()) == version &&
+         (version.size() == sizeof(slot.Version) || slot.Version[version.size()] == 0) &&
+         SameBytes(ByteSpan(flash.Content).subspan(board::kSlotOffsets[record->Active], firmware.size()),
+                   firmware);
 }

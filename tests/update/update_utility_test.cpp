@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 
 #include "board/boot/boot_mode.h"
+#include "board/flash/slot_record.h"
 #include "platform/protocols/boot_flow.h"
 #include "platform/protocols/flash_update.h"
 #include "platform/support/hob.h"
@@ -45,10 +46,10 @@ class UpdateUtility : public SetupFixture {
     host::Press(kEnter);
   }
 
-  bool FlashHolds(ByteSpan firmware) const {
-    return SameBytes(ByteSpan(flash_.Content).first(firmware.size()), firmware);
+  bool FlashRuns(const tools::CapsuleContents& contents) const {
+    return RunsFirmware(flash_, contents.Firmware, contents.Version);
   }
-  bool FlashIsUntouched() const { return FlashHolds(ByteVector(flash_.Content.size())); }
+  bool FlashIsUntouched() const { return flash_.Content == TestFlash::New(); }
 
   TestFlash& flash_ = AttachFlash();
   host::Drive& stick_ = host::AttachUsbDrive();
@@ -70,7 +71,7 @@ TEST_F(UpdateUtility, FlashesTheFileOfALateRowInASubfolderAndResetsUnattended) {
   host::Press(kEnter);
   WaitFor(u"Update successfully! System will be reset!");
   EXPECT_EQ(host::RunToEnd(6s), host::FirmwareState::Reset);
-  EXPECT_TRUE(FlashHolds(NewFirmware().Firmware));
+  EXPECT_TRUE(FlashRuns(NewFirmware()));
 }
 
 TEST_F(UpdateUtility, TheParentFolderIsOneLevelUp) {
@@ -134,6 +135,28 @@ TEST_F(UpdateUtility, AFailedWriteSaysWhyAndTheUserCanLeave) {
   EXPECT_FALSE(Shows(u"File Path"));
 }
 
+// The firmware of 50 sectors goes out in 4 blocks, and the record after them.
+TEST_F(UpdateUtility, AWriteThatStopsPartWayLeavesTheRunningFirmwareInForce) {
+  stick_.AddFile(u"\\NEW.CAP", SignedCapsule());
+  OpenUtility();
+  for (const size_t writes : {0, 2, 4}) {
+    flash_.WritesLeft = writes;
+    ReadHighlightedFile();
+    host::Press(kEnter);
+    EXPECT_TRUE(Shows(u"BIOS update failed!") && Shows(u"The flash chip cannot be written.")) << writes;
+    EXPECT_TRUE(RunsFirmware(flash_, OldFirmware(), "1201")) << writes;
+    host::Press(kEnter);
+  }
+  flash_.WritesLeft = SIZE_MAX;
+  ReadHighlightedFile();
+  host::Press(kEnter);
+  WaitFor(u"Update successfully! System will be reset!");
+  EXPECT_TRUE(FlashRuns(NewFirmware()));
+  // The firmware that ran until now is the fallback.
+  EXPECT_TRUE(SameBytes(ByteSpan(flash_.Content).subspan(board::kSlotOffsets[0], OldFirmware().size()),
+                        OldFirmware()));
+}
+
 TEST_F(UpdateUtility, TabGoesRoundAsThePageReadsAndShiftTabBack) {
   OpenUtility();
   std::vector<std::string> visited{FocusedText()};
@@ -162,7 +185,7 @@ TEST_F(UpdateUtility, AWrappedCapsuleIsFlashedWithoutAKey) {
   stick_.AddFile(u"\\UPDATE.CAP", ByteWriter().Write(wrapper).Bytes(SignedCapsule()).View());
   StartIn(BOOT_ON_FLASH_UPDATE);
   EXPECT_EQ(host::RunToEnd(), host::FirmwareState::Reset);
-  EXPECT_TRUE(FlashHolds(NewFirmware().Firmware));
+  EXPECT_TRUE(FlashRuns(NewFirmware()));
 }
 
 TEST_F(UpdateUtility, ATruncatedCapsuleFailsAndLeavingResets) {

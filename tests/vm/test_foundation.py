@@ -5,6 +5,7 @@ import subprocess
 import pytest
 
 from harness import FIRMWARE
+from machine import FIRMWARE_SLOTS, FLASH_SIZE
 
 
 def output_of(*command):
@@ -34,16 +35,32 @@ def test_driver_is_dispatched_and_a_chosen_language_survives_the_reset(vm):
     vm.wait_for_log("chosen ko-KR")
 
 
+def damaged(flash, *slots):
+    """A byte of each slot's volume turned over."""
+    flash = bytearray(flash)
+    for slot in slots:
+        flash[FIRMWARE_SLOTS[slot] + 5000] ^= 1
+    return bytes(flash)
+
+
 @pytest.mark.parametrize(
     "damage, message",
     [
-        (lambda volume: b"", "holds no firmware volume"),
-        (lambda volume: volume[:5000] + bytes([volume[5000] ^ 1]) + volume[5001:], "firmware volume is damaged"),
+        (lambda flash: b"\xff" * FLASH_SIZE, "holds no firmware slot record"),
+        (lambda flash: damaged(flash, 0, 1), "firmware volumes of both slots are damaged"),
     ],
     ids=["missing", "damaged"],
 )
 def test_bad_flash_gets_a_message(vm, damage, message):
-    vm.write_flash(damage((FIRMWARE / "volume.fv").read_bytes()))
+    vm.write_flash(damage(vm.flash.read_bytes()))
     vm.power_on()
     vm.wait_for_log(message)
     vm.wait_for_text("halted")
+
+
+def test_a_damaged_active_slot_gives_way_to_the_other(vm):
+    vm.write_flash(damaged(vm.flash.read_bytes(), 0))
+    vm.power_on()
+    vm.wait_for_log("The firmware in slot 1 \\(version 1201\\) is damaged. Starting version 1201 from slot 2.")
+    vm.enter_setup()
+    vm.wait_for_text("Boot Priority")

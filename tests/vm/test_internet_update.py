@@ -8,7 +8,7 @@ from scapy.layers.dhcp import DHCP
 from scapy.layers.dns import DNS
 from scapy.layers.inet import IP, TCP
 
-from harness import NEXT_CAPSULE, NEXT_RELEASE
+from harness import NEXT_CAPSULE
 from internet import GATEWAY, NAME_SERVER, Internet
 from machine import Disk, drive_arguments
 
@@ -88,7 +88,7 @@ def test_dhcp_on_the_second_adapter_to_new_firmware(vm, internet):
     vm.press("ret")
     acknowledge(vm, "Download successfully")
     vm.wait_for_reset()
-    assert vm.flash.read_bytes().startswith((NEXT_RELEASE / "volume.fv").read_bytes())
+    vm.wait_for_log("loader: firmware 1203 from slot 2")
     assert vm.stick.get("NEW.CAP") == second_stick.get("NEW.CAP") == image
     assert "NEW.CAP" not in vm.disk.names()
 

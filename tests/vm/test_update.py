@@ -21,8 +21,8 @@ EXIT_BUTTON = (919, 731)
 DEVELOPMENT_KEY = FIRMWARE.parent / "development_key.pem"
 
 
-def flash_holds_next_release(vm):
-    return vm.flash.read_bytes().startswith((NEXT_RELEASE / "volume.fv").read_bytes())
+# The loader says which firmware it starts.
+NEXT_RELEASE_STARTED = "loader: firmware 1203 from slot 2"
 
 
 def packed_capsule(folder, model="VYX Q200X-LTD SERIES", key=DEVELOPMENT_KEY):
@@ -61,7 +61,7 @@ def test_update_from_the_stick_keeps_the_settings(vm):
     vm.press("ret")
     vm.wait_for_reset()
 
-    assert flash_holds_next_release(vm)
+    vm.wait_for_log(NEXT_RELEASE_STARTED)
     vm.enter_setup()
     vm.wait_for_text("1203")
     assert vm.variables.get("Setup") == settings
@@ -123,7 +123,7 @@ def test_capsule_is_flashed_without_a_key(vm):
     vm.power_on()
     vm.wait_for_log(UPDATER_STARTED)
     vm.wait_for_reset()
-    assert flash_holds_next_release(vm)
+    vm.wait_for_log(NEXT_RELEASE_STARTED)
 
 
 def test_a_truncated_capsule_fails_and_leaving_resets(vm):
