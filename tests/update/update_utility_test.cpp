@@ -1,7 +1,7 @@
 #include <gmock/gmock.h>
 
 #include "board/boot/boot_mode.h"
-#include "board/flash/slot_record.h"
+#include "board/flash/firmware_slots.h"
 #include "platform/protocols/boot_flow.h"
 #include "platform/protocols/flash_update.h"
 #include "platform/support/hob.h"
@@ -186,6 +186,22 @@ TEST_F(UpdateUtility, AWrappedCapsuleIsFlashedWithoutAKey) {
   StartIn(BOOT_ON_FLASH_UPDATE);
   EXPECT_EQ(host::RunToEnd(), host::FirmwareState::Reset);
   EXPECT_TRUE(FlashRuns(NewFirmware()));
+}
+
+TEST_F(UpdateUtility, ARecordTornByACutLeavesTheOlderCopyInForce) {
+  stick_.AddFile(u"\\UPDATE.CAP", SignedCapsule());
+  StartIn(BOOT_ON_FLASH_UPDATE);
+  ASSERT_EQ(host::RunToEnd(), host::FirmwareState::Reset);
+  const auto flash = board::FlashChip::Find();
+  const auto written = board::ReadSlotRecord(*flash);
+  ASSERT_TRUE(written && written->Active == 1);
+
+  flash_.Content[board::RecordCopyOffset(written->Sequence) +
+                 offsetof(board::FIRMWARE_SLOT_RECORD, Checksum)] ^= 1;
+  const auto older = board::ReadSlotRecord(*flash);
+  ASSERT_TRUE(older);
+  EXPECT_EQ(older->Sequence, written->Sequence - 1);
+  EXPECT_TRUE(RunsFirmware(flash_, OldFirmware(), "1201"));
 }
 
 TEST_F(UpdateUtility, ATruncatedCapsuleFailsAndLeavingResets) {

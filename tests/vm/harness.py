@@ -78,6 +78,12 @@ class VirtualMachine(Board):
             self._process.wait()
             self._process = None
 
+    def cut_power(self):
+        """As a power cut: the machine gets no chance to finish anything."""
+        self._process.kill()
+        self._process.wait()
+        self._process = None
+
     def reset(self):
         self.qmp("system_reset")
 

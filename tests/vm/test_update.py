@@ -3,6 +3,7 @@ this board's signed firmware is refused before anything is written."""
 
 import random
 import subprocess
+import time
 
 import pytest
 
@@ -22,6 +23,7 @@ DEVELOPMENT_KEY = FIRMWARE.parent / "development_key.pem"
 
 
 # The loader says which firmware it starts.
+RELEASE_STARTED = "loader: firmware 1201 from slot 1"
 NEXT_RELEASE_STARTED = "loader: firmware 1203 from slot 2"
 
 
@@ -124,6 +126,51 @@ def test_capsule_is_flashed_without_a_key(vm):
     vm.wait_for_log(UPDATER_STARTED)
     vm.wait_for_reset()
     vm.wait_for_log(NEXT_RELEASE_STARTED)
+
+
+def flash_writes(vm):
+    return next(drive["stats"]["wr_operations"] for drive in vm.qmp("query-blockstats") if drive["device"] == "flash")
+
+
+def flash_the_capsule_until(vm, writes):
+    """Starts a new board in the flash-update mode, with the next release on the stick, and cuts its power once
+    the updater has made that many writes to the flash; or, without a number, lets it end with its reset.
+    Returns the writes made."""
+    vm.write_flash()
+    vm.variables.set("BoardBootMode", bytes([BOOT_ON_FLASH_UPDATE]), BOOT_MODE_GUID)
+    vm.power_on()
+    vm.wait_for_log(UPDATER_STARTED)
+    if writes is None:
+        vm.wait_for_reset()
+    else:
+        # The writes come some milliseconds apart, which the usual wait would overshoot by many.
+        deadline = time.monotonic() + vm.patience
+        while flash_writes(vm) < writes:
+            assert time.monotonic() < deadline, f"never saw {writes} writes to the flash"
+            time.sleep(0.002)
+        # A stopped machine has finished the writes under way, and begins no other.
+        vm.qmp("stop")
+        assert vm.resets == 0
+    made = flash_writes(vm)
+    vm.cut_power()
+    return made
+
+
+def test_a_power_cut_while_flashing_leaves_a_board_that_starts(vm):
+    vm.stick.put("UPDATE.CAP", NEXT_CAPSULE)
+    # The slot's blocks, and last the record that puts it in force.
+    writes = flash_the_capsule_until(vm, None)
+    made = []
+    for cut in [0, writes // 3, 2 * writes // 3, writes - 1, writes]:
+        made.append(flash_the_capsule_until(vm, cut))
+        new = made[-1] == writes
+        vm.power_on()
+        vm.wait_for_log(NEXT_RELEASE_STARTED if new else RELEASE_STARTED)
+        vm.enter_setup()
+        vm.wait_for_text("1203" if new else "1201")
+        vm.power_off()
+    # From before the first write to after the last.
+    assert made[0] == 0 and made[-2] < writes and made[-1] == writes, made
 
 
 def test_a_truncated_capsule_fails_and_leaving_resets(vm):
