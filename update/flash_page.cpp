@@ -63,12 +63,17 @@ constexpr LAYOUT_ROW kRows[] = {
     {.Parent = ProgressPanel,
      .Widget = WIDGET_LABEL,
      .Text = STR_PROCESSING,
-     .Look = {kBodyText, Bounds(38, 24, 860, 22)}},
+     .Look = {kBodyText, Bounds(38, 14, 860, 22)}},
     {.Parent = ProgressPanel,
      .Id = ProgressBar,
      .Widget = WIDGET_LEVEL_BAR,
-     .Look = {kLevelBarStyle, Bounds(38, 54, 864, 20)},
+     .Look = {kLevelBarStyle, Bounds(38, 44, 864, 20)},
      .ValueType = VALUE_INT64},
+    // The updater writes the slot that is not running and only then puts it in force.
+    {.Parent = ProgressPanel,
+     .Widget = WIDGET_LABEL,
+     .Text = STR_POWER_CUT_IS_SAFE,
+     .Look = {kNoteText, Bounds(38, 72, 860, 22)}},
 };
 
 constexpr LAYOUT_ROW kInternetRow = {.Id = InternetButton,
