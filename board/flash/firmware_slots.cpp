@@ -1,6 +1,7 @@
 #include "board/flash/firmware_slots.h"
 
 #include "platform/support/services.h"
+#include "platform/uefi/firmware_file.h"
 
 namespace board {
 namespace {
@@ -31,6 +32,21 @@ std::optional<FIRMWARE_SLOT_RECORD> ReadSlotRecord(const FlashChip& flash) {
     if (copy && (!newest || copy->Sequence > newest->Sequence)) newest = copy;
   }
   return newest;
+}
+
+bool IsWholeVolume(ByteSpan volume, const FIRMWARE_SLOT& slot) {
+  return slot.Length != 0 && volume.size() == slot.Length && FlashChecksum(volume) == slot.Checksum &&
+         ByteReader(volume).Read<EFI_FIRMWARE_VOLUME_HEADER>().Signature == EFI_FVH_SIGNATURE;
+}
+
+uint8_t StartingSlot(const FlashChip& flash, const FIRMWARE_SLOT_RECORD& record) {
+  const FIRMWARE_SLOT& active = record.Slots[record.Active];
+  if (active.Length <= kSlotSize) {
+    ByteVector volume(active.Length);
+    if (!EFI_ERROR(flash.Read(kSlotOffsets[record.Active], volume)) && IsWholeVolume(volume, active))
+      return record.Active;
+  }
+  return OtherSlot(record.Active);
 }
 
 EFI_STATUS WriteSlotRecord(const FlashChip& flash, FIRMWARE_SLOT_RECORD record) {

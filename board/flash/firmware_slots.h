@@ -17,9 +17,14 @@ std::optional<FIRMWARE_SLOT_RECORD> ReadSlotRecord(const FlashChip& flash);
 // Puts `record` in force with the next sequence number, over the older copy, and reads it back.
 EFI_STATUS WriteSlotRecord(const FlashChip& flash, FIRMWARE_SLOT_RECORD record);
 
-// The slot that the record names as the other one.
 inline uint8_t OtherSlot(uint8_t slot) {
   return static_cast<uint8_t>((slot + 1) % kSlotCount);
 }
+
+// Whether the bytes read from a slot are the volume that the record describes.
+bool IsWholeVolume(ByteSpan volume, const FIRMWARE_SLOT& slot);
+
+// The slot that the loader starts: the active one, or the other when the active one is not whole.
+uint8_t StartingSlot(const FlashChip& flash, const FIRMWARE_SLOT_RECORD& record);
 
 }  // namespace board

@@ -36,10 +36,7 @@ std::optional<ByteSpan> ReadSlot(const FlashChip& flash, uint8_t number, const F
   if (EFI_ERROR(gBS->AllocatePages(AllocateAnyPages, EfiBootServicesData, pages, &address)))
     Stop(u"no memory for the firmware volume.");
   const MutableByteSpan volume(reinterpret_cast<uint8_t*>(address), slot.Length);
-  const bool whole = !EFI_ERROR(flash.Read(kSlotOffsets[number], volume)) &&
-                     FlashChecksum(volume) == slot.Checksum &&
-                     ByteReader(volume).Read<EFI_FIRMWARE_VOLUME_HEADER>().Signature == EFI_FVH_SIGNATURE;
-  if (whole) return volume;
+  if (!EFI_ERROR(flash.Read(kSlotOffsets[number], volume)) && IsWholeVolume(volume, slot)) return volume;
   gBS->FreePages(address, pages);
   return std::nullopt;
 }

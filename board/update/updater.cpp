@@ -92,7 +92,8 @@ uint32_t FlashImage(const void* image, void (*progress)(), size_t granularity) {
   const auto& description = *static_cast<const CAPSULE_DESCRIPTION*>(image);
   const ByteSpan firmware(static_cast<const uint8_t*>(image) + description.FirmwareOffset,
                           description.FirmwareSize);
-  const uint8_t target = OtherSlot(record->Active);
+  // After a fallback the active slot is the damaged one, and the firmware that runs is in the other.
+  const uint8_t target = OtherSlot(StartingSlot(*flash, *record));
   if (const uint32_t failed = WriteSlot(*flash, kSlotOffsets[target], firmware, progress)) return failed;
 
   FIRMWARE_SLOT& slot = record->Slots[target];

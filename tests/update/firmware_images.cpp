@@ -9,6 +9,7 @@
 #include "generated/build_settings.h"
 #include "platform/support/protocols.h"
 #include "platform/support/strings.h"
+#include "platform/uefi/firmware_file.h"
 #include "tests/host/handles.h"
 #include "tests/host/images.h"
 #include "tests/support/built_files.h"
@@ -61,7 +62,9 @@ ByteVector SignedCapsule(const tools::CapsuleContents& contents) {
 }
 
 ByteVector OldFirmware() {
-  return ByteVector(20 * board::FlashChip::kSectorSize, 0x12);
+  ByteVector firmware(20 * board::FlashChip::kSectorSize, 0x12);
+  CopyBytes(firmware, BytesOf(EFI_FIRMWARE_VOLUME_HEADER{.Signature = EFI_FVH_SIGNATURE}));
+  return firmware;
 }
 
 ByteVector TestFlash::New() {

@@ -188,6 +188,17 @@ TEST_F(UpdateUtility, AWrappedCapsuleIsFlashedWithoutAKey) {
   EXPECT_TRUE(FlashRuns(NewFirmware()));
 }
 
+// The loader has fallen back to the second slot, and the record still names the first.
+TEST_F(UpdateUtility, AnUpdateAfterAFallbackKeepsTheFirmwareThatRuns) {
+  flash_.Content[board::kSlotOffsets[0] + 5000] ^= 1;
+  stick_.AddFile(u"\\UPDATE.CAP", SignedCapsule());
+  StartIn(BOOT_ON_FLASH_UPDATE);
+  ASSERT_EQ(host::RunToEnd(), host::FirmwareState::Reset);
+  EXPECT_TRUE(FlashRuns(NewFirmware()));
+  EXPECT_TRUE(SameBytes(ByteSpan(flash_.Content).subspan(board::kSlotOffsets[1], OldFirmware().size()),
+                        OldFirmware()));
+}
+
 TEST_F(UpdateUtility, ARecordTornByACutLeavesTheOlderCopyInForce) {
   stick_.AddFile(u"\\UPDATE.CAP", SignedCapsule());
   StartIn(BOOT_ON_FLASH_UPDATE);
