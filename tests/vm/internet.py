@@ -15,8 +15,8 @@ NAME_SERVER = "192.0.2.53"
 WEB_SERVER = "192.0.2.80"
 GATEWAY = "198.51.100.1"
 INDEX_PATH = "pub/VEMO/mb/idx/AM4/private/VYX-Q200X-LTD-SERIES.idx"
-# In the local header of a zip's first file.
-_CHECKSUM_OFFSET = 14
+# In the end record of a zip, and in the directory's header of a file.
+_DIRECTORY_OFFSET, _CHECKSUM_OFFSET = 16, 16
 
 _NGINX_CONFIG = """
 daemon off; master_process off; user root root; pid nginx.pid;
@@ -136,6 +136,8 @@ class Internet:
         archive = self.folder / "release.zip"
         data = bytearray(archive.read_bytes())
         if damaged:
-            data[_CHECKSUM_OFFSET] ^= 0xFF
+            end = data.rfind(b"PK\5\6")
+            directory = int.from_bytes(data[end + _DIRECTORY_OFFSET : end + _DIRECTORY_OFFSET + 4], "little")
+            data[directory + _CHECKSUM_OFFSET] ^= 0xFF
         self.publish(path, bytes(data))
         archive.unlink()

@@ -1,7 +1,11 @@
 // What the download client gets from the name server and the download server.
 #include <zlib.h>
 
+#include <filesystem>
+
 #include "tests/fuzz/fuzz_target.h"
+#include "tests/support/built_files.h"
+#include "tools/common/files.h"
 #include "update/net/dns/dns_message.h"
 #include "update/net/download/index.h"
 #include "update/net/download/inflate.h"
@@ -60,21 +64,17 @@ void RunDeflate(ByteSpan packed) {
           "valid data were decoded wrongly");
 }
 
+// What Info-ZIP and Python make: stored, deflated, streamed, zip64, folders, refused methods.
 Inputs PrepareZip() {
-  constexpr std::string_view kName = "Q200X.CAP";
-  const ByteSpan data = BytesOfElements(kIndex);
-  const ByteVector packed = Deflate(data, Z_BEST_COMPRESSION, Z_DEFAULT_STRATEGY);
-  ByteWriter zip;
-  zip.Bytes(BytesOfElements(std::string_view("PK\3\4"))).Fill(4).Write<uint16_t>(Z_DEFLATED).Fill(4);
-  zip.Write<uint32_t>(crc32(0, data.data(), data.size()))
-      .Write<uint32_t>(packed.size())
-      .Write<uint32_t>(data.size());
-  return {zip.Write<uint16_t>(kName.size()).Fill(2).Bytes(BytesOfElements(kName)).Bytes(packed).Take()};
+  Inputs zips;
+  for (const auto& file : std::filesystem::directory_iterator(SourcePath("tests/update/net/zips")))
+    zips.push_back(tools::ReadFile(file.path()));
+  return zips;
 }
 
 void RunZip(ByteSpan zip) {
   UnzippedFile file;
-  Unzip_ROM(zip, file);
+  Unzip_ROM(zip, u"NEW.zip", file);
   Touch(file.Content);
 }
 
