@@ -78,11 +78,17 @@ void RunZip(ByteSpan zip) {
   Touch(file.Content);
 }
 
-// Its first byte is the size of the segments in which the rest arrives.
+// Its first byte is the size of the segments in which the rest arrives. Bodies of a length, in chunks, and
+// up to the end of the connection.
 Inputs PrepareHttp() {
-  constexpr std::string_view kResponse =
-      "\7HTTP/1.1 200 OK\r\nServer: a\r\nContent-Length: 5\r\nConnection: keep-alive\r\n\r\nhello";
-  return {ToVector(BytesOfElements(kResponse))};
+  constexpr std::string_view kResponses[] = {
+      "\7HTTP/1.1 200 OK\r\nServer: a\r\nContent-Length: 5\r\nConnection: keep-alive\r\n\r\nhello",
+      "\3HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n2;x=y\r\nhe\r\n3\r\nllo\r\n0\r\nA: b\r\n\r\n",
+      "\x10HTTP/1.0 200 Script output follows\r\nContent-Type: text/plain\r\n\r\nhello",
+  };
+  Inputs inputs;
+  for (const std::string_view response : kResponses) inputs.push_back(ToVector(BytesOfElements(response)));
+  return inputs;
 }
 
 void RunHttp(ByteSpan input) {
@@ -91,9 +97,11 @@ void RunHttp(ByteSpan input) {
   HttpResponse response(kLargestOutput);
   while (!reader.AtEnd() && !response.IsComplete()) {
     if (EFI_ERROR(response.Append(reader.Bytes(std::min(segment_size, reader.Remaining()))))) return;
-    Require(response.Received() <= response.Total() && response.Total() <= kLargestOutput,
-            "a body outgrew its limit");
+    Require(response.Received() <= kLargestOutput, "a body outgrew its limit");
+    Require(response.Total() == 0 || response.Received() <= response.Total(), "a body outgrew its length");
   }
+  if (!response.IsComplete() && EFI_ERROR(response.Close())) return;
+  Require(response.TakeBody().size() == response.Received(), "the body is not what was received");
 }
 
 ByteVector DnsQuery() {

@@ -35,26 +35,70 @@ TEST(Dns, FindsTheAddressBehindALongAliasAndRefusesAnythingLess) {
     EXPECT_FALSE(BuildDnsQuery(1, host)) << host;
 }
 
-TEST(Http, GathersAResponseCutAnywhereAndDropsTheSurplus) {
-  constexpr std::string_view kText =
-      "HTTP/1.1 200 OK\r\nX-Content-Length: 1\r\ncontent-length:10 \r\n\r\n0123456789surplus";
-  for (size_t cut = 0; cut <= kText.size(); ++cut) {
-    HttpResponse response(100);
-    ASSERT_EQ(response.Append(BytesOfElements(kText.substr(0, cut))), EFI_SUCCESS);
-    ASSERT_EQ(response.Append(BytesOfElements(kText.substr(cut))), EFI_SUCCESS);
-    ASSERT_TRUE(response.IsComplete());
-    EXPECT_EQ(AsText(response.TakeBody()), "0123456789");
+TEST(Http, AsksForThePlainBodyOnly) {
+  const std::string request = BuildGetRequest("ftm.vemo.test", "/a.idx");
+  EXPECT_NE(request.find("\r\nAccept-Encoding: identity\r\n"), request.npos);
+}
+
+// Each ends its body in its own way; a server that closes after the body closes after the surplus too.
+struct Framed {
+  std::string_view Text;
+  bool EndsConnection = false;
+};
+constexpr Framed kFramings[] = {
+    {"HTTP/1.1 200 OK\r\nX-Content-Length: 1\r\ncontent-length:10 \r\n\r\n0123456789surplus"},
+    {"HTTP/1.1 200 OK\r\nServer: nginx\r\nTransfer-Encoding: chunked\r\nConnection: keep-alive\r\n\r\n"
+     "4\r\n0123\r\n1; name=\"value\"\r\n4\r\n05 \r\n56789\r\n0\r\nExpires: never\r\n\r\nsurplus"},
+    {"HTTP/1.1 200 OK\r\nTransfer-Encoding: CHUNKED\r\nConnection: close\r\n\r\na\n0123456789\n0\n\n", true},
+    {"HTTP/1.0 200 Script output follows\r\nServer: SimpleHTTP/0.6 Python/3.11.2\r\n\r\n0123456789", true},
+    {"HTTP/1.0 200 OK\r\nContent-Length: 10\r\nConnection: keep-alive\r\n\r\n0123456789"},
+};
+
+TEST(Http, GathersABodyCutAnywhereAndDropsTheSurplus) {
+  for (const auto& [text, ends_connection] : kFramings) {
+    for (size_t cut = 0; cut <= text.size(); ++cut) {
+      HttpResponse response(100);
+      ASSERT_EQ(response.Append(BytesOfElements(text.substr(0, cut))), EFI_SUCCESS) << text;
+      ASSERT_EQ(response.Append(BytesOfElements(text.substr(cut))), EFI_SUCCESS) << text;
+      if (!response.IsComplete()) ASSERT_EQ(response.Close(), EFI_SUCCESS) << text;
+      ASSERT_TRUE(response.IsComplete());
+      EXPECT_EQ(response.EndsConnection(), ends_connection) << text;
+      EXPECT_EQ(AsText(response.TakeBody()), "0123456789") << text;
+    }
   }
 }
 
-TEST(Http, RefusesWhatIsNotAPlainBodyOfKnownSize) {
-  const std::string ok = "HTTP/1.1 200 OK\r\n";
-  for (const std::string& text :
-       {"HTTP/1.1 404 Not Found\r\nContent-Length: 1\r\n\r\n"s, "HTTP/\r\n\r\n"s, ok + "\r\n",
-        ok + "Content-Length: 101\r\n\r\n", ok + "Content-Length: -1\r\n\r\n",
-        ok + "Content-Length: 1\r\nContent-Encoding: gzip\r\n\r\n",
-        ok + "Content-Length: 1\r\nTransfer-Encoding: chunked\r\n\r\n", ok + std::string(20'000, 'x')})
-    EXPECT_TRUE(EFI_ERROR(HttpResponse(100).Append(BytesOfElements(text)))) << text.substr(0, 80);
+TEST(Http, RefusesWhatItDidNotAskForOrCannotEnd) {
+  const std::string ok = "HTTP/1.1 200 OK\r\n", chunked = ok + "Transfer-Encoding: chunked\r\n\r\n";
+  const std::pair<std::string, EFI_STATUS> cases[] = {
+      {"HTTP/1.1 404 Not Found\r\nContent-Length: 1\r\n\r\n", EFI_NOT_FOUND},
+      {"HTTP/\r\n\r\n", EFI_NOT_FOUND},
+      {ok + "\r\n", EFI_PROTOCOL_ERROR},
+      {ok + "Content-Length: 101\r\n\r\n", EFI_BAD_BUFFER_SIZE},
+      {ok + "Content-Length: -1\r\n\r\n", EFI_PROTOCOL_ERROR},
+      {ok + "Content-Length: 1\r\nContent-Encoding: gzip\r\n\r\n", EFI_UNSUPPORTED},
+      {ok + "Transfer-Encoding: gzip, chunked\r\n\r\n", EFI_UNSUPPORTED},
+      {chunked + "zz\r\n", EFI_PROTOCOL_ERROR},
+      {chunked + "\r\n", EFI_PROTOCOL_ERROR},
+      {chunked + "1000000000000000\r\n", EFI_PROTOCOL_ERROR},
+      {chunked + "3\r\nabcX\r\n", EFI_PROTOCOL_ERROR},
+      {chunked + "60\r\n" + std::string(96, 'a') + "\r\n10\r\n" + std::string(16, 'a'), EFI_BAD_BUFFER_SIZE},
+      {chunked + std::string(5000, '0'), EFI_PROTOCOL_ERROR},
+      {chunked + "0\r\n" + std::string(20'000, 'x'), EFI_PROTOCOL_ERROR},
+      {ok + std::string(20'000, 'x'), EFI_PROTOCOL_ERROR},
+  };
+  for (const auto& [text, status] : cases)
+    EXPECT_EQ(HttpResponse(100).Append(BytesOfElements(text)), status) << text.substr(0, 80);
+}
+
+TEST(Http, AClosedConnectionEndsOnlyABodyThatRunsToIt) {
+  for (const std::string_view text :
+       {"HTTP/1.1 200 OK\r\nContent-Length: 10\r\n\r\n012345678"sv,
+        "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n5\r\n01234\r\n"sv, "HTTP/1.0 200 OK\r\n"sv}) {
+    HttpResponse response(100);
+    ASSERT_EQ(response.Append(BytesOfElements(text)), EFI_SUCCESS);
+    EXPECT_EQ(response.Close(), EFI_CONNECTION_FIN) << text;
+  }
 }
 
 std::string Entry(const std::string& version, const std::string& path, const std::string& end = "\r\n") {
