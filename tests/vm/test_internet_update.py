@@ -94,7 +94,8 @@ def test_dhcp_on_the_second_adapter_to_new_firmware(vm, internet):
 
     frames = internet.frames()
     assert ("param_req_list", [1, 3, 6]) in next(frame for frame in frames if DHCP in frame)[DHCP].options
-    assert next(frame for frame in frames if DNS in frame)[IP].dst == NAME_SERVER
+    # dnsmasq names itself in the lease; the fallback is not asked.
+    assert next(frame for frame in frames if DNS in frame)[IP].dst == GATEWAY
     assert sum(DHCP in frame for frame in frames) == leases
 
 

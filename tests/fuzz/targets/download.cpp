@@ -105,18 +105,23 @@ void RunHttp(ByteSpan input) {
 }
 
 ByteVector DnsQuery() {
-  return *BuildDnsQuery(0x1234, "dl.example.com");
+  return *BuildDnsQuery(0x1234, "dl.cdn.test");
 }
 
-// An alias and then an address, both with compressed names.
+// An alias and then an address, both with compressed names; and unbound's truncated and whole answers.
 Inputs PrepareDns() {
   constexpr uint8_t kRecords[] = {0xC0, 12, 0, 5, 0, 1, 0, 0, 0, 60, 0, 4, 1,  'a', 0xC0, 15,
-                                  0xC0, 44, 0, 1, 0, 1, 0, 0, 0, 60, 0, 4, 10, 0,   2,    2};
+                                  0xC0, 41, 0, 1, 0, 1, 0, 0, 0, 60, 0, 4, 10, 0,   2,    2};
   constexpr uint8_t kResponseWithTwoAnswers[] = {0x81, 0x80, 0, 1, 0, 2};
   ByteVector answer = ByteWriter().Bytes(DnsQuery()).Bytes(kRecords).Take();
   CopyBytes(MutableByteSpan(answer).subspan(sizeof(uint16_t)), kResponseWithTwoAnswers);
-  Require(DNS_Check_Answer(DnsQuery(), answer).has_value(), "the seed is no answer");
-  return {answer};
+  const auto found = DNS_Check_Answer(DnsQuery(), answer);
+  Require(found && !found->Addresses.empty(), "the seed is no answer");
+  Inputs answers{answer};
+  for (const char* name : {"unbound_truncated", "unbound_over_tcp"})
+    answers.push_back(
+        tools::ReadFile(SourcePath("tests/update/net/dns_answers/" + std::string(name) + ".bin")));
+  return answers;
 }
 
 const FuzzTargetRegistration kDeflate("deflate", PrepareDeflate, RunDeflate);

@@ -1,6 +1,8 @@
 // What the name server and the web server send.
 #include <gtest/gtest.h>
 
+#include "tests/support/built_files.h"
+#include "tools/common/files.h"
 #include "update/net/addresses.h"
 #include "update/net/dns/dns_message.h"
 #include "update/net/download/index.h"
@@ -15,24 +17,80 @@ TEST(Dns, FindsTheAddressBehindALongAliasAndRefusesAnythingLess) {
   const ByteVector query = *BuildDnsQuery(0x1234, "ftm.vemo.test");
   ASSERT_EQ(AsText(query), "\x12\x34\1\0\0\1\0\0\0\0\0\0\3ftm\4vemo\4test\0\0\1\0\1"sv);
 
+  // An alias whose target cannot be read is passed over by its full length.
   ByteWriter writer;
   writer.Bytes(query).Bytes(BytesOfElements("\xC0\x0C\0\5\0\1\0\0\0\0\0\x90"sv)).Fill(0x90);
-  ByteVector answer = writer.Bytes(BytesOfElements("\3www\0\0\1\0\1\0\0\0\0\0\4\x0A\0\0\x50"sv)).Take();
+  ByteVector answer = writer.Bytes(BytesOfElements("\xC0\x0C\0\1\0\1\0\0\0\0\0\4\x0A\0\0\x50"sv)).Take();
   constexpr size_t kFlagsHigh = 2, kFlagsLow = 3, kAnswerCountLow = 7, kFirstLetter = 13;
   answer[kFlagsHigh] = 0x81;
   answer[kFlagsLow] = 0x80;
   answer[kAnswerCountLow] = 2;
-  EXPECT_EQ(DNS_Check_Answer(query, answer), (EFI_IPv4_ADDRESS{{10, 0, 0, 80}}));
+  const auto found = DNS_Check_Answer(query, answer);
+  ASSERT_TRUE(found);
+  EXPECT_EQ(found->Addresses, (std::vector{EFI_IPv4_ADDRESS{{10, 0, 0, 80}}}));
 
-  for (size_t size = 0; size < answer.size(); ++size)
-    EXPECT_FALSE(DNS_Check_Answer(query, ByteSpan(answer).first(size)));
+  for (size_t size = 0; size < answer.size(); ++size) {
+    const auto cut = DNS_Check_Answer(query, ByteSpan(answer).first(size));
+    EXPECT_TRUE(!cut || cut->Addresses.empty()) << size;
+  }
   for (const size_t field : {size_t{0}, kFlagsLow, kAnswerCountLow, kFirstLetter}) {
     ByteVector changed = answer;
     changed[field] = 0;
-    EXPECT_FALSE(DNS_Check_Answer(query, changed)) << field;
+    const auto refused = DNS_Check_Answer(query, changed);
+    EXPECT_TRUE(!refused || refused->Addresses.empty()) << field;
   }
   for (const std::string& host : {""s, "a..b"s, std::string(32, 'a')})
     EXPECT_FALSE(BuildDnsQuery(1, host)) << host;
+}
+
+ByteVector CapturedAnswer(std::string_view name) {
+  return tools::ReadFile(SourcePath("tests/update/net/dns_answers/" + std::string(name) + ".bin"));
+}
+
+TEST(Dns, FollowsAliasesAndNoticesTruncationAsRealServersAnswer) {
+  struct Case {
+    std::string_view File;
+    std::string_view Host;
+    size_t Addresses;
+    std::string_view Alias;
+    bool Truncated;
+  };
+  const Case cases[] = {
+      // dnsmasq with an alias of a local name, and with more addresses than a datagram holds.
+      {"dnsmasq_alias_and_address", "ftm.vemo.test", 1, "", false},
+      {"dnsmasq_truncated", "many.vemo.test", 30, "", true},
+      // unbound with an alias into another zone, which it leaves to the client to ask for.
+      {"unbound_alias_only", "ftm.vemo.test", 0, "dl.cdn.test", false},
+      {"unbound_truncated", "dl.cdn.test", 0, "", true},
+      {"unbound_over_tcp", "dl.cdn.test", 60, "", false},
+  };
+  for (const Case& test : cases) {
+    const auto answer = DNS_Check_Answer(*BuildDnsQuery(0x1234, test.Host), CapturedAnswer(test.File));
+    ASSERT_TRUE(answer) << test.File;
+    EXPECT_EQ(answer->Addresses.size(), test.Addresses) << test.File;
+    EXPECT_EQ(answer->Alias, test.Alias) << test.File;
+    EXPECT_EQ(answer->Truncated, test.Truncated) << test.File;
+  }
+  const auto in_order =
+      DNS_Check_Answer(*BuildDnsQuery(0x1234, "dl.cdn.test"), CapturedAnswer("unbound_over_tcp"));
+  EXPECT_EQ(in_order->Addresses[0], (EFI_IPv4_ADDRESS{{192, 0, 2, 81}}));
+  EXPECT_EQ(in_order->Addresses[1], (EFI_IPv4_ADDRESS{{192, 0, 2, 80}}));
+}
+
+TEST(Dns, CompressionPointersOnlyLeadBack) {
+  const ByteVector query = *BuildDnsQuery(0x1234, "ftm.vemo.test");
+  constexpr uint8_t kResponse[] = {0x81, 0x80, 0, 1, 0, 2};
+  // The alias of the asked name points at itself, then ahead into the record that follows.
+  for (const uint8_t target : {uint8_t{43}, uint8_t{47}}) {
+    ByteWriter writer;
+    writer.Bytes(query).Bytes(BytesOfElements("\xC0\x0C\0\5\0\1\0\0\0\0\0\2\xC0"sv)).Write(target);
+    writer.Bytes(BytesOfElements("\3www\xC0\x10\0\1\0\1\0\0\0\0\0\4\x0A\0\0\x50"sv));
+    ByteVector answer = writer.Take();
+    CopyBytes(MutableByteSpan(answer).subspan(2), kResponse);
+    const auto found = DNS_Check_Answer(query, answer);
+    ASSERT_TRUE(found);
+    EXPECT_TRUE(found->Addresses.empty() && found->Alias.empty()) << int{target};
+  }
 }
 
 TEST(Http, AsksForThePlainBodyOnly) {
@@ -51,6 +109,7 @@ constexpr Framed kFramings[] = {
      "4\r\n0123\r\n1; name=\"value\"\r\n4\r\n05 \r\n56789\r\n0\r\nExpires: never\r\n\r\nsurplus"},
     {"HTTP/1.1 200 OK\r\nTransfer-Encoding: CHUNKED\r\nConnection: close\r\n\r\na\n0123456789\n0\n\n", true},
     {"HTTP/1.0 200 Script output follows\r\nServer: SimpleHTTP/0.6 Python/3.11.2\r\n\r\n0123456789", true},
+    {"HTTP/1.1 200 OK\r\nContent-Type: application/octet-stream\r\n\r\n0123456789", true},
     {"HTTP/1.0 200 OK\r\nContent-Length: 10\r\nConnection: keep-alive\r\n\r\n0123456789"},
 };
 
@@ -73,7 +132,6 @@ TEST(Http, RefusesWhatItDidNotAskForOrCannotEnd) {
   const std::pair<std::string, EFI_STATUS> cases[] = {
       {"HTTP/1.1 404 Not Found\r\nContent-Length: 1\r\n\r\n", EFI_NOT_FOUND},
       {"HTTP/\r\n\r\n", EFI_NOT_FOUND},
-      {ok + "\r\n", EFI_PROTOCOL_ERROR},
       {ok + "Content-Length: 101\r\n\r\n", EFI_BAD_BUFFER_SIZE},
       {ok + "Content-Length: -1\r\n\r\n", EFI_PROTOCOL_ERROR},
       {ok + "Content-Length: 1\r\nContent-Encoding: gzip\r\n\r\n", EFI_UNSUPPORTED},

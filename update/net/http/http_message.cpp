@@ -134,8 +134,7 @@ EFI_STATUS HttpResponse::ChooseFraming() {
 
   const auto length_field = FindField(header_, "Content-Length");
   if (!length_field) {
-    // Only an HTTP/1.0 server may end the body by closing, as it always did.
-    if (!IsFromOldServer(header_)) return EFI_PROTOCOL_ERROR;
+    // An HTTP/1.0 server, or a script behind a newer one, ends the body by closing.
     framing_ = Framing::UntilClose;
     ends_connection_ = true;
     return EFI_SUCCESS;

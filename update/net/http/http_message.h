@@ -9,8 +9,9 @@ bool IsRequestText(std::string_view text);
 
 std::string BuildGetRequest(std::string_view host, std::string_view path);
 
-// Accepts only status 200, with a plain body: of an announced length, in chunks, or, from an HTTP/1.0 server,
-// up to the end of the connection. A body that is not announced grows up to the largest size allowed.
+// Accepts only status 200, with a plain body: of an announced length, in chunks, or, lacking both, up to the
+// end of the connection (RFC 9112, section 6.3). A body that is not announced grows up to the largest size
+// allowed.
 class HttpResponse {
  public:
   explicit HttpResponse(size_t largest_body) : largest_body_(largest_body) {}
