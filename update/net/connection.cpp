@@ -249,7 +249,7 @@ EFI_STATUS FetchNewestRelease(DOWNLOAD_IDX_ENTRY& release) {
   return status;
 }
 
-EFI_STATUS DownloadRelease(const DOWNLOAD_IDX_ENTRY& release, MutableByteSpan& image) {
+EFI_STATUS DownloadRelease(const DOWNLOAD_IDX_ENTRY& release, MutableByteSpan& image, UnzipRefusal& refusal) {
   if (!IsNetworkConnected()) return EFI_NOT_STARTED;
   std::string path = UnicodeToAsciiString(release.ROMPath + u'/' + release.Name);
   std::ranges::replace(path, '\\', '/');
@@ -259,5 +259,6 @@ EFI_STATUS DownloadRelease(const DOWNLOAD_IDX_ENTRY& release, MutableByteSpan& i
       gDownloadProtocol->Download_File(gDownloadProtocol, gConnection->Server().Host, path.c_str(),
                                        /*Unzip=*/true, /*CopyToUsb=*/true, &rom, &size);
   image = {static_cast<uint8_t*>(rom), size};
+  refusal = gDownloadProtocol->HttpData->Refusal;
   return status;
 }
