@@ -6,6 +6,7 @@
 #include "tests/fuzz/fuzz_target.h"
 #include "tests/support/built_files.h"
 #include "tools/common/files.h"
+#include "update/net/dhcp_options.h"
 #include "update/net/dns/dns_message.h"
 #include "update/net/download/index.h"
 #include "update/net/download/inflate.h"
@@ -129,6 +130,10 @@ const FuzzTargetRegistration kZip("zip", PrepareZip, RunZip);
 const FuzzTargetRegistration kHttp("http", PrepareHttp, RunHttp);
 const FuzzTargetRegistration kDns("dns", PrepareDns,
                                   [](ByteSpan answer) { DNS_Check_Answer(DnsQuery(), answer); });
+// A lease as dnsmasq acknowledges it, naming two name servers.
+const FuzzTargetRegistration kDhcp(
+    "dhcp", [] { return Inputs{tools::ReadFile(SourcePath("tests/update/net/dhcp_acknowledgement.bin"))}; },
+    [](ByteSpan message) { LeaseNameServers(message); });
 const FuzzTargetRegistration kReleaseIndex(
     "release_index", [] { return Inputs{ToVector(BytesOfElements(kIndex))}; },
     [](ByteSpan text) { AnalyzeIdx(AsText(text)); });

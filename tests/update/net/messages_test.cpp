@@ -4,6 +4,7 @@
 #include "tests/support/built_files.h"
 #include "tools/common/files.h"
 #include "update/net/addresses.h"
+#include "update/net/dhcp_options.h"
 #include "update/net/dns/dns_message.h"
 #include "update/net/download/index.h"
 #include "update/net/http/http_message.h"
@@ -91,6 +92,26 @@ TEST(Dns, CompressionPointersOnlyLeadBack) {
     ASSERT_TRUE(found);
     EXPECT_TRUE(found->Addresses.empty() && found->Alias.empty()) << int{target};
   }
+}
+
+TEST(Dhcp, TheLeaseNamesItsNameServersInOrder) {
+  // dnsmasq's acknowledgement, as the board received it, of a lease that names two servers.
+  const ByteVector acknowledgement = tools::ReadFile(SourcePath("tests/update/net/dhcp_acknowledgement.bin"));
+  const std::vector<EFI_IPv4_ADDRESS> named = {{{203, 0, 113, 53}}, {{192, 0, 2, 54}}};
+  EXPECT_EQ(LeaseNameServers(acknowledgement), named);
+  for (size_t size = 0; size < acknowledgement.size(); ++size)
+    EXPECT_LE(LeaseNameServers(ByteSpan(acknowledgement).first(size)).size(), named.size()) << size;
+  ByteVector damaged = acknowledgement;
+  damaged[236] ^= 1;
+  EXPECT_TRUE(LeaseNameServers(damaged).empty());
+
+  // A long option may come in parts, which split an address.
+  ByteWriter split;
+  split.Fill(236).BigEndian<uint32_t>(0x63825363);
+  split.Bytes(std::array<uint8_t, 11>{0, 6, 3, 10, 0, 0, 6, 5, 1, 10, 0})
+      .Bytes(std::array<uint8_t, 4>{0, 2, 255, 6});
+  EXPECT_EQ(LeaseNameServers(split.View()),
+            (std::vector<EFI_IPv4_ADDRESS>{{{10, 0, 0, 1}}, {{10, 0, 0, 2}}}));
 }
 
 TEST(Http, AsksForThePlainBodyOnly) {
