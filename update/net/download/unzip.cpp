@@ -12,33 +12,31 @@ constexpr uint32_t kEndSignature = 0x06054B50;
 constexpr uint32_t kZip64EndSignature = 0x06064B50;
 constexpr uint32_t kZip64LocatorSignature = 0x07064B50;
 
-struct [[gnu::packed]] LocalFileHeader {
-  uint32_t Signature;
+// The fields that a local header and the directory's header share.
+struct [[gnu::packed]] EntryFields {
   uint16_t VersionNeeded;
   uint16_t Flags;
   uint16_t Method;
   uint32_t TimeAndDate;
-  // These three may be left to a data descriptor or a zip64 field: the central directory has them.
+  // A local header may leave these three to a data descriptor or a zip64 field: the directory has them.
   uint32_t Crc32;
   uint32_t CompressedSize;
   uint32_t UncompressedSize;
   uint16_t NameLength;
   uint16_t ExtraLength;
 };
+static_assert(sizeof(EntryFields) == 26);
+
+struct [[gnu::packed]] LocalFileHeader {
+  uint32_t Signature;
+  EntryFields Fields;
+};
 static_assert(sizeof(LocalFileHeader) == 30);
 
 struct [[gnu::packed]] CentralFileHeader {
   uint32_t Signature;
   uint16_t VersionMadeBy;
-  uint16_t VersionNeeded;
-  uint16_t Flags;
-  uint16_t Method;
-  uint32_t TimeAndDate;
-  uint32_t Crc32;
-  uint32_t CompressedSize;
-  uint32_t UncompressedSize;
-  uint16_t NameLength;
-  uint16_t ExtraLength;
+  EntryFields Fields;
   uint16_t CommentLength;
   uint16_t FirstDisk;
   uint16_t InternalAttributes;
@@ -171,15 +169,16 @@ std::optional<std::vector<Entry>> ReadDirectory(ByteSpan zip, const Directory& d
   std::vector<Entry> entries;
   for (uint64_t count = 0; count < directory.Entries; ++count) {
     const auto header = reader.Read<CentralFileHeader>();
-    Entry entry{.Name = reader.Bytes(header.NameLength),
-                .Flags = header.Flags,
-                .Method = header.Method,
+    const EntryFields& fields = header.Fields;
+    Entry entry{.Name = reader.Bytes(fields.NameLength),
+                .Flags = fields.Flags,
+                .Method = fields.Method,
                 .ExternalAttributes = header.ExternalAttributes,
-                .Crc32 = header.Crc32,
-                .CompressedSize = header.CompressedSize,
-                .UncompressedSize = header.UncompressedSize,
+                .Crc32 = fields.Crc32,
+                .CompressedSize = fields.CompressedSize,
+                .UncompressedSize = fields.UncompressedSize,
                 .LocalHeaderOffset = header.LocalHeaderOffset};
-    const bool has_sizes = ReadZip64Sizes(reader.Bytes(header.ExtraLength), entry);
+    const bool has_sizes = ReadZip64Sizes(reader.Bytes(fields.ExtraLength), entry);
     reader.Skip(header.CommentLength);
     if (!reader.Ok() || !has_sizes || header.Signature != kCentralHeaderSignature) return std::nullopt;
     entries.push_back(entry);
@@ -221,8 +220,8 @@ std::optional<ByteSpan> FindData(ByteSpan zip, const Entry& entry) {
   if (entry.LocalHeaderOffset > zip.size()) return std::nullopt;
   ByteReader reader(zip.subspan(entry.LocalHeaderOffset));
   const auto header = reader.Read<LocalFileHeader>();
-  reader.Skip(header.NameLength);
-  reader.Skip(header.ExtraLength);
+  reader.Skip(header.Fields.NameLength);
+  reader.Skip(header.Fields.ExtraLength);
   if (!reader.Ok() || header.Signature != kLocalHeaderSignature || entry.CompressedSize > reader.Remaining())
     return std::nullopt;
   return reader.Bytes(entry.CompressedSize);
