@@ -7,6 +7,52 @@ std::u16string AsciiToUnicodeString(std::string_view text) {
   return wide;
 }
 
+namespace {
+
+constexpr char32_t kLargestCodePoint = 0x10FFFF;
+constexpr char32_t kFirstSurrogate = 0xD800;
+constexpr char32_t kFirstLowSurrogate = 0xDC00;
+constexpr char32_t kLastSurrogate = 0xDFFF;
+constexpr char32_t kFirstOtherPlane = 0x10000;
+
+// The count of continuation bytes that a lead byte announces, and its own bits; nothing for a stray byte.
+std::optional<std::pair<size_t, char32_t>> ReadLeadByte(uint8_t byte) {
+  if (byte < 0x80) return std::pair(size_t{0}, char32_t{byte});
+  if ((byte & 0xE0) == 0xC0) return std::pair(size_t{1}, char32_t{byte & 0x1Fu});
+  if ((byte & 0xF0) == 0xE0) return std::pair(size_t{2}, char32_t{byte & 0x0Fu});
+  if ((byte & 0xF8) == 0xF0) return std::pair(size_t{3}, char32_t{byte & 0x07u});
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<std::u16string> Utf8ToUnicodeString(std::string_view text) {
+  // The smallest code point that needs each count of continuation bytes.
+  constexpr char32_t kSmallest[] = {0, 0x80, 0x800, kFirstOtherPlane};
+  std::u16string wide;
+  for (size_t i = 0; i < text.size();) {
+    const auto lead = ReadLeadByte(static_cast<uint8_t>(text[i++]));
+    if (!lead || text.size() - i < lead->first) return std::nullopt;
+    char32_t code = lead->second;
+    for (size_t n = 0; n < lead->first; ++n) {
+      const auto byte = static_cast<uint8_t>(text[i++]);
+      if ((byte & 0xC0) != 0x80) return std::nullopt;
+      code = code << 6 | (byte & 0x3Fu);
+    }
+    if (code < kSmallest[lead->first] || code > kLargestCodePoint ||
+        (code >= kFirstSurrogate && code <= kLastSurrogate))
+      return std::nullopt;
+    if (code < kFirstOtherPlane) {
+      wide += static_cast<char16_t>(code);
+    } else {
+      code -= kFirstOtherPlane;
+      wide += static_cast<char16_t>(kFirstSurrogate + (code >> 10));
+      wide += static_cast<char16_t>(kFirstLowSurrogate + (code & 0x3FF));
+    }
+  }
+  return wide;
+}
+
 std::string UnicodeToAsciiString(std::u16string_view text) {
   std::string narrow;
   narrow.reserve(text.size());

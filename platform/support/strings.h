@@ -9,6 +9,10 @@
 std::u16string AsciiToUnicodeString(std::string_view text);
 std::string UnicodeToAsciiString(std::u16string_view text);
 
+// Nothing for bytes that are not strict UTF-8: an overlong form, a surrogate or a code point beyond U+10FFFF.
+// Characters beyond the first plane become surrogate pairs.
+std::optional<std::u16string> Utf8ToUnicodeString(std::string_view text);
+
 // Stored text up to its terminator or, lacking one, the end of the bytes.
 std::u16string TextFromBytes(ByteSpan bytes);
 std::string AsciiFromBytes(ByteSpan bytes);

@@ -19,6 +19,14 @@ struct EFI_DHCP4_CONFIG_DATA {
 };
 static_assert(sizeof(EFI_DHCP4_CONFIG_DATA) == 72);
 
+// The head of EFI_DHCP4_PACKET, which the message (header, magic cookie and options) follows: Length of its
+// bytes, in a buffer of Size bytes counted from the head.
+struct EFI_DHCP4_PACKET_HEAD {
+  uint32_t Size;
+  uint32_t Length;
+};
+static_assert(sizeof(EFI_DHCP4_PACKET_HEAD) == 8);
+
 struct EFI_DHCP4_MODE_DATA {
   EFI_DHCP4_STATE State;
   EFI_DHCP4_CONFIG_DATA ConfigData;
@@ -28,7 +36,8 @@ struct EFI_DHCP4_MODE_DATA {
   EFI_IPv4_ADDRESS RouterAddress;
   EFI_IPv4_ADDRESS SubnetMask;
   uint32_t LeaseTime;
-  void* ReplyPacket;
+  // The lease's acknowledgement: an EFI_DHCP4_PACKET_HEAD and the message.
+  const void* ReplyPacket;
 };
 static_assert(sizeof(EFI_DHCP4_MODE_DATA) == 144);
 

@@ -6,6 +6,7 @@
 #include "tests/host/drives.h"
 #include "tests/support/reference_board.h"
 #include "tests/support/setup_fixture.h"
+#include "tests/support/zip_archive.h"
 #include "tests/update/firmware_images.h"
 #include "update/net/download/unzip.h"
 #include "update/net/download/usb_copy.h"
@@ -61,22 +62,9 @@ TEST_P(FailedAllocations, AnUpdateReadFromADrive) {
   EXPECT_TRUE(FlashRuns(new_firmware));
 }
 
-// A stored DEFLATE block of the content.
-ByteVector Zip(std::string_view name, ByteSpan content) {
-  uint32_t crc = 0;
-  gBS->CalculateCrc32(content.data(), content.size(), &crc);
-  const auto length = static_cast<uint16_t>(content.size());
-  ByteWriter zip;
-  zip.Write<uint32_t>(0x04034B50).Fill(6).Write<uint32_t>(0).Write(crc);
-  zip.Write<uint32_t>(content.size() + 5).Write<uint32_t>(content.size());
-  zip.Write<uint16_t>(name.size()).Write<uint16_t>(0).Bytes(BytesOfElements(name));
-  zip.Write<uint8_t>(1).Write(length).Write(static_cast<uint16_t>(~length)).Bytes(content);
-  return zip.Take();
-}
-
 TEST_P(FailedAllocations, AZipDownloadedAndCopiedToTheStick) {
   const ByteVector content(3000, 0x5A);
-  const ByteVector zip = Zip("NEW.CAP", content);
+  const ByteVector zip = ZipArchive("NEW.CAP", content);
   const std::string response =
       "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(zip.size()) + "\r\n\r\n";
   const auto road = [&] {
@@ -85,7 +73,7 @@ TEST_P(FailedAllocations, AZipDownloadedAndCopiedToTheStick) {
       if (EFI_ERROR(http.Append(BytesOfElements(response))) || EFI_ERROR(http.Append(zip))) return;
       ASSERT_TRUE(http.IsComplete());
       UnzippedFile file;
-      if (EFI_ERROR(Unzip_ROM(http.TakeBody(), file))) return;
+      if (EFI_ERROR(Unzip_ROM(http.TakeBody(), u"NEW.zip", file))) return;
       CopyFileToUSB(file.Name, file.Content);
     });
     const auto copy = stick_.FileContent(u"\\NEW.CAP");

@@ -9,7 +9,7 @@ from scapy.layers.dns import DNS
 from scapy.layers.inet import IP, TCP
 
 from harness import NEXT_CAPSULE
-from internet import GATEWAY, NAME_SERVER, Internet
+from internet import GATEWAY, NAME_SERVER, OLD_WEB_SERVER, REFUSING, RESOLVER, SILENT, WEB_SERVER, Internet, python_zip
 from machine import Disk, drive_arguments
 
 UPDATE_REQUEST_GUID = "96569704-FCF8-4D11-9972-95C0E1FF65B7"
@@ -23,7 +23,8 @@ IDLE_SECONDS = 2
 
 @pytest.fixture
 def internet(tmp_path, request):
-    """Parametrised, it is the number of seconds that the web server keeps an idle connection."""
+    """Parametrised, it is the arguments of Internet: how long the web server keeps an idle connection, and
+    the name servers that the lease names."""
     network = Internet(tmp_path / "internet", *getattr(request, "param", ()))
     yield network
     network.stop()
@@ -94,7 +95,8 @@ def test_dhcp_on_the_second_adapter_to_new_firmware(vm, internet):
 
     frames = internet.frames()
     assert ("param_req_list", [1, 3, 6]) in next(frame for frame in frames if DHCP in frame)[DHCP].options
-    assert next(frame for frame in frames if DNS in frame)[IP].dst == NAME_SERVER
+    # dnsmasq names itself in the lease; the fallback is not asked.
+    assert next(frame for frame in frames if DNS in frame)[IP].dst == GATEWAY
     assert sum(DHCP in frame for frame in frames) == leases
 
 
@@ -225,3 +227,72 @@ def test_pppoe_finds_its_concentrator_behind_a_dead_adapter(vm, internet):
     dial(vm, "secret")
     acknowledge(vm, "already up to date")
     assert any(ppp.PPP_CHAP in frame for frame in internet.frames())
+
+
+# The server's addresses after the first two, which need not be tried.
+FILLERS = [f"10.0.0.{n}" for n in range(1, 59)]
+
+
+def download(vm, internet, release, path, expected):
+    """From the index's offer to the text that the download ends with."""
+    internet.publish_index((1203, f"{path}/{release}"), root="old" if path == "/cgi-bin" else "www")
+    reenter(vm, "Online")
+    acknowledge(vm, release)
+    vm.wait_for_text(expected)
+
+
+@pytest.mark.parametrize("internet", [(600, (SILENT, RESOLVER))], indirect=True, ids=["a provider's name servers"])
+def test_ordinary_servers_and_archives(vm, internet):
+    """unbound aliases the host into another zone, with more addresses than a datagram holds; nginx
+    compresses and chunks, Python's server speaks HTTP/1.0; Info-ZIP and Python pack the releases."""
+    addresses = (f"dl.cdn.test. A {address}" for address in [REFUSING, WEB_SERVER, *FILLERS])
+    internet.start_resolver("ftm.vemo.test. CNAME dl.cdn.test.", *addresses)
+    internet.start_old_web_server()
+    image = NEXT_CAPSULE.read_bytes()
+    noise = {name: random.Random(name).randbytes(50_000) for name in ("B.CAP", "-", "D.CAP", "F.CAP")}
+    internet.publish_index((1203, "/packed/A.zip"))
+    internet.publish_packed("packed/A.zip", internet.info_zip({"docs/": b"", "README.txt": b"Read me\n", "A.CAP": image}, "-9"))
+    internet.publish("pub/B.zip", internet.info_zip({"B.CAP": noise["B.CAP"]}, "-0"))
+    internet.publish("pub/C.zip", internet.streamed_zip(noise["-"]))
+    internet.publish("pub/D.zip", python_zip(("README.txt", b"Read me"), ("D.CAP", noise["D.CAP"])))
+    internet.publish("pub/E.zip", internet.info_zip({"E.CAP": image}, "-Z", "bzip2"))
+    internet.publish_script_output("F.zip", python_zip(("F.CAP", noise["F.CAP"])))
+    internet.publish_script_output("G.zip", internet.info_zip({"G.CAP": image}, "-P", "secret"))
+    flash = vm.flash.read_bytes()
+    open_connection_page(vm, internet, drive_arguments(vm.stick, "usb"))
+
+    # A folder and a README come before the image, which nginx unpacks as it sends it, in chunks.
+    vm.press("ret", "ret")
+    acknowledge(vm, "A.zip")
+    vm.wait_for_text("Download successfully")
+    vm.press("esc")
+    assert vm.stick.get("A.CAP") == image
+    for release, path in (("B.zip", "/pub"), ("C.zip", "/pub"), ("D.zip", "/pub")):
+        download(vm, internet, release, path, "not a UEFI BIOS")
+        vm.press("ret")
+    assert all(vm.stick.get(name) == content for name, content in noise.items() if name != "F.CAP")
+    download(vm, internet, "E.zip", "/pub", "packed with bzip2")
+    vm.press("ret")
+
+    # The old server closes after each answer; its script sends no length.
+    internet.resolve("ftm.vemo.test.", f"A {OLD_WEB_SERVER}")
+    internet.publish_index((1203, "/cgi-bin/F.zip"), root="old")
+    reenter(vm, "Offline")
+    vm.wait_for_text("Network Connection")
+    vm.press("ret", "ret")
+    acknowledge(vm, "F.zip")
+    acknowledge(vm, "not a UEFI BIOS")
+    assert vm.stick.get("F.CAP") == noise["F.CAP"]
+    download(vm, internet, "G.zip", "/cgi-bin", "is encrypted")
+    assert vm.flash.read_bytes() == flash
+
+    frames = internet.frames()
+    queries = [frame for frame in frames if DNS in frame and not frame[DNS].qr]
+    assert queries[0][IP].dst == SILENT and {frame[IP].dst for frame in queries} == {SILENT, RESOLVER}
+    assert [frame[DNS].qd.qname for frame in queries[1:3]] == [b"ftm.vemo.test.", b"dl.cdn.test."]
+    # The answer with the addresses came over TCP, and the first of them refused the connection.
+    assert any(TCP in frame and frame[IP].dst == RESOLVER and frame[TCP].dport == 53 for frame in frames)
+    dialled = [frame[IP].dst for frame in frames if TCP in frame and frame[TCP].flags == "S" and frame[TCP].dport == 80]
+    assert dialled[:2] == [REFUSING, WEB_SERVER] and FILLERS[0] not in dialled
+    requests = [bytes(frame[TCP].payload) for frame in frames if TCP in frame and frame[TCP].dport == 80]
+    assert all(b"Accept-Encoding: identity\r\n" in request for request in requests if request.startswith(b"GET"))

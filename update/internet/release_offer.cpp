@@ -4,6 +4,7 @@
 #include "generated/build_settings.h"
 #include "generated/strings.h"
 #include "gui/setup/frame/pages.h"
+#include "platform/support/print.h"
 #include "platform/support/strings.h"
 #include "update/flash_page.h"
 #include "update/flashing.h"
@@ -24,29 +25,49 @@ constexpr LAYOUT_ROW kResultRows[] = {
      .OnActivate = ShowCurrentPage},
 };
 
-void ShowResult(EFI_STRING_ID title, EFI_STRING_ID text) {
+void ShowResult(EFI_STRING_ID title, const std::u16string& text) {
   const Ref panel = BuildInternetPanel(title, kResultRows);
-  FindNodeById(*panel, ResultText)->SetText(GetText(text));
+  FindNodeById(*panel, ResultText)->SetText(text);
   ShowInternetPanel(*panel);
 }
 
-void CloseNetwork(EFI_STRING_ID title, EFI_STRING_ID text) {
+void ShowResult(EFI_STRING_ID title, EFI_STRING_ID text) {
+  ShowResult(title, GetText(text));
+}
+
+void CloseNetwork(EFI_STRING_ID title, const std::u16string& text) {
   DisconnectNetwork();
   SetInternetOnline(false);
   ShowResult(title, text);
 }
 
-EFI_STATUS DownloadWithProgress(MutableByteSpan& image) {
+void CloseNetwork(EFI_STRING_ID title, EFI_STRING_ID text) {
+  CloseNetwork(title, GetText(text));
+}
+
+// What the user can tell the vendor: the archive is fine, but not of a kind that can be unpacked here.
+std::u16string RefusalText(EFI_STATUS status, const UnzipRefusal& refusal) {
+  if (status == EFI_ACCESS_DENIED) return GetText(STR_UNPACK_ENCRYPTED);
+  const auto name = ZipMethodName(refusal.Method);
+  return FormatText(GetText(STR_UNPACK_METHOD),
+                    name ? std::u16string(*name) : FormatText(u"%d", refusal.Method));
+}
+
+EFI_STATUS DownloadWithProgress(MutableByteSpan& image, UnzipRefusal& refusal) {
   FindNodeById(*gShownPageNode.Get(), PleaseWait)->SetText(GetText(STR_DOWNLOADING));
   UpdateAllPageValues();
   RunOnePass();
   const DownloadProgressBox box(GetText(STR_DOWNLOAD_BOX_TITLE), GetText(STR_DOWNLOAD_BOX_MESSAGE));
-  return DownloadRelease(gOfferedRelease, image);
+  return DownloadRelease(gOfferedRelease, image, refusal);
 }
 
 void DownloadAndFlashBios() {
   MutableByteSpan image;
-  if (EFI_ERROR(DownloadWithProgress(image))) return CloseNetwork(STR_DOWNLOAD_NOT_FOUND, STR_SERVER_FAILED);
+  UnzipRefusal refusal;
+  const EFI_STATUS status = DownloadWithProgress(image, refusal);
+  if (status == EFI_UNSUPPORTED || status == EFI_ACCESS_DENIED)
+    return CloseNetwork(STR_UNPACK_FAILED, RefusalText(status, refusal));
+  if (EFI_ERROR(status)) return CloseNetwork(STR_DOWNLOAD_NOT_FOUND, STR_SERVER_FAILED);
   ShowCurrentPage();
   if (FLASH_UPDATE_PROTOCOL* updater = AcceptBiosImage(image))
     ConfirmAndFlash(*updater, image, GetText(STR_DOWNLOAD_SUCCEEDED) + u'\n');

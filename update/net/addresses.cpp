@@ -3,9 +3,11 @@
 #include "platform/support/pool.h"
 #include "platform/support/strings.h"
 
+std::vector<EFI_IPv4_ADDRESS> gNetLeaseNameServers;
 EFI_IPv4_ADDRESS gNetStationAddress;
 EFI_IPv4_ADDRESS gNetDnsServerAddress;
 EFI_IPv4_ADDRESS gNetServerAddress;
+std::vector<EFI_IPv4_ADDRESS> gNetServerAddresses;
 
 namespace {
 

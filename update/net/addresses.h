@@ -3,15 +3,21 @@
 
 #include <optional>
 #include <string_view>
+#include <vector>
 
 #include "platform/uefi/ip4.h"
+
+// The name servers of the cable's lease, in its order, left by Start.
+extern std::vector<EFI_IPv4_ADDRESS> gNetLeaseNameServers;
 
 // Set by the caller before DNSInit.
 extern EFI_IPv4_ADDRESS gNetStationAddress;
 extern EFI_IPv4_ADDRESS gNetDnsServerAddress;
 
-// Found by GetIPbyName, for HTTPConnect.
+// Found by GetIPbyName: the first of the server's addresses, for HTTPConnect, and all of them, to be tried in
+// turn.
 extern EFI_IPv4_ADDRESS gNetServerAddress;
+extern std::vector<EFI_IPv4_ADDRESS> gNetServerAddresses;
 
 inline constexpr EFI_IPv4_ADDRESS kNoAddress{};
 

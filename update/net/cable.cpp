@@ -2,6 +2,7 @@
 
 #include "platform/uefi/dhcp4.h"
 #include "update/net/completion.h"
+#include "update/net/dhcp_options.h"
 #include "update/net/service_child.h"
 
 namespace {
@@ -34,6 +35,16 @@ EFI_STATUS RunExchange(EFI_DHCP4_PROTOCOL* dhcp, EFI_DHCP4_CONFIG_DATA config, C
   return Traced(status, "Cable_Init timeout fail -%r!\n");
 }
 
+// The platform's record is trusted for its length; what it holds came from the wire.
+std::vector<EFI_IPv4_ADDRESS> NameServersOf(const EFI_DHCP4_MODE_DATA& mode) {
+  if (mode.ReplyPacket == nullptr) return {};
+  EFI_DHCP4_PACKET_HEAD head;
+  std::memcpy(&head, mode.ReplyPacket, sizeof(head));
+  const auto* message = static_cast<const uint8_t*>(mode.ReplyPacket) + sizeof(head);
+  const size_t room = head.Size - std::min<size_t>(head.Size, sizeof(head));
+  return LeaseNameServers({message, std::min<size_t>(head.Length, room)});
+}
+
 }  // namespace
 
 EFI_STATUS Cable_Init(VEMO_CABLE_PROTOCOL* cable, EFI_HANDLE nic, EFI_IP4_IPCONFIG_DATA* config) {
@@ -43,6 +54,7 @@ EFI_STATUS Cable_Init(VEMO_CABLE_PROTOCOL* cable, EFI_HANDLE nic, EFI_IP4_IPCONF
   Completion finished;
   ServiceChild<EFI_DHCP4_PROTOCOL> dhcp;
   EFI_DHCP4_MODE_DATA mode{};
+  gNetLeaseNameServers.clear();
   EFI_STATUS status = dhcp.Open(nic, cable->ImageHandle, kOpenFailures);
   if (!EFI_ERROR(status)) status = dhcp->GetModeData(dhcp.Get(), &mode);
   if (EFI_ERROR(status)) return status;
@@ -59,5 +71,8 @@ EFI_STATUS Cable_Init(VEMO_CABLE_PROTOCOL* cable, EFI_HANDLE nic, EFI_IP4_IPCONF
   NET_Debug_Print("Cable_Init start success:\n");
   for (const auto& address : {mode.ClientAddress, mode.SubnetMask, mode.RouterAddress})
     NET_Debug_Print("    %s\n", DottedAddress(address));
+  gNetLeaseNameServers = NameServersOf(mode);
+  for (const auto& server : gNetLeaseNameServers)
+    NET_Debug_Print("    name server %s\n", DottedAddress(server));
   return MakeIpConfig(mode.ClientAddress, mode.SubnetMask, mode.RouterAddress, *config);
 }

@@ -10,7 +10,8 @@
 
 namespace {
 
-constexpr size_t kDnsRetries = 2;
+// A silent fallback server is asked until this many queries in all have gone unanswered.
+constexpr size_t kLeastDnsQueries = 3;
 constexpr EFI_IPv4_ADDRESS kHostMask = {{255, 255, 255, 255}};
 
 struct DownloadServer {
@@ -28,6 +29,19 @@ EFI_IPv4_ADDRESS FallbackDnsServer() {
   EFI_IPv4_ADDRESS address{};
   gHttpProtocol->StrToIp(settings::kFallbackDnsServer, &address);
   return address;
+}
+
+// The link's servers in order, then the fallback.
+std::vector<EFI_IPv4_ADDRESS> NameServersToAsk(std::span<const EFI_IPv4_ADDRESS> named) {
+  std::vector<EFI_IPv4_ADDRESS> servers;
+  for (const EFI_IPv4_ADDRESS& server : named) {
+    if (server != kNoAddress && std::ranges::find(servers, server) == servers.end())
+      servers.push_back(server);
+  }
+  const EFI_IPv4_ADDRESS fallback = FallbackDnsServer();
+  do servers.push_back(fallback);
+  while (servers.size() < kLeastDnsQueries);
+  return servers;
 }
 
 // The handles that one of the protocols can work on. Every list has the interfaces in the same order.
@@ -88,8 +102,8 @@ class Connection {
   DownloadServer server_ = ChooseServer();
   size_t nic_index_ = 0;
   EFI_IP4_IPCONFIG_DATA ip_config_{};
-  // Where the link names none, the fallback server is asked.
-  EFI_IPv4_ADDRESS dns_server_ = kNoAddress;
+  // The link's own, in order. The fallback server is asked when it names none or all are silent.
+  std::vector<EFI_IPv4_ADDRESS> name_servers_;
   std::unique_ptr<PPPOE_SERVICE> pppoe_;
   std::unique_ptr<HTTP_CLIENT_DATA> http_;
 };
@@ -114,10 +128,12 @@ EFI_STATUS Connection::Open(const ConnectionSettings& settings) {
 
 EFI_STATUS Connection::StartCable() {
   const Interfaces nics(gCableProtocol, gCableProtocol->DeviceHandle);
-  return TryInterfaces(nics.Count(), [&](size_t index) {
+  const EFI_STATUS status = TryInterfaces(nics.Count(), [&](size_t index) {
     nic_index_ = index;
     return gCableProtocol->Start(gCableProtocol, nics[index], &ip_config_);
   });
+  name_servers_ = gNetLeaseNameServers;
+  return status;
 }
 
 EFI_STATUS Connection::StartPppoe(std::u16string_view account, std::u16string_view password) {
@@ -140,8 +156,10 @@ EFI_STATUS Connection::Dial(EFI_HANDLE nic, const PPPOE_CONFIG_DATA& config) {
   EFI_STATUS status =
       Adopt(pppoe_, [&](auto service) { return pppoe->PPPOEInit(pppoe, nic, service, &config); });
   if (!EFI_ERROR(status)) status = pppoe->Discovery(pppoe, pppoe_.get());
+  EFI_IPv4_ADDRESS name_server = kNoAddress;
   if (!EFI_ERROR(status))
-    status = pppoe->Session(pppoe, pppoe_.get(), &ip_config_.StationAddress, &dns_server_);
+    status = pppoe->Session(pppoe, pppoe_.get(), &ip_config_.StationAddress, &name_server);
+  name_servers_ = {name_server};
   return status;
 }
 
@@ -154,7 +172,7 @@ EFI_STATUS Connection::OpenWithFixedAddresses(const FixedAddresses& fixed) {
       "Locate Handle Buffer support Ip4 Config = %r\n");
   if (!EFI_ERROR(status)) status = MakeIpConfig(fixed.Station, fixed.SubnetMask, fixed.Gateway, ip_config_);
   if (EFI_ERROR(status)) return status;
-  dns_server_ = fixed.DnsServer;
+  name_servers_ = {fixed.DnsServer};
   return TryInterfaces(count, [&](size_t index) {
     nic_index_ = index;
     return ReachServer();
@@ -164,11 +182,11 @@ EFI_STATUS Connection::OpenWithFixedAddresses(const FixedAddresses& fixed) {
 EFI_STATUS Connection::ReachServer() {
   const EFI_HANDLE nic = Interfaces(gDnsProtocol, gDnsProtocol->DNSDeviceHandle)[nic_index_];
   gNetStationAddress = ip_config_.StationAddress;
-  gNetDnsServerAddress = dns_server_ != kNoAddress ? dns_server_ : FallbackDnsServer();
-  EFI_STATUS status = ResolveHost(nic);
-  for (size_t retry = 0; status == EFI_TIMEOUT && retry < kDnsRetries; ++retry) {
-    gNetDnsServerAddress = FallbackDnsServer();
+  EFI_STATUS status = EFI_TIMEOUT;
+  for (const EFI_IPv4_ADDRESS& server : NameServersToAsk(name_servers_)) {
+    gNetDnsServerAddress = server;
     status = ResolveHost(nic);
+    if (status != EFI_TIMEOUT) break;
   }
   return EFI_ERROR(status) ? status : ConnectHttp();
 }
@@ -182,13 +200,19 @@ EFI_STATUS Connection::ResolveHost(EFI_HANDLE nic) {
   return EFI_ERROR(status) ? status : dns->GetIPbyName(dns, client.get(), server_.Host);
 }
 
+// The server may have several addresses, of which some may be down.
 EFI_STATUS Connection::ConnectHttp() {
   VEMO_HTTP_PROTOCOL* http = gHttpProtocol;
   const EFI_HANDLE nic = Interfaces(http, http->DeviceHandle)[nic_index_];
-  EFI_STATUS status = Adopt(http_, [&](auto made) {
-    return http->HTTPInit(http, made, &ip_config_.StationAddress, &ip_config_.SubnetMask);
-  });
-  if (!EFI_ERROR(status)) status = http->HTTPConnect(http, nic, Routes(), http_.get());
+  EFI_STATUS status = EFI_NOT_FOUND;
+  for (const EFI_IPv4_ADDRESS& address : std::vector(gNetServerAddresses)) {
+    gNetServerAddress = address;
+    status = Adopt(http_, [&](auto made) {
+      return http->HTTPInit(http, made, &ip_config_.StationAddress, &ip_config_.SubnetMask);
+    });
+    if (!EFI_ERROR(status)) status = http->HTTPConnect(http, nic, Routes(), http_.get());
+    if (!EFI_ERROR(status)) break;
+  }
   if (!EFI_ERROR(status)) http->HttpData = gDownloadProtocol->HttpData = http_.get();
   return status;
 }
@@ -225,7 +249,7 @@ EFI_STATUS FetchNewestRelease(DOWNLOAD_IDX_ENTRY& release) {
   return status;
 }
 
-EFI_STATUS DownloadRelease(const DOWNLOAD_IDX_ENTRY& release, MutableByteSpan& image) {
+EFI_STATUS DownloadRelease(const DOWNLOAD_IDX_ENTRY& release, MutableByteSpan& image, UnzipRefusal& refusal) {
   if (!IsNetworkConnected()) return EFI_NOT_STARTED;
   std::string path = UnicodeToAsciiString(release.ROMPath + u'/' + release.Name);
   std::ranges::replace(path, '\\', '/');
@@ -235,5 +259,6 @@ EFI_STATUS DownloadRelease(const DOWNLOAD_IDX_ENTRY& release, MutableByteSpan& i
       gDownloadProtocol->Download_File(gDownloadProtocol, gConnection->Server().Host, path.c_str(),
                                        /*Unzip=*/true, /*CopyToUsb=*/true, &rom, &size);
   image = {static_cast<uint8_t*>(rom), size};
+  refusal = gDownloadProtocol->HttpData->Refusal;
   return status;
 }

@@ -7,6 +7,7 @@
 #include "platform/support/bytes.h"
 #include "platform/uefi/network.h"
 #include "update/net/download/index.h"
+#include "update/net/download/unzip.h"
 
 enum class ConnectionType { Cable = 1, Pppoe, FixedIp };
 
@@ -34,5 +35,6 @@ bool IsNetworkConnected();
 EFI_STATUS FetchNewestRelease(DOWNLOAD_IDX_ENTRY& release);
 
 // Downloads and unzips it, and leaves a copy on the USB drives. The image lasts until the next download or
-// the end of the connection.
-EFI_STATUS DownloadRelease(const DOWNLOAD_IDX_ENTRY& release, MutableByteSpan& image);
+// the end of the connection. EFI_UNSUPPORTED and EFI_ACCESS_DENIED: the archive's entry is packed in a way
+// that cannot be unpacked, or encrypted; `refusal` says how.
+EFI_STATUS DownloadRelease(const DOWNLOAD_IDX_ENTRY& release, MutableByteSpan& image, UnzipRefusal& refusal);

@@ -51,6 +51,12 @@ constinit VEMO_PPPOE_PROTOCOL gPppoe{
     .Stop = [](auto, auto service) { return service->Stop(); },
 };
 
+EFI_STATUS ResolveServer(DNS_CLIENT_DATA& dns, std::string_view host, std::string_view first_line) {
+  const EFI_STATUS status = dns.Resolve(host, first_line, gNetServerAddresses);
+  if (!EFI_ERROR(status)) gNetServerAddress = gNetServerAddresses.front();
+  return status;
+}
+
 constinit VEMO_DNS_PROTOCOL gDns{
     .DNSDeviceHandle =
         [](auto, auto count, auto handles) {
@@ -65,12 +71,11 @@ constinit VEMO_DNS_PROTOCOL gDns{
     .DNSConnect = [](auto, auto nic, auto routes, auto dns) { return dns->Connect(nic, routes); },
     .GetIPbyName =
         [](auto, auto dns, auto host) {
-          return dns->Resolve(host, "DNS_GetIPbyName TransactionID = %X\n", gNetServerAddress);
+          return ResolveServer(*dns, host, "DNS_GetIPbyName TransactionID = %X\n");
         },
     .GetIdxIPbyName =
         [](auto, auto dns) {
-          return dns->Resolve(settings::kDownloadHost, "DNS_GetIdxIPbyName TransactionID = %X\n",
-                              gNetServerAddress);
+          return ResolveServer(*dns, settings::kDownloadHost, "DNS_GetIdxIPbyName TransactionID = %X\n");
         },
 };
 

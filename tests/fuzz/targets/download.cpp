@@ -1,7 +1,12 @@
 // What the download client gets from the name server and the download server.
 #include <zlib.h>
 
+#include <filesystem>
+
 #include "tests/fuzz/fuzz_target.h"
+#include "tests/support/built_files.h"
+#include "tools/common/files.h"
+#include "update/net/dhcp_options.h"
 #include "update/net/dns/dns_message.h"
 #include "update/net/download/index.h"
 #include "update/net/download/inflate.h"
@@ -60,29 +65,31 @@ void RunDeflate(ByteSpan packed) {
           "valid data were decoded wrongly");
 }
 
+// What Info-ZIP and Python make: stored, deflated, streamed, zip64, folders, refused methods.
 Inputs PrepareZip() {
-  constexpr std::string_view kName = "Q200X.CAP";
-  const ByteSpan data = BytesOfElements(kIndex);
-  const ByteVector packed = Deflate(data, Z_BEST_COMPRESSION, Z_DEFAULT_STRATEGY);
-  ByteWriter zip;
-  zip.Bytes(BytesOfElements(std::string_view("PK\3\4"))).Fill(4).Write<uint16_t>(Z_DEFLATED).Fill(4);
-  zip.Write<uint32_t>(crc32(0, data.data(), data.size()))
-      .Write<uint32_t>(packed.size())
-      .Write<uint32_t>(data.size());
-  return {zip.Write<uint16_t>(kName.size()).Fill(2).Bytes(BytesOfElements(kName)).Bytes(packed).Take()};
+  Inputs zips;
+  for (const auto& file : std::filesystem::directory_iterator(SourcePath("tests/update/net/zips")))
+    zips.push_back(tools::ReadFile(file.path()));
+  return zips;
 }
 
 void RunZip(ByteSpan zip) {
   UnzippedFile file;
-  Unzip_ROM(zip, file);
+  Unzip_ROM(zip, u"NEW.zip", file);
   Touch(file.Content);
 }
 
-// Its first byte is the size of the segments in which the rest arrives.
+// Its first byte is the size of the segments in which the rest arrives. Bodies of a length, in chunks, and
+// up to the end of the connection.
 Inputs PrepareHttp() {
-  constexpr std::string_view kResponse =
-      "\7HTTP/1.1 200 OK\r\nServer: a\r\nContent-Length: 5\r\nConnection: keep-alive\r\n\r\nhello";
-  return {ToVector(BytesOfElements(kResponse))};
+  constexpr std::string_view kResponses[] = {
+      "\7HTTP/1.1 200 OK\r\nServer: a\r\nContent-Length: 5\r\nConnection: keep-alive\r\n\r\nhello",
+      "\3HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n2;x=y\r\nhe\r\n3\r\nllo\r\n0\r\nA: b\r\n\r\n",
+      "\x10HTTP/1.0 200 Script output follows\r\nContent-Type: text/plain\r\n\r\nhello",
+  };
+  Inputs inputs;
+  for (const std::string_view response : kResponses) inputs.push_back(ToVector(BytesOfElements(response)));
+  return inputs;
 }
 
 void RunHttp(ByteSpan input) {
@@ -91,24 +98,31 @@ void RunHttp(ByteSpan input) {
   HttpResponse response(kLargestOutput);
   while (!reader.AtEnd() && !response.IsComplete()) {
     if (EFI_ERROR(response.Append(reader.Bytes(std::min(segment_size, reader.Remaining()))))) return;
-    Require(response.Received() <= response.Total() && response.Total() <= kLargestOutput,
-            "a body outgrew its limit");
+    Require(response.Received() <= kLargestOutput, "a body outgrew its limit");
+    Require(response.Total() == 0 || response.Received() <= response.Total(), "a body outgrew its length");
   }
+  if (!response.IsComplete() && EFI_ERROR(response.Close())) return;
+  Require(response.TakeBody().size() == response.Received(), "the body is not what was received");
 }
 
 ByteVector DnsQuery() {
-  return *BuildDnsQuery(0x1234, "dl.example.com");
+  return *BuildDnsQuery(0x1234, "dl.cdn.test");
 }
 
-// An alias and then an address, both with compressed names.
+// An alias and then an address, both with compressed names; and unbound's truncated and whole answers.
 Inputs PrepareDns() {
   constexpr uint8_t kRecords[] = {0xC0, 12, 0, 5, 0, 1, 0, 0, 0, 60, 0, 4, 1,  'a', 0xC0, 15,
-                                  0xC0, 44, 0, 1, 0, 1, 0, 0, 0, 60, 0, 4, 10, 0,   2,    2};
+                                  0xC0, 41, 0, 1, 0, 1, 0, 0, 0, 60, 0, 4, 10, 0,   2,    2};
   constexpr uint8_t kResponseWithTwoAnswers[] = {0x81, 0x80, 0, 1, 0, 2};
   ByteVector answer = ByteWriter().Bytes(DnsQuery()).Bytes(kRecords).Take();
   CopyBytes(MutableByteSpan(answer).subspan(sizeof(uint16_t)), kResponseWithTwoAnswers);
-  Require(DNS_Check_Answer(DnsQuery(), answer).has_value(), "the seed is no answer");
-  return {answer};
+  const auto found = DNS_Check_Answer(DnsQuery(), answer);
+  Require(found && !found->Addresses.empty(), "the seed is no answer");
+  Inputs answers{answer};
+  for (const char* name : {"unbound_truncated", "unbound_over_tcp"})
+    answers.push_back(
+        tools::ReadFile(SourcePath("tests/update/net/dns_answers/" + std::string(name) + ".bin")));
+  return answers;
 }
 
 const FuzzTargetRegistration kDeflate("deflate", PrepareDeflate, RunDeflate);
@@ -116,6 +130,10 @@ const FuzzTargetRegistration kZip("zip", PrepareZip, RunZip);
 const FuzzTargetRegistration kHttp("http", PrepareHttp, RunHttp);
 const FuzzTargetRegistration kDns("dns", PrepareDns,
                                   [](ByteSpan answer) { DNS_Check_Answer(DnsQuery(), answer); });
+// A lease as dnsmasq acknowledges it, naming two name servers.
+const FuzzTargetRegistration kDhcp(
+    "dhcp", [] { return Inputs{tools::ReadFile(SourcePath("tests/update/net/dhcp_acknowledgement.bin"))}; },
+    [](ByteSpan message) { LeaseNameServers(message); });
 const FuzzTargetRegistration kReleaseIndex(
     "release_index", [] { return Inputs{ToVector(BytesOfElements(kIndex))}; },
     [](ByteSpan text) { AnalyzeIdx(AsText(text)); });

@@ -2,11 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/support/strings.h"
 #include "tests/host/drives.h"
+#include "tests/support/built_files.h"
+#include "tests/support/zip_archive.h"
+#include "tools/common/files.h"
 #include "update/net/download/inflate.h"
 #include "update/net/download/usb_copy.h"
 
 namespace {
+
+using namespace std::literals;
 
 // Raw DEFLATE data as zlib makes them of `Text()`, with its default strategy and with fixed codes only.
 const ByteVector kDynamic = {0xED, 0x8F, 0xB1, 0x11, 0xC0, 0x20, 0x0C, 0x03, 0x57, 0x61, 0x04, 0x30, 0x82,
@@ -23,7 +29,6 @@ const ByteVector kFixed = {0x33, 0x50, 0x48, 0xCB, 0x2C, 0xCA, 0x2D, 0x4F, 0x2C,
                            0x39, 0xB2, 0xED, 0x46, 0xA6, 0xC8, 0x32, 0x16, 0x48, 0x7A, 0x8C, 0x8D, 0x4C, 0x90,
                            0x1D, 0x89, 0xEC, 0x3F, 0x64, 0x17, 0x98, 0x98, 0x20, 0xCB, 0x58, 0x20, 0xE9, 0x31,
                            0x35, 0x42, 0x32, 0xAD, 0x62, 0x14, 0x8C, 0x02, 0x1A, 0x00, 0x00};
-constexpr uint32_t kTextCrc = 0x604B781E;
 
 ByteVector Text() {
   std::string text;
@@ -68,38 +73,93 @@ TEST(Inflate, NamesTheDamage) {
   for (const auto& [data, result] : cases) EXPECT_EQ(Inflate(data, 100), result);
 }
 
-struct ZipEntry {
-  uint16_t Flags = 0;
-  uint32_t Crc = kTextCrc;
-  uint32_t CompressedSize = kDynamic.size();
-  uint32_t Size = Text().size();
-  std::string Name = "NEW.CAP";
-};
-
-EFI_STATUS Unzip(const ZipEntry& entry, UnzippedFile& file) {
-  constexpr uint16_t kExtraLength = 5;
-  ByteWriter zip;
-  zip.Fill(6).Write(entry.Flags).Fill(6).Write(entry.Crc).Write(entry.CompressedSize).Write(entry.Size);
-  zip.Write<uint16_t>(entry.Name.size())
-      .Write(kExtraLength)
-      .Bytes(BytesOfElements(entry.Name))
-      .Fill(kExtraLength);
-  return Unzip_ROM(zip.Bytes(kDynamic).View(), file);
+ByteVector Fixture(std::string_view name) {
+  return tools::ReadFile(SourcePath("tests/update/net/zips/" + std::string(name)));
 }
 
-TEST(Unzip, TrustsNoFieldOfTheHeader) {
-  UnzippedFile file;
-  EXPECT_EQ(Unzip({.Crc = 1}, file), EFI_CRC_ERROR);
-  for (const ZipEntry& entry : {ZipEntry{.Flags = 8},
-                                {.CompressedSize = 0xFFFFFFF0},
-                                {.Size = 0xFFFFFFF0},
-                                {.Name = std::string(128, 'a')}})
-    EXPECT_EQ(Unzip(entry, file), EFI_VOLUME_CORRUPTED);
-  EXPECT_TRUE(file.Content.empty());
+// The file that every fixture holds, one way or another.
+ByteVector ReleaseImage() {
+  std::string text;
+  for (int line = 1; line <= 40; ++line) text += "firmware line " + std::to_string(line) + "\n";
+  return ToVector(BytesOfElements(text));
+}
 
-  ASSERT_EQ(Unzip({}, file), EFI_SUCCESS);
-  EXPECT_EQ(file.Name, u"NEW.CAP");
-  EXPECT_EQ(ToVector(file.Content), Text());
+TEST(Unzip, TakesWhatInfoZipAndPythonMakeAndNamesWhatItRefuses) {
+  struct Case {
+    std::string_view Fixture;
+    EFI_STATUS Status;
+    std::u16string_view Name = u"NEW.CAP";
+    uint16_t Method = kZipDeflated;
+  };
+  const Case cases[] = {
+      {"infozip_stored.zip", EFI_SUCCESS, u"NEW.CAP", kZipStored},
+      // With an archive comment behind the directory.
+      {"infozip_best.zip", EFI_SUCCESS},
+      // Read from a pipe: a zip64 local header that leaves the sizes to a data descriptor.
+      {"infozip_streamed.zip", EFI_SUCCESS, u"-"},
+      {"infozip_zip64.zip", EFI_SUCCESS},
+      {"python_streamed_zip64.zip", EFI_SUCCESS, u"NEW.CAP", kZipStored},
+      {"python_utf8_name.zip", EFI_SUCCESS, u"\u00DCn\u00EF \U0001F642.CAP"},
+      {"infozip_bzip2.zip", EFI_UNSUPPORTED, u"", kZipBzip2},
+      {"python_lzma.zip", EFI_UNSUPPORTED, u"", kZipLzma},
+      {"infozip_encrypted.zip", EFI_ACCESS_DENIED, u""},
+  };
+  for (const Case& test : cases) {
+    UnzippedFile file;
+    UnzipRefusal refusal;
+    ASSERT_EQ(Unzip_ROM(Fixture(test.Fixture), u"NEW.zip", file, &refusal), test.Status) << test.Fixture;
+    EXPECT_EQ(refusal.Method, test.Method) << test.Fixture;
+    EXPECT_EQ(file.Name, test.Name) << test.Fixture;
+    if (test.Status == EFI_SUCCESS) EXPECT_EQ(ToVector(file.Content), ReleaseImage()) << test.Fixture;
+  }
+}
+
+TEST(Unzip, PassesOverFoldersToTheFileThatTheReleaseNames) {
+  // A folder, a file in it, a README, OTHER.CAP and NEW.CAP, in that order.
+  const ByteVector zip = Fixture("infozip_folders.zip");
+  for (const auto& [release, name] : {std::pair(u"new.zip", u"NEW.CAP"),
+                                      {u"OTHER.ZIP", u"OTHER.CAP"},
+                                      {u"NONE.zip", u"docs/README.txt"},
+                                      {u"", u"docs/README.txt"}}) {
+    UnzippedFile file;
+    ASSERT_EQ(Unzip_ROM(zip, release, file), EFI_SUCCESS) << UnicodeToAsciiString(release);
+    EXPECT_EQ(file.Name, name);
+  }
+  UnzippedFile file;
+  EXPECT_EQ(Unzip_ROM(ZipArchive("docs/", {}), u"", file), EFI_NOT_FOUND);
+}
+
+TEST(Unzip, TrustsNoFieldOfTheArchive) {
+  const ByteVector zip = Fixture("infozip_best.zip");
+  UnzippedFile file;
+  for (size_t size = 0; size < zip.size(); ++size)
+    EXPECT_TRUE(EFI_ERROR(Unzip_ROM(ByteSpan(zip).first(size), u"", file))) << size;
+
+  constexpr size_t kLocalCrc = 14, kCentralOffset = 147, kCentralCrc = kCentralOffset + 16,
+                   kCentralSize = kCentralOffset + 24, kCentralHeaderOffset = kCentralOffset + 42;
+  ASSERT_EQ(zip[kCentralOffset], 'P');
+  const std::pair<size_t, EFI_STATUS> damages[] = {
+      {kCentralCrc, EFI_CRC_ERROR},
+      {kCentralSize + 3, EFI_VOLUME_CORRUPTED},
+      {kCentralHeaderOffset, EFI_VOLUME_CORRUPTED},
+      {kCentralOffset, EFI_VOLUME_CORRUPTED},
+      {0, EFI_VOLUME_CORRUPTED},
+  };
+  for (const auto& [offset, status] : damages) {
+    ByteVector damaged = zip;
+    damaged[offset] ^= 0x40;
+    EXPECT_EQ(Unzip_ROM(damaged, u"", file), status) << offset;
+  }
+  // The local header's checksum gives way to the directory's.
+  ByteVector damaged = zip;
+  damaged[kLocalCrc] ^= 0x40;
+  EXPECT_EQ(Unzip_ROM(damaged, u"", file), EFI_SUCCESS);
+
+  const ByteVector image(200, 'x');
+  EXPECT_EQ(Unzip_ROM(ZipArchive(std::string(128, 'a'), image), u"", file), EFI_VOLUME_CORRUPTED);
+  // A name that is not UTF-8, and does not claim to be, keeps a character for each byte.
+  ASSERT_EQ(Unzip_ROM(ZipArchive("\xC3.CAP", image), u"", file), EFI_SUCCESS);
+  EXPECT_EQ(file.Name, u"\u00C3.CAP");
 }
 
 TEST(UsbCopy, ReplacesAPlainNameAndNothingElse) {

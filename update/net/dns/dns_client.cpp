@@ -2,12 +2,15 @@
 
 #include "update/net/dns/dns_message.h"
 #include "update/net/random.h"
+#include "update/net/tcp_connection.h"
 
 namespace {
 
 constexpr uint16_t kDnsPort = 53;
 constexpr uint8_t kTimeToLive = 64;
 constexpr uint32_t kWaitSeconds = 10;
+// The name asked for and the aliases that answers end at.
+constexpr size_t kMostQueries = 4;
 
 constexpr OpenFailureLines kOpenFailures{.NoBinding = "Locate Udp4 Binding Protocol Fail\n",
                                          .NoChild = "Create Udp Instance Fail\n",
@@ -36,6 +39,8 @@ DNS_CLIENT_DATA::DNS_CLIENT_DATA(EFI_HANDLE image, const EFI_IPv4_ADDRESS& stati
 
 EFI_STATUS DNS_CLIENT_DATA::Connect(EFI_HANDLE nic, const EFI_IP4_IPCONFIG_DATA* routes) {
   if (nic == nullptr) return EFI_ABORTED;
+  nic_ = nic;
+  routes_ = routes;
   NET_Debug_Print("DNS Connect start\n");
   NET_Debug_Print("Open UDP4 Protocol\n");
   NET_Debug_Print("DeviceHandle=%x\n", reinterpret_cast<uintptr_t>(nic));
@@ -61,21 +66,64 @@ EFI_STATUS DNS_CLIENT_DATA::Connect(EFI_HANDLE nic, const EFI_IP4_IPCONFIG_DATA*
 }
 
 EFI_STATUS DNS_CLIENT_DATA::Resolve(std::string_view host, std::string_view first_line,
-                                    EFI_IPv4_ADDRESS& address) {
+                                    std::vector<EFI_IPv4_ADDRESS>& addresses) {
   if (!udp_) return EFI_NOT_STARTED;
+  std::string name(host);
+  for (size_t query = 0; query < kMostQueries; ++query) {
+    DnsAnswer answer;
+    const EFI_STATUS status = Ask(name, first_line, answer);
+    if (EFI_ERROR(status)) return status;
+    if (!answer.Addresses.empty()) {
+      addresses = std::move(answer.Addresses);
+      return EFI_SUCCESS;
+    }
+    if (answer.Alias.empty()) return EFI_NOT_FOUND;
+    NET_Debug_Print("The answer ends at the alias %a\n", answer.Alias);
+    name = std::move(answer.Alias);
+  }
+  return EFI_NOT_FOUND;
+}
+
+EFI_STATUS DNS_CLIENT_DATA::Ask(std::string_view name, std::string_view first_line, DnsAnswer& answer) {
   const auto transaction_id = static_cast<uint16_t>(NET_Random());
   NET_Debug_Print(first_line, transaction_id);
-  auto query = BuildDnsQuery(transaction_id, host);
+  auto query = BuildDnsQuery(transaction_id, name);
   if (!query) return EFI_INVALID_PARAMETER;
 
-  ByteVector answer;
+  ByteVector reply;
   EFI_STATUS status = Traced(Transmit(*query), "DNSTransmit Fail\n");
-  if (!EFI_ERROR(status)) status = Traced(Receive(answer), "DNS Receive Fail: %r\n");
+  if (!EFI_ERROR(status)) status = Traced(Receive(reply), "DNS Receive Fail: %r\n");
   if (EFI_ERROR(status)) return status;
-
-  const auto found = DNS_Check_Answer(*query, answer);
+  auto found = DNS_Check_Answer(*query, reply);
+  if (found && found->Truncated && found->Addresses.empty()) {
+    NET_Debug_Print("The answer is truncated; asking over TCP\n");
+    status = Traced(AskOverTcp(*query, reply), "DNS over TCP Fail: %r\n");
+    if (EFI_ERROR(status)) return status;
+    found = DNS_Check_Answer(*query, reply);
+  }
   if (!found) return EFI_NOT_FOUND;
-  address = *found;
+  answer = std::move(*found);
+  return EFI_SUCCESS;
+}
+
+// Over TCP each message goes behind its length (RFC 1035, section 4.2.2).
+EFI_STATUS DNS_CLIENT_DATA::AskOverTcp(ByteSpan query, ByteVector& answer) {
+  TcpConnection tcp(image_, config_.StationAddress, config_.SubnetMask);
+  EFI_STATUS status = tcp.Connect(nic_, routes_, config_.RemoteAddress, kDnsPort);
+  const ByteVector message = ByteWriter().BigEndian<uint16_t>(query.size()).Bytes(query).Take();
+  if (!EFI_ERROR(status)) status = tcp.Send(std::string(AsText(message)));
+
+  ByteWriter received;
+  const auto expected = [&] { return sizeof(uint16_t) + ByteReader(received.View()).BigEndian<uint16_t>(); };
+  while (!EFI_ERROR(status) && (received.Size() < sizeof(uint16_t) || received.Size() < expected())) {
+    ByteSpan segment;
+    status = tcp.Receive(segment);
+    if (!EFI_ERROR(status)) received.Bytes(segment);
+  }
+  tcp.Disconnect();
+  if (EFI_ERROR(status)) return status;
+  answer = ToVector(received.View().subspan(sizeof(uint16_t), expected() - sizeof(uint16_t)));
+  NET_Debug_Print("RxData size = %d\n", answer.size());
   return EFI_SUCCESS;
 }
 
@@ -112,6 +160,8 @@ EFI_STATUS DNS_CLIENT_DATA::Receive(ByteVector& answer) {
   EFI_STATUS status = Traced(udp_->Receive(udp_.Get(), &token), "DNSReceive failed: %r\n");
   if (!EFI_ERROR(status)) status = Await(token, received_);
   NET_Debug_Print("Udp4pack->ReceiveToken.Status = %r\n", status);
+  // A host without a name server answers with an ICMP error, which says no more than silence does.
+  if (status == EFI_ICMP_ERROR) return EFI_TIMEOUT;
   if (EFI_ERROR(status)) return status;
 
   answer = TakeDatagram(*token.Packet.RxData);

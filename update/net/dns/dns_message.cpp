@@ -10,9 +10,14 @@ constexpr size_t kLongestQuery = 128;
 constexpr uint16_t kFlagResponse = 0x8000;
 constexpr uint16_t kFlagRecursionDesired = 0x0100;
 constexpr uint16_t kFlagRecursionAvailable = 0x0080;
+constexpr uint16_t kFlagTruncated = 0x0200;
 constexpr uint16_t kTypeAddress = 1;
+constexpr uint16_t kTypeAlias = 5;
 constexpr uint16_t kClassInternet = 1;
 constexpr uint8_t kPointerMark = 0xC0;
+constexpr size_t kLongestName = 255;
+// More than any provider chains; a loop of aliases ends here.
+constexpr size_t kMostAliases = 8;
 
 struct Header {
   uint16_t Id;
@@ -28,12 +33,45 @@ Header ReadHeader(ByteReader& reader) {
   return {word(), word(), word(), word(), word(), word()};
 }
 
-// A name ends with an empty label or with a pointer, which need not be followed.
-void SkipName(ByteReader& reader) {
-  while (const auto length = reader.Read<uint8_t>()) {
-    if ((length & kPointerMark) == kPointerMark) return reader.Skip(1);
-    reader.Skip(length);
+struct Record {
+  std::string Owner;
+  uint16_t Type;
+  uint16_t Class;
+  ByteSpan Data;
+  size_t DataOffset;
+};
+
+char ToLower(uint8_t character) {
+  return static_cast<char>(character >= 'A' && character <= 'Z' ? character - 'A' + 'a' : character);
+}
+
+// The name at the reader's place, dotted and in lower case. A compression pointer may only lead back to an
+// earlier name, so that a chain of them ends.
+std::optional<std::string> ReadName(ByteSpan message, ByteReader& reader) {
+  std::string name;
+  ByteReader labels = reader;
+  size_t earliest = reader.Position();
+  bool followed = false;
+  for (;;) {
+    const auto length = labels.Read<uint8_t>();
+    if ((length & kPointerMark) == kPointerMark) {
+      const size_t target = (length & ~kPointerMark) << 8 | labels.Read<uint8_t>();
+      if (!labels.Ok() || target >= earliest) return std::nullopt;
+      if (!followed) reader.Seek(labels.Position());
+      followed = true;
+      earliest = target;
+      labels = ByteReader(message);
+      labels.Seek(target);
+      continue;
+    }
+    if (!labels.Ok() || (length & kPointerMark) != 0) return std::nullopt;
+    if (length == 0) break;
+    if (!name.empty()) name += '.';
+    std::ranges::transform(labels.Bytes(length), std::back_inserter(name), ToLower);
+    if (!labels.Ok() || name.size() > kLongestName) return std::nullopt;
   }
+  if (!followed) reader.Seek(labels.Position());
+  return name;
 }
 
 bool ReadIsInternetAddress(ByteReader& reader) {
@@ -47,19 +85,63 @@ std::nullopt_t Refuse(std::string_view reason) {
   return std::nullopt;
 }
 
-std::optional<EFI_IPv4_ADDRESS> FindAddress(ByteReader& records, uint16_t count) {
-  for (; count > 0 && records.Ok(); --count) {
-    SkipName(records);
-    const bool is_address = ReadIsInternetAddress(records);
-    records.Skip(sizeof(uint32_t));  // time to live
-    const ByteSpan data = records.Bytes(records.BigEndian<uint16_t>());
+// The records that arrived whole: a truncated answer may end in the middle of one.
+std::vector<Record> ReadRecords(ByteSpan message, ByteReader& reader, uint16_t count) {
+  std::vector<Record> records;
+  for (; count > 0; --count) {
+    const auto owner = ReadName(message, reader);
+    const auto type = reader.BigEndian<uint16_t>();
+    const auto record_class = reader.BigEndian<uint16_t>();
+    reader.Skip(sizeof(uint32_t));  // time to live
+    const auto length = reader.BigEndian<uint16_t>();
+    const size_t offset = reader.Position();
+    const ByteSpan data = reader.Bytes(length);
+    if (!owner || !reader.Ok()) break;
     NET_Debug_Print("AnswerLen = %d\n", data.size());
-    if (!is_address || data.size() != sizeof(EFI_IPv4_ADDRESS)) continue;
-    const auto address = ByteReader(data).Read<EFI_IPv4_ADDRESS>();
-    NET_Debug_Print("RemoteIP = %s\n", DottedAddress(address));
-    return address;
+    records.push_back({*owner, type, record_class, data, offset});
   }
-  return Refuse("no IP answer!\n");
+  return records;
+}
+
+std::vector<EFI_IPv4_ADDRESS> AddressesOf(const std::vector<Record>& records, std::string_view name) {
+  std::vector<EFI_IPv4_ADDRESS> addresses;
+  for (const Record& record : records) {
+    if (record.Owner != name || record.Type != kTypeAddress || record.Class != kClassInternet ||
+        record.Data.size() != sizeof(EFI_IPv4_ADDRESS))
+      continue;
+    addresses.push_back(ByteReader(record.Data).Read<EFI_IPv4_ADDRESS>());
+    NET_Debug_Print("RemoteIP = %s\n", DottedAddress(addresses.back()));
+  }
+  return addresses;
+}
+
+std::optional<std::string> AliasOf(ByteSpan message, const std::vector<Record>& records,
+                                   std::string_view name) {
+  for (const Record& record : records) {
+    if (record.Owner != name || record.Type != kTypeAlias || record.Class != kClassInternet) continue;
+    ByteReader reader(message);
+    reader.Seek(record.DataOffset);
+    return ReadName(message, reader);
+  }
+  return std::nullopt;
+}
+
+// Follows the aliases from the name asked for, in whatever order the records come.
+DnsAnswer FollowAliases(ByteSpan message, const std::vector<Record>& records, const std::string& asked) {
+  DnsAnswer answer;
+  std::string name = asked;
+  for (size_t alias = 0; alias <= kMostAliases; ++alias) {
+    answer.Addresses = AddressesOf(records, name);
+    if (!answer.Addresses.empty()) return answer;
+    const auto target = AliasOf(message, records, name);
+    if (!target) break;
+    name = *target;
+  }
+  if (name != asked)
+    answer.Alias = name;
+  else
+    NET_Debug_Print("no IP answer!\n");
+  return answer;
 }
 
 }  // namespace
@@ -79,10 +161,13 @@ std::optional<ByteVector> BuildDnsQuery(uint16_t transaction_id, std::string_vie
   return query.Take();
 }
 
-std::optional<EFI_IPv4_ADDRESS> DNS_Check_Answer(ByteSpan query, ByteSpan answer) {
+std::optional<DnsAnswer> DNS_Check_Answer(ByteSpan query, ByteSpan answer) {
   ByteReader question(query);
   const Header asked = ReadHeader(question);
   const ByteSpan name = question.Bytes(question.Remaining() - sizeof(kTypeAddress) - sizeof(kClassInternet));
+  ByteReader asked_name(query);
+  asked_name.Seek(sizeof(Header));
+  const auto asked_for = ReadName(query, asked_name);
 
   ByteReader reader(answer);
   const Header header = ReadHeader(reader);
@@ -91,7 +176,10 @@ std::optional<EFI_IPv4_ADDRESS> DNS_Check_Answer(ByteSpan query, ByteSpan answer
       (header.Flags & kFlagRecursionAvailable) == 0)
     return Refuse("Query error: not standard query!\n");
   if (header.Questions != asked.Questions) return Refuse("question count wrong!\n");
-  if (!SameBytes(reader.Bytes(name.size()), name)) return Refuse("question query wrong!\n");
+  if (!SameBytes(reader.Bytes(name.size()), name) || !asked_for) return Refuse("question query wrong!\n");
   if (!ReadIsInternetAddress(reader)) return Refuse("Not Type A,Class IN!\n");
-  return FindAddress(reader, header.Answers);
+
+  DnsAnswer result = FollowAliases(answer, ReadRecords(answer, reader, header.Answers), *asked_for);
+  result.Truncated = (header.Flags & kFlagTruncated) != 0;
+  return result;
 }

@@ -1,5 +1,6 @@
 #include "update/net/download/download.h"
 
+#include "platform/support/strings.h"
 #include "update/net/download/usb_copy.h"
 
 namespace {
@@ -44,7 +45,11 @@ EFI_STATUS Download_File(VEMO_DOWNLOAD_PROTOCOL* download, const char* host, con
     if (copy_to_usb) CopyFileToUSB(kZipCopyName, zip);
     return EFI_SUCCESS;
   }
-  status = Traced(Unzip_ROM(zip, http.Rom), "File Unzip fail, Status = %r\n");
+  // The release's own name, which its image shares.
+  const std::string_view release = std::string_view(path).substr(std::string_view(path).rfind('/') + 1);
+  http.Refusal = {};
+  status = Traced(Unzip_ROM(zip, AsciiToUnicodeString(release), http.Rom, &http.Refusal),
+                  "File Unzip fail, Status = %r\n");
   if (EFI_ERROR(status)) return status;
   *rom = http.Rom.Content.data();
   *rom_size = http.Rom.Content.size();

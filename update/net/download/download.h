@@ -11,6 +11,8 @@ struct HTTP_CLIENT_DATA {
   TcpConnection Tcp;
   std::vector<DOWNLOAD_IDX_ENTRY> Index;
   UnzippedFile Rom;
+  // Why the last download gave no image, when its archive was refused.
+  UnzipRefusal Refusal;
 };
 
 // Success means that the index has at least one entry.

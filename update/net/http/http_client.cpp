@@ -56,11 +56,14 @@ EFI_STATUS HTTP_RecieveFile(TcpConnection& tcp, size_t largest_body, Buffer& bod
     status = pace.HasStalled(response.Received()) ? EFI_TIMEOUT : tcp.Receive(segment);
     Traced(status, "HTTP Receive Fail: %r\n");
     if (IsClosed(status) && !response.HasStarted()) status = EFI_NO_RESPONSE;
-    if (!EFI_ERROR(status)) status = response.Append(segment);
+    if (status == EFI_CONNECTION_FIN) status = response.Close();
+    if (!EFI_ERROR(status) && !response.IsComplete()) status = response.Append(segment);
     gDownloadTotal = response.Total();
     gDownloadReceived = response.Received();
   }
   if (!EFI_ERROR(status)) body = response.TakeBody();
+  // The next request needs a connection of its own.
+  if (!EFI_ERROR(status) && response.EndsConnection()) tcp.Disconnect();
   NET_Debug_Print("ReceiveFile fin, Status = %r\n", status);
   gDownloadTotal = 0;
   gDownloadReceived = 0;
@@ -70,7 +73,8 @@ EFI_STATUS HTTP_RecieveFile(TcpConnection& tcp, size_t largest_body, Buffer& bod
 EFI_STATUS HTTP_Fetch(TcpConnection& tcp, std::string_view host, std::string_view path, size_t largest_body,
                       Buffer& body) {
   const auto exchange = [&] {
-    const EFI_STATUS status = HTTP_GET(tcp, host, path);
+    EFI_STATUS status = tcp.IsConnected() ? EFI_SUCCESS : tcp.Reconnect();
+    if (!EFI_ERROR(status)) status = HTTP_GET(tcp, host, path);
     return EFI_ERROR(status) ? status : HTTP_RecieveFile(tcp, largest_body, body);
   };
   const EFI_STATUS status = exchange();

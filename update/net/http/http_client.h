@@ -4,7 +4,7 @@
 #include <atomic>
 
 #include "platform/support/pool.h"
-#include "update/net/http/tcp_connection.h"
+#include "update/net/tcp_connection.h"
 
 inline constexpr uint16_t kHttpPort = 80;
 

@@ -50,9 +50,16 @@ std::optional<std::string_view> FindField(std::string_view header, std::string_v
   return std::nullopt;
 }
 
-bool IsEncoded(std::string_view header, std::string_view field) {
-  return !SameIgnoringCase(FindField(header, field).value_or("identity"), "identity");
+bool IsFromOldServer(std::string_view header) {
+  return header.starts_with("HTTP/1.0");
 }
+
+bool Names(std::optional<std::string_view> value, std::string_view token) {
+  return value && SameIgnoringCase(*value, token);
+}
+
+// Growing by half again keeps the copies few without holding much more than the body.
+constexpr size_t kFirstBodySize = 64 * 1024;
 
 }  // namespace
 
@@ -64,7 +71,7 @@ std::string BuildGetRequest(std::string_view host, std::string_view path) {
   return UnicodeToAsciiString(
       FormatText(u"GET %a HTTP/1.1\r\n"
                  u"Accept: */*\r\n"
-                 u"Accept-Encoding: gzip, deflate\r\n"
+                 u"Accept-Encoding: identity\r\n"
                  u"Host: %a\r\n"
                  u"Connection: Keep-Alive\r\n"
                  u"\r\n",
@@ -72,7 +79,7 @@ std::string BuildGetRequest(std::string_view host, std::string_view path) {
 }
 
 EFI_STATUS HttpResponse::Append(ByteSpan segment) {
-  if (!body_) {
+  if (framing_ == Framing::None) {
     const size_t earlier = header_.size();
     header_ += AsText(segment);
     const size_t end = header_.find(kHeaderEnd, earlier - std::min(earlier, kHeaderEnd.size()));
@@ -82,19 +89,82 @@ EFI_STATUS HttpResponse::Append(ByteSpan segment) {
     const EFI_STATUS status = AcceptHeader();
     if (EFI_ERROR(status)) return status;
   }
-  received_ += CopyBytes(MutableByteSpan(*body_).subspan(received_), segment);
+  if (complete_) return EFI_SUCCESS;
+  if (framing_ != Framing::Chunked) return AppendBody(segment);
+  const EFI_STATUS status = chunks_.Decode(segment, [&](ByteSpan data) { return AppendBody(data); });
+  complete_ = chunks_.IsDone();
+  return status;
+}
+
+EFI_STATUS HttpResponse::Close() {
+  ends_connection_ = true;
+  if (framing_ != Framing::UntilClose) return complete_ ? EFI_SUCCESS : EFI_CONNECTION_FIN;
+  complete_ = true;
   return EFI_SUCCESS;
+}
+
+Buffer HttpResponse::TakeBody() {
+  // Shrinking keeps the memory.
+  (void)body_.Resize(received_);
+  return std::move(body_);
 }
 
 EFI_STATUS HttpResponse::AcceptHeader() {
   NET_Debug_Print("%a\n", header_);
   if (GetResponseCode(header_) != kStatusOk) return EFI_NOT_FOUND;
-  if (IsEncoded(header_, "Content-Encoding") || IsEncoded(header_, "Transfer-Encoding"))
-    return EFI_UNSUPPORTED;
-  const auto length = WholeNumber(FindField(header_, "Content-Length").value_or(""));
-  NET_Debug_Print("MediaDataSize = %d\n", length.value_or(-1));
+  // We asked for the identity encoding; a server that sends another has not listened.
+  const auto content_encoding = FindField(header_, "Content-Encoding");
+  if (content_encoding && !Names(content_encoding, "identity")) return EFI_UNSUPPORTED;
+  const auto connection = FindField(header_, "Connection");
+  ends_connection_ =
+      Names(connection, "close") || (IsFromOldServer(header_) && !Names(connection, "keep-alive"));
+  const EFI_STATUS status = ChooseFraming();
+  NET_Debug_Print("MediaDataSize = %d\n",
+                  framing_ == Framing::Length ? static_cast<int64_t>(body_.size()) : -1);
+  return status;
+}
+
+EFI_STATUS HttpResponse::ChooseFraming() {
+  const auto transfer_encoding = FindField(header_, "Transfer-Encoding");
+  if (Names(transfer_encoding, "chunked")) {
+    framing_ = Framing::Chunked;
+    return EFI_SUCCESS;
+  }
+  if (transfer_encoding && !Names(transfer_encoding, "identity")) return EFI_UNSUPPORTED;
+
+  const auto length_field = FindField(header_, "Content-Length");
+  if (!length_field) {
+    // An HTTP/1.0 server, or a script behind a newer one, ends the body by closing.
+    framing_ = Framing::UntilClose;
+    ends_connection_ = true;
+    return EFI_SUCCESS;
+  }
+  const auto length = WholeNumber(*length_field);
   if (!length) return EFI_PROTOCOL_ERROR;
   if (*length > largest_body_) return EFI_BAD_BUFFER_SIZE;
-  body_ = Buffer::Allocate(*length);
-  return body_ ? EFI_SUCCESS : EFI_OUT_OF_RESOURCES;
+  auto body = Buffer::Allocate(*length);
+  if (!body) return EFI_OUT_OF_RESOURCES;
+  body_ = std::move(*body);
+  framing_ = Framing::Length;
+  complete_ = *length == 0;
+  return EFI_SUCCESS;
+}
+
+EFI_STATUS HttpResponse::AppendBody(ByteSpan bytes) {
+  if (framing_ == Framing::Length) {
+    received_ += CopyBytes(MutableByteSpan(body_).subspan(received_), bytes);
+    complete_ = received_ == body_.size();
+    return EFI_SUCCESS;
+  }
+  if (bytes.size() > largest_body_ - received_) return EFI_BAD_BUFFER_SIZE;
+  const EFI_STATUS status = Grow(received_ + bytes.size());
+  if (EFI_ERROR(status)) return status;
+  received_ += CopyBytes(MutableByteSpan(body_).subspan(received_), bytes);
+  return EFI_SUCCESS;
+}
+
+EFI_STATUS HttpResponse::Grow(size_t needed) {
+  if (needed <= body_.size()) return EFI_SUCCESS;
+  const size_t size = std::min(largest_body_, std::max({needed, kFirstBodySize, body_.size() / 2 * 3}));
+  return body_.Resize(size) ? EFI_SUCCESS : EFI_OUT_OF_RESOURCES;
 }

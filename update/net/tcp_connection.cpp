@@ -1,4 +1,4 @@
-#include "update/net/http/tcp_connection.h"
+#include "update/net/tcp_connection.h"
 
 namespace {
 

@@ -15,6 +15,8 @@ class TcpConnection {
                      uint16_t port);
   // A new connection to the same server, in place of one that the server has closed.
   EFI_STATUS Reconnect();
+  // False once disconnected, or after a request that ran out of time.
+  bool IsConnected() const { return static_cast<bool>(tcp_); }
   EFI_STATUS Send(std::string text);
 
   // The segment is valid until the next call. EFI_CONNECTION_FIN once the server has closed.
