@@ -19,6 +19,9 @@ M = 1_000_000
 SETUP_GUID = "EC87D643-EBA4-4BB5-A1E5-3F3E36B20DA9"
 FORMS_REQUEST_GUID = "7A1C4E55-B2D9-4C60-83F4-8A91E7D05B26"
 TAB_COUNT = 8
+USUAL_FORMS = b"\x01"  # of 100, 1,000 and 2,000 questions
+LARGER_FORMS = b"\x02"  # of 2,000, 5,000 and 5,000
+IDLE_SECONDS = 3
 
 Reading = namedtuple("Reading", "first last frame held peak")
 Figure = namedtuple("Figure", "what value budget unit scale", defaults=("M", M))
@@ -38,6 +41,10 @@ class BenchMachine(VirtualMachine):
 
     def keys(self, *names):
         return [self.key(name) for name in names]
+
+    def idle_seconds(self, count):
+        """The instructions run in each of the next seconds of the machine's time without input."""
+        return [int(self.wait_for_log(r"bench idle busy=(\d+)\n")[1]) for _ in range(count)]
 
     def open_setup(self):
         """Taps the setup key as a user does, several times a second, so that taps are still waiting when
@@ -67,52 +74,93 @@ def typical(readings):
 
 def measure_post():
     with powered_on(Timeout=(SETUP_GUID, bytes(2))) as vm:
-        entry, post = map(int, vm.wait_for_log(r"bench boot entry=(\d+) post=(\d+)\n").groups())
-    return [Figure("driver entry and POST, to the boot target", entry + post, 400 * M)]
+        entry = int(vm.wait_for_log(r"bench boot entry=(\d+)\n")[1])
+    return [Figure("driver entry and POST, to the loader's entry (time-out 0)", entry, 100 * M)]
 
 
 def measure_setup():
     with powered_on() as vm:
         entering = vm.open_setup()
         vm.keys("f7", "right", "right")
+        # Down the first rows of the page, so that each move leaves one row and enters the next.
         moves = []
         for step in range(7):
-            vm.move(700 + 5 * step, 30)
+            vm.move(300, 130 + 24 * step)
             moves.append(vm.reading())
         focus = vm.keys(*["down", "up"] * 4)
+        idle = vm.idle_seconds(IDLE_SECONDS)
         vm.keys("right", "right")
         rounds = [vm.keys(*["right"] * TAB_COUNT) for _ in range(4)]
     return [
-        Figure("entering setup, to the first complete frame", entering.first, 600 * M),
-        Figure("pointer move", typical(moves), 0.5 * M),
+        Figure("entering setup, to the first complete frame", entering.first, 120 * M),
+        Figure("pointer move, over a page's rows", typical(moves), 0.3 * M),
         Figure("focus move", typical(focus), 8 * M),
-        Figure("one animation frame (the dearest of a page slide)", statistics.median(r.frame for r in rounds[-1]), 16 * M),
+        Figure("one idle second in setup, clock running", statistics.median(idle), 10 * M),
+        Figure("one animation frame: the worst of any page slide", max(r.frame for r in sum(rounds[1:], [])), 16 * M),
         Figure("memory growth over two more rounds of all tabs", rounds[3][-1].held - rounds[1][-1].held, 0, "KiB", 1024),
     ]
 
 
+def open_bench_forms(vm):
+    """Enters setup and opens the first bench form, behind the drivers' health at the end of its list."""
+    vm.open_setup()
+    vm.keys("f7", "right", "right", "end")
+    # Without a network adapter only the drivers' health is listed behind the two forms.
+    vm.keys("up", "up")
+    first = vm.key("ret")
+    vm.wait_for_text("Setting number")
+    return first
+
+
+def open_second_bench_form(vm):
+    """From the first bench form, the next one in the list."""
+    vm.keys("esc", "down")
+    second = vm.key("ret")
+    vm.wait_for_text("Setting number")
+    return second
+
+
+def search_877(vm):
+    vm.keys("esc", "f9", "8", "7", "7")
+    search = vm.key("ret")
+    vm.wait_for_text("number 877")
+    return search
+
+
 def measure_large_forms():
-    with powered_on(network=[], BenchForms=(FORMS_REQUEST_GUID, b"\x01")) as vm:
-        vm.open_setup()
-        vm.keys("f7", "right", "right", "end")
-        # Without a network adapter only the drivers' health is listed behind the two forms.
-        vm.keys("up", "up")
-        small = vm.key("ret")
-        vm.wait_for_text("Setting number")
+    with powered_on(network=[], BenchForms=(FORMS_REQUEST_GUID, USUAL_FORMS)) as vm:
+        open_bench_forms(vm)
         vm.key("down")
         changes = vm.keys(*["kp_add", "kp_subtract"] * 4)
-        vm.keys("esc", "down")
-        large = vm.key("ret")
-        vm.wait_for_text("Setting number")
-        vm.keys("esc", "f9", "8", "7", "7")
-        search = vm.key("ret")
-        vm.wait_for_text("number 877")
+        large = open_second_bench_form(vm)
+        end = vm.key("end")
+        search = search_877(vm)
     return [
         Figure("value change", typical(changes), 8 * M),
-        Figure("opening a form of 100 questions", small.first, 150 * M),
-        Figure("opening a form of 1,000 questions, against that", large.first / small.first, 12, "times", 1),
-        Figure("search through 2,000 questions and the board's", search.first, 300 * M),
-        Figure("memory in setup at the peak, those forms open", search.peak, 64 * 1024, "MiB", 1024),
+        Figure("opening a form of 1,000 questions (first time)", large.first, 80 * M),
+        Figure("End in a form of 1,000, until the scroll settles", end.last, 40 * M),
+        Figure("End in a form of 1,000, its worst frame", max(end.first, end.frame), 16 * M),
+        Figure("search through 2,000 questions and the board's", search.first, 30 * M),
+    ], (large.first, search.first)
+
+
+def measure_larger_forms():
+    with powered_on(network=[], BenchForms=(FORMS_REQUEST_GUID, LARGER_FORMS)) as vm:
+        medium = open_bench_forms(vm)
+        large = open_second_bench_form(vm)
+        search = search_877(vm)
+    return [
+        Figure("memory in setup at the peak, forms of 2,000 and 5,000 open and a search", search.peak, 64 * 1024, "MiB", 1024),
+    ], (medium.first, large.first, search.first)
+
+
+def measure_growth(usual, larger):
+    """No cost may grow faster than the work."""
+    (open_1000, search_2000), (open_2000, open_5000, search_5000) = usual, larger
+    return [
+        Figure("opening a form of 2,000 questions, against 1,000", open_2000 / open_1000, 2, "times", 1),
+        Figure("opening a form of 5,000 questions, against 1,000", open_5000 / open_1000, 5, "times", 1),
+        Figure("search through 5,000 questions, against 2,000", search_5000 / search_2000, 3, "times", 1),
     ]
 
 
@@ -153,9 +201,12 @@ def measure_jpeg():
 
 def main():
     with ThreadPoolExecutor() as pool:
-        groups = list(pool.map(lambda measure: measure(), [measure_setup, measure_large_forms, measure_post]))
+        setup, (forms, usual), (larger_forms, larger), post = pool.map(
+            lambda measure: measure(), [measure_setup, measure_large_forms, measure_larger_forms, measure_post]
+        )
+    figures = setup + forms + larger_forms + measure_growth(usual, larger) + post
     print("| what | measured | budget | |\n|---|---:|---:|---|")
-    for what, value, budget, unit, scale in sum(groups, []) + measure_inflate() + measure_jpeg() + measure_sizes():
+    for what, value, budget, unit, scale in figures + measure_inflate() + measure_jpeg() + measure_sizes():
         verdict = "missed" if value > budget else ""
         print(f"| {what} | {value / scale:.3g} {unit} | {budget / scale:g} {unit} | {verdict} |")
 

@@ -61,9 +61,10 @@ void Publish(const char16_t* title, uint16_t count, const EFI_GUID* formset_guid
 
 }  // namespace
 
-void PublishLargeForms() {
-  Publish(u"Small Bench", 100);
-  Publish(u"Large Bench", 1000);
+void PublishLargeForms(BenchFormSizes sizes) {
+  const bool larger = sizes == BenchFormSizes::Larger;
+  Publish(u"Small Bench", larger ? 2000 : 100);
+  Publish(u"Large Bench", larger ? 5000 : 1000);
   // Search looks only into forms of the board's own formset.
-  Publish(u"Search Bench", 2000, &kSetupFormsetGuid);
+  Publish(u"Search Bench", larger ? 5000 : 2000, &kSetupFormsetGuid);
 }

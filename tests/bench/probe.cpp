@@ -6,26 +6,33 @@
 //   bench input first=N last=N frame=N held=N peak=N
 // instructions to the end of the first frame and to the last Blt, the dearest later frame, the bytes of pool
 // and pages held more than at the first key, and the KiB of free memory that have gone at most since then.
-#include "board/boot/boot_manager.h"
+// For each second at rest between inputs it logs
+//   bench idle busy=N
+// the instructions run in it. Time spent waiting in WaitForEvent is no instructions and counts for none.
 #include "board/console/status_log.h"
 #include "board/loader/loader.h"
 #include "board/monitor/sensors.h"
 #include "platform/protocols/keycode_input.h"
 #include "platform/protocols/mouse_device.h"
 #include "platform/runtime/entry.h"
+#include "platform/support/device_path.h"
 #include "platform/support/event.h"
 #include "platform/support/print.h"
 #include "platform/support/protocols.h"
 #include "platform/support/variables.h"
-#include "platform/uefi/console_control.h"
 #include "platform/uefi/graphics_output.h"
+#include "platform/uefi/loaded_image.h"
 #include "tests/bench/large_forms.h"
 
 namespace {
 
+// Under -icount shift=0 the time stamp advances one for each instruction, and by the time skipped while
+// the processor halts: a nanosecond of the machine's time.
+constexpr uint64_t kTicksPerSecond = 1'000'000'000;
 // The screen is at rest after this long, and this many passes, without a Blt.
-constexpr uint64_t kRestInstructions = 60'000'000;
+constexpr uint64_t kRestTicks = 60'000'000;
 constexpr int kRestPasses = 5;
+constexpr EFI_GUID kSetupFileGuid = "C6A2F917-0E48-4B7D-95C3-7F18D4B62A05"_guid;
 constexpr size_t kLargeAllocation = 256 * 1024;
 constexpr size_t kKibPerPage = EFI_PAGE_SIZE / 1024;
 
@@ -41,9 +48,12 @@ uint64_t gPassStart;
 uint64_t gLastActivity;
 int gIdlePasses;
 int gInputs;
-uint64_t gEntryStart;
-uint64_t gEntryCost;
-uint64_t gPostStart;
+uint64_t gSetupLoaded;
+// Time stamps of the machine's time that were spent in WaitForEvent.
+uint64_t gWaited;
+// Where the second at rest that is being counted began: in the machine's time, and in instructions.
+uint64_t gIdleSince;
+uint64_t gIdleBusySince;
 int64_t gFreePagesAtFirstKey;
 int64_t gFewestFreePages = INT64_MAX;
 int64_t gHeldAtFirstKey;
@@ -114,8 +124,14 @@ class HeldMemory {
 
 HeldMemory gHeld;
 
-uint64_t Now() {
+// The machine's time.
+uint64_t Clock() {
   return __builtin_ia32_rdtsc();
+}
+
+// Instructions run, by the driver and the platform, since the machine started.
+uint64_t Now() {
+  return Clock() - gWaited;
 }
 
 int64_t CountFreePages() {
@@ -159,28 +175,35 @@ void BeginMeasurement() {
     ++gInputs;
   }
   gLastActivity = 0;
+  gIdleSince = 0;
 }
 
-// The emulator jumps to the next timer tick when the processor halts, and saves spinning through the wait.
-void SkipIdleTime() {
-  if (gIdlePasses < kRestPasses) return;
-  asm volatile("hlt");
-  gPassStart = Now();
+// Between inputs: a line for each whole second of the machine's time, with what ran in it.
+void CountIdleTime() {
+  if (gInputs == 0) return;
+  if (gIdleSince == 0 || Clock() - gIdleSince < kTicksPerSecond) {
+    if (gIdleSince == 0) gIdleSince = Clock(), gIdleBusySince = Now();
+    return;
+  }
+  board::Log(FormatText(u"bench idle busy=%ld", Now() - gIdleBusySince));
+  gIdleSince = Clock();
+  gIdleBusySince = Now();
 }
 
 // The event loop polls the mouse once in each pass, after it has drawn.
 void EndPass() {
   const uint64_t now = Now();
   const uint64_t start = std::exchange(gPassStart, now);
-  if (!gMeasurement) return;
+  if (!gMeasurement) return CountIdleTime();
   auto& [input, first_frame, last_blt, dearest_frame] = *gMeasurement;
   if (last_blt > start && first_frame != 0) dearest_frame = std::max(dearest_frame, last_blt - start);
   if (last_blt > start && first_frame == 0 && start != 0) first_frame = last_blt;
-  if (last_blt > start || gLastActivity == 0) gLastActivity = now;
-  gIdlePasses = gLastActivity == now ? 0 : gIdlePasses + 1;
+  // Rest is judged in the machine's time: a loop that waits runs few instructions while the clock goes on.
+  if (last_blt > start || gLastActivity == 0) gLastActivity = Clock();
+  gIdlePasses = gLastActivity == Clock() ? 0 : gIdlePasses + 1;
   // The first input opens setup on Quick mode, whose fans never stand still.
-  const bool at_rest = now - gLastActivity >= kRestInstructions && gIdlePasses >= kRestPasses;
-  if (gInputs == 1 ? first_frame == 0 : !at_rest) return SkipIdleTime();
+  const bool at_rest = Clock() - gLastActivity >= kRestTicks && gIdlePasses >= kRestPasses;
+  if (gInputs == 1 ? first_frame == 0 : !at_rest) return;
   const auto since_input = [&](uint64_t time) { return time != 0 ? time - input : 0; };
   CountFreePages();
   board::Log(FormatText(u"bench input first=%ld last=%ld frame=%ld held=%ld peak=%ld",
@@ -256,32 +279,61 @@ EFI_STATUS FreePages(EFI_PHYSICAL_ADDRESS memory, size_t pages) {
   return Original<FreePages>(memory, pages);
 }
 
+EFI_STATUS WaitForEvent(size_t count, EFI_EVENT* events, size_t* index) {
+  const uint64_t start = Clock();
+  const EFI_STATUS status = Original<WaitForEvent>(count, events, index);
+  gWaited += Clock() - start;
+  return status;
+}
+
+// The boot manager's first boot target is the loader's own entry.
 EFI_STATUS StartImage(EFI_HANDLE image, size_t* exit_data_size, char16_t** exit_data) {
-  if (gPostStart != 0)
-    board::Log(FormatText(u"bench boot entry=%ld post=%ld", gEntryCost, Now() - gPostStart));
+  if (gSetupLoaded != 0) board::Log(FormatText(u"bench boot entry=%ld", Now() - gSetupLoaded));
   return Original<StartImage>(image, exit_data_size, exit_data);
 }
 
-void NoteTimeOf(const EFI_GUID& protocol, uint64_t& time) {
-  // Above the driver's own notifications, so that it comes before them.
+bool IsSetupImage(EFI_HANDLE handle) {
+  const auto* image = HandleProtocol<EFI_LOADED_IMAGE_PROTOCOL>(handle);
+  if (image == nullptr || image->FilePath == nullptr) return false;
+  const DevicePath path(DevicePathBytes(image->FilePath));
+  for (const DevicePathNode& node : path.Nodes()) {
+    if (node.Type != MEDIA_DEVICE_PATH || node.SubType != MEDIA_PIWG_FW_FILE_DP) continue;
+    ByteReader reader(node.Bytes);
+    reader.Skip(sizeof(EFI_DEVICE_PATH_PROTOCOL));
+    const auto file = reader.Read<EFI_GUID>();
+    if (reader.Ok() && file == kSetupFileGuid) return true;
+  }
+  return false;
+}
+
+// The platform loads the driver and starts it at once: its loaded image is its entry.
+void NoteSetupLoaded() {
+  static void* registration;
   EFI_EVENT event = nullptr;
-  void* registration = nullptr;
   gBS->CreateEvent(
-      EVT_NOTIFY_SIGNAL, TPL_NOTIFY, [](EFI_EVENT, void* noted) { *static_cast<uint64_t*>(noted) = Now(); },
-      &time, &event);
-  gBS->RegisterProtocolNotify(&protocol, event, &registration);
+      EVT_NOTIFY_SIGNAL, TPL_NOTIFY,
+      [](EFI_EVENT, void*) {
+        EFI_HANDLE handle = nullptr;
+        size_t size = sizeof(handle);
+        while (!EFI_ERROR(gBS->LocateHandle(ByRegisterNotify, nullptr, registration, &size, &handle))) {
+          if (gSetupLoaded == 0 && IsSetupImage(handle)) gSetupLoaded = Now();
+          size = sizeof(handle);
+        }
+      },
+      nullptr, &event);
+  gBS->RegisterProtocolNotify(&EFI_LOADED_IMAGE_PROTOCOL::kGuid, event, &registration);
 }
 
 }  // namespace
 
 EFI_STATUS ImageMain(EFI_HANDLE, EFI_SYSTEM_TABLE*) {
-  // The driver is loaded when the board is ready, and POST begins when the devices are connected.
-  NoteTimeOf(board::BOOT_MANAGER_PROTOCOL::kGuid, gEntryStart);
-  NoteTimeOf(EFI_CONSOLE_CONTROL_PROTOCOL::kGuid, gPostStart);
+  NoteSetupLoaded();
+  Intercept<WaitForEvent>(gBS->WaitForEvent);
   board::DispatchFirmware();
-  gEntryCost = Now() - gEntryStart;
 
-  if (ReadVariable(u"BenchForms", "7A1C4E55-B2D9-4C60-83F4-8A91E7D05B26"_guid)) PublishLargeForms();
+  if (const auto sizes =
+          ReadVariableAs<BenchFormSizes>(u"BenchForms", "7A1C4E55-B2D9-4C60-83F4-8A91E7D05B26"_guid))
+    PublishLargeForms(*sizes);
   Intercept<ReadKey>(LocateProtocol<KEYCODE_INPUT_PROTOCOL>()->ReadKey);
   Intercept<UpdateMouse>(LocateProtocol<MOUSE_DEVICE_PROTOCOL>()->Update);
   Intercept<Blt>(LocateProtocol<EFI_GRAPHICS_OUTPUT_PROTOCOL>()->Blt);
