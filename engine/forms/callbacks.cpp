@@ -7,6 +7,7 @@
 #include "engine/front_end.h"
 #include "engine/ifr/ifr_fields.h"
 #include "engine/library/hii_strings.h"
+#include "engine/library/string_index.h"
 #include "engine/variables/driver_call.h"
 #include "engine/variables/save_and_discard.h"
 #include "platform/support/scope.h"
@@ -86,6 +87,8 @@ Answer CallDriver(const Notification& notification, EFI_BROWSER_ACTION action) {
   Answer answer;
   answer.Status = access->Callback(access, action, notification.QuestionId, notification.Type,
                                    notification.Value, &answer.Request);
+  // Drivers often rewrite a text of their forms in a callback.
+  MarkStringsChanged(notification.HiiHandle);
   return EFI_ERROR(answer.Status) ? Answer{answer.Status} : answer;
 }
 

@@ -6,6 +6,7 @@
 #include "engine/forms/refresh_events.h"
 #include "engine/front_end.h"
 #include "engine/library/hii.h"
+#include "engine/library/string_index.h"
 #include "engine/text_browser/browser_state.h"
 #include "engine/variables/defaults.h"
 #include "engine/variables/driver_call.h"
@@ -40,6 +41,15 @@ EFI_STATUS OnFormsPackageNotify(uint8_t, const EFI_GUID*, const EFI_HII_PACKAGE_
   auto note = std::ranges::find(gPackageNotifyQueue, handle, &PackageNote::HiiHandle);
   if (note == gPackageNotifyQueue.end()) note = gPackageNotifyQueue.insert(note, {handle, false});
   if (type == EFI_HII_DATABASE_NOTIFY_NEW_PACK) note->IsNewList = true;
+  MarkStringsChanged(handle);
+  return EFI_SUCCESS;
+}
+
+// A driver may give a list of forms strings of another language, or take some away, without touching its
+// forms.
+EFI_STATUS OnStringsPackageNotify(uint8_t, const EFI_GUID*, const EFI_HII_PACKAGE_HEADER*,
+                                  EFI_HII_HANDLE handle, EFI_HII_DATABASE_NOTIFY_TYPE) {
+  MarkStringsChanged(handle);
   return EFI_SUCCESS;
 }
 
@@ -160,6 +170,13 @@ EFI_STATUS RegisterPackageNotifications() {
     EFI_HANDLE registration = nullptr;
     const EFI_STATUS status = gHiiDatabase->RegisterPackageNotify(
         gHiiDatabase, EFI_HII_PACKAGE_FORMS, nullptr, OnFormsPackageNotify, type, &registration);
+    if (EFI_ERROR(status)) return status;
+    gRegistrations.push_back(registration);
+  }
+  for (const auto type : {EFI_HII_DATABASE_NOTIFY_ADD_PACK, EFI_HII_DATABASE_NOTIFY_REMOVE_PACK}) {
+    EFI_HANDLE registration = nullptr;
+    const EFI_STATUS status = gHiiDatabase->RegisterPackageNotify(
+        gHiiDatabase, EFI_HII_PACKAGE_STRINGS, nullptr, OnStringsPackageNotify, type, &registration);
     if (EFI_ERROR(status)) return status;
     gRegistrations.push_back(registration);
   }

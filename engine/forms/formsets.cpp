@@ -1,6 +1,7 @@
 #include "engine/forms/formsets.h"
 
 #include "engine/library/hii.h"
+#include "engine/library/string_index.h"
 #include "engine/variables/driver_call.h"
 #include "engine/variables/variable_cache.h"
 #include "platform/support/device_path.h"
@@ -23,18 +24,6 @@ struct [[gnu::packed]] IFR_GUID_CLASS {
   uint8_t Kind;
   uint16_t Value;
 };
-
-std::optional<Buffer> ExportPackageList(EFI_HII_HANDLE handle) {
-  EFI_HII_PACKAGE_LIST_HEADER probe{};
-  size_t size = 0;
-  if (gHiiDatabase->ExportPackageLists(gHiiDatabase, handle, &size, &probe) != EFI_BUFFER_TOO_SMALL)
-    return std::nullopt;
-  auto list = Buffer::Allocate(size);
-  if (!list) return std::nullopt;
-  auto* header = reinterpret_cast<EFI_HII_PACKAGE_LIST_HEADER*>(list->data());
-  if (EFI_ERROR(gHiiDatabase->ExportPackageLists(gHiiDatabase, handle, &size, header))) return std::nullopt;
-  return list;
-}
 
 ByteSpan FindFormsPackage(ByteSpan list) {
   ByteReader reader(list);
@@ -86,10 +75,11 @@ IfrOp FORMSET_INFO::OpAt(size_t offset) const {
 }
 
 std::optional<FORMSET_INFO> ExportFormsPackage(EFI_HII_HANDLE handle) {
-  // A null handle would export the whole database.
-  const auto list = handle != nullptr ? ExportPackageList(handle) : std::nullopt;
+  const auto list = ExportPackageList(handle);
   auto package = list ? Buffer::CopyOf(FindFormsPackage(*list)) : std::nullopt;
   if (!package) return std::nullopt;
+  // The forms' strings are read from the same export.
+  KeepStringIndex(handle, *list);
   FORMSET_INFO formset{.HiiHandle = handle, .Package = std::make_shared<Buffer>(std::move(*package))};
   if (!IsWellFormed(formset.FormsetOp())) return std::nullopt;
   formset.Identity = ReadFormsetClass(formset.FormsetOp());

@@ -2,6 +2,7 @@
 
 #include "engine/forms/callbacks.h"
 #include "engine/forms/question_values.h"
+#include "engine/library/string_index.h"
 #include "platform/support/event.h"
 
 namespace {
@@ -15,6 +16,8 @@ std::vector<RefreshEvent> gRefreshEvents;
 
 void OnRefreshEvent(EFI_EVENT, void* context) {
   const auto& control = *static_cast<const CONTROL_INFO*>(context);
+  // Whoever signals the group may have rewritten the question's texts as well.
+  MarkStringsChanged(control.HiiHandle);
   RefreshControlValue(control);
   if (!control.IsInteractive()) return;
   SaveCallbackOldValue(&control);

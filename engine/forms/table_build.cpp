@@ -7,6 +7,7 @@
 #include "engine/forms/form_links.h"
 #include "engine/forms/formset_parser.h"
 #include "engine/forms/refresh_events.h"
+#include "engine/library/string_index.h"
 #include "engine/variables/defaults.h"
 #include "engine/variables/variable_storage.h"
 #include "platform/support/scope.h"
@@ -76,6 +77,7 @@ void FreeSetupTables() {
   UnregisterPackageNotifications();
   CloseAllRefreshEvents();
   gFormsetList.clear();
+  ForgetStringIndexes();
   ResetTablesToSetupData();
   // The next build may give the other places to different variables.
   FitCachesToVariableTable();

@@ -1,6 +1,9 @@
 // The platform's HII services, and the driver's own package list.
 #pragma once
 
+#include <optional>
+
+#include "platform/support/pool.h"
 #include "platform/uefi/base.h"
 
 struct EFI_HII_CONFIG_ROUTING_PROTOCOL;
@@ -26,3 +29,6 @@ inline EFI_HII_HANDLE OwnStringsHandle() {
 
 EFI_STATUS LocateHiiProtocols();
 EFI_HII_CONFIG_ROUTING_PROTOCOL* LocateConfigRouting();
+
+// A copy of one package list, all its packages; nothing for a null handle, which would export them all.
+std::optional<Buffer> ExportPackageList(EFI_HII_HANDLE handle);

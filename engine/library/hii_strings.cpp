@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/library/languages.h"
+#include "engine/library/string_index.h"
 #include "platform/support/pool.h"
 #include "platform/support/strings.h"
 #include "platform/uefi/hii_string.h"
@@ -37,6 +38,12 @@ EFI_STATUS FetchGrowing(Fetch fetch, auto convert) {
 
 EFI_STATUS FetchString(EFI_HII_HANDLE handle, EFI_STRING_ID id, const std::string& language,
                        std::u16string& text) {
+  if (const StringIndex* index = FindStringIndex(handle)) {
+    if (auto indexed = index->Find(language, id)) {
+      text = std::move(*indexed);
+      return EFI_SUCCESS;
+    }
+  }
   return FetchGrowing(
       [&](uint8_t* buffer, size_t* size) {
         return gHiiString->GetString(gHiiString, language.c_str(), handle, id,
@@ -92,6 +99,7 @@ std::string GetSupportedLanguages(EFI_HII_HANDLE handle) {
   std::string languages;
   handle = Resolve(handle);
   if (handle == nullptr || EFI_ERROR(LocateHiiProtocols())) return languages;
+  if (const StringIndex* index = FindStringIndex(handle)) return index->Languages();
   if (gKeptLanguageLists != nullptr) {
     const auto kept =
         std::ranges::find(*gKeptLanguageLists, handle, &std::pair<EFI_HII_HANDLE, std::string>::first);
@@ -140,7 +148,9 @@ EFI_STRING_ID SetStringForLanguage(EFI_HII_HANDLE handle, EFI_STRING_ID id, std:
   const EFI_STATUS status =
       id == 0 ? gHiiString->NewString(gHiiString, handle, &id, best->c_str(), nullptr, text.c_str(), nullptr)
               : gHiiString->SetString(gHiiString, handle, id, best->c_str(), text.c_str(), nullptr);
-  return EFI_ERROR(status) ? kFailedStringId : id;
+  if (EFI_ERROR(status)) return kFailedStringId;
+  if (StringIndex* index = FindStringIndex(handle)) index->Store(*best, id, text);
+  return id;
 }
 
 // A language may not know the id that another gave out. It then gives out one of its own and the round

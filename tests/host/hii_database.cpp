@@ -150,14 +150,32 @@ EFI_STATUS ListPackageLists(Database*, uint8_t type, const EFI_GUID*, size_t* si
   return handles.empty() ? EFI_NOT_FOUND : Deliver(BytesOfElements(handles), size, buffer);
 }
 
-// String packages come out as they went in, without later changes.
+// As the strings are now, with what was stored since the package came in.
+ByteVector StringsPackageOf(const Language& language) {
+  ByteWriter blocks;
+  const auto skip_to = [&](uint32_t next, uint32_t id) {
+    if (id > next) blocks.Write(EFI_HII_SIBT_SKIP2).Write(static_cast<uint16_t>(id - next));
+  };
+  uint32_t next = 1;
+  for (const auto& [id, text] : language.Texts) {
+    skip_to(next, id);
+    blocks.Write(EFI_HII_SIBT_STRING_UCS2).Utf16String(text);
+    next = id + 1u;
+  }
+  skip_to(next, language.LastId + 1u);
+  return tools::HiiStringPackage(language.Code, blocks.View());
+}
+
 EFI_STATUS ExportPackageLists(Database*, EFI_HII_HANDLE wanted, size_t* size,
                               EFI_HII_PACKAGE_LIST_HEADER* buffer) {
   ByteWriter lists;
   for (const auto& [handle, list] : gLists) {
     if (wanted != nullptr && wanted != handle) continue;
     ByteWriter packages;
-    for (const ByteVector& package : list.Packages) packages.Bytes(package);
+    for (const ByteVector& package : list.Packages) {
+      if (HeaderOf(package).Type != EFI_HII_PACKAGE_STRINGS) packages.Bytes(package);
+    }
+    for (const Language& language : list.Languages) packages.Bytes(StringsPackageOf(language));
     lists.Bytes(tools::HiiPackageList(list.Guid, packages.View()));
   }
   return lists.Size() == 0 ? EFI_NOT_FOUND : Deliver(lists.View(), size, buffer);

@@ -3,6 +3,7 @@
 #include "engine/forms/callbacks.h"
 #include "engine/forms/question_values.h"
 #include "engine/forms/special_controls.h"
+#include "engine/library/string_index.h"
 #include "generated/form_ids.h"
 #include "gui/setup/forms/control_rows.h"
 #include "gui/setup/forms/form_lookup.h"
@@ -73,6 +74,8 @@ void RefreshIntervalTick(LAYOUT_NODE& list) {
     if (!control || row->Parent == nullptr) continue;
     RefreshTimingColumns(*row);
     if (!IsDue(row->Item, GetRefreshSeconds(*control))) continue;
+    // A refreshing text is often one that its driver rewrites by itself.
+    const FreshStrings fresh;
     LAYOUT_NODE& changed = ReadAgain(*control) ? list : *row;
     if (changed.View) UpdateAndRefresh(changed);
   }
