@@ -14,6 +14,7 @@ constexpr Duration kPauseBetweenKeys = 50ms;
 
 std::deque<Key> gBuffer;
 std::deque<Key> gScript;
+size_t gKeyReads;
 
 void FeedScriptedKey() {
   if (!gBuffer.empty() || gScript.empty()) return;
@@ -22,6 +23,7 @@ void FeedScriptedKey() {
 }
 
 EFI_STATUS ReadKey(EFI_KEY_DATA& key) {
+  ++gKeyReads;
   if (gBuffer.empty()) {
     Idle(kPollTime);
     FeedScriptedKey();
@@ -89,6 +91,10 @@ void Type(std::u16string_view text) {
 
 size_t KeysWaiting() {
   return gBuffer.size() + gScript.size();
+}
+
+size_t KeyReads() {
+  return gKeyReads;
 }
 
 }  // namespace host

@@ -32,5 +32,7 @@ void Press(std::initializer_list<Key> keys);
 void Type(std::u16string_view text);
 
 size_t KeysWaiting();
+// How often the firmware has looked for a key: a loop that spins looks all the time.
+size_t KeyReads();
 
 }  // namespace host

@@ -24,6 +24,7 @@ struct ANIMATION_STATE {
 namespace {
 
 std::vector<std::shared_ptr<ANIMATION_STATE>> gRunning;
+uint64_t gLastStepMs;
 
 void SetRunning(const std::shared_ptr<ANIMATION_STATE>& state, bool running) {
   if (std::exchange(state->Running, running) == running) return;
@@ -113,7 +114,14 @@ bool CAnimation::IsRunning() const {
 void CAnimationManager::Step() {
   if (gRunning.empty()) return;
   const uint64_t now = NowInMilliseconds();
+  if (now < gLastStepMs + kFrameMs && now >= gLastStepMs) return;
+  gLastStepMs = now;
   for (const auto& state : std::vector(gRunning)) {
     if (state->Running) Advance(state, now);
   }
+}
+
+std::optional<uint64_t> CAnimationManager::NextStepMs() {
+  if (gRunning.empty()) return std::nullopt;
+  return gLastStepMs + kFrameMs;
 }

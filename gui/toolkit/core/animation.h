@@ -1,9 +1,10 @@
-// Time-based animations, stepped once in each pass of the event loop.
+// Time-based animations, stepped by the event loop at most once a frame.
 #pragma once
 
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 
 double EaseLinear(double progress);
 double EaseQuadratic(double progress);
@@ -47,6 +48,11 @@ class CAnimation {
 
 class CAnimationManager {
  public:
-  // Advances every running animation to the present.
+  // One frame apart: the screen has no use for more, and the loop rests between them.
+  static constexpr uint64_t kFrameMs = 16;
+
+  // Advances every running animation to the present, once a frame has passed since the last step.
   static void Step();
+  // When the next step falls due, while an animation runs.
+  static std::optional<uint64_t> NextStepMs();
 };

@@ -23,6 +23,7 @@ class CCompositor {
 
   // Paints and presents what has been asked for.
   void Update();
+  bool HasUpdate() const { return redraw_pending_ || !dirty_.empty(); }
 
   // The screen as last presented; null without a root.
   const gfx::Bitmap* GetBackBuffer() const { return back_buffer_ ? &*back_buffer_ : nullptr; }

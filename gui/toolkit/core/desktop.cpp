@@ -15,6 +15,13 @@ CDesktop& CDesktop::GetInstance() {
   return desktop;
 }
 
+namespace {
+
+// The board's mouse reports through no event, so a loop that rests looks at it this often.
+constexpr uint64_t kPointerPollMs = 16;
+
+}  // namespace
+
 CDesktop::CDesktop()
     : key_code_input_(HandleProtocol<KEYCODE_INPUT_PROTOCOL>(gST->ConsoleInHandle)),
       text_input_ex_(HandleProtocol<EFI_SIMPLE_TEXT_INPUT_EX_PROTOCOL>(gST->ConsoleInHandle)),
@@ -28,6 +35,7 @@ void CDesktop::RunEventLoop() {
     ProcessPackageNotifications();
     CUpdateList::Flush();
     if (pointer_device_) pointer_device_->EndPass();
+    if (!quit_) Rest(true);
   }
   // Not at the start: a run may be told to quit before its loop has begun.
   quit_ = false;
@@ -40,6 +48,7 @@ void CDesktop::RunModalLoop() {
   while (!quit) {
     DrawAndPoll();
     CUpdateList::Flush();
+    if (!quit) Rest(false);
   }
 }
 
@@ -59,6 +68,33 @@ void CDesktop::DrawAndPoll() {
   PollKeyboard();
   PollPointer();
   RunTimers();
+}
+
+// Only what the next pass can do something about ends the rest early. A platform that cannot wait here (as
+// inside a notification) has the loop go on at once.
+void CDesktop::Rest(bool main_loop) {
+  if (CCompositor::GetInstance().HasUpdate() || CUpdateList::IsPending()) return;
+  if (main_loop && (page_refresh_ || ArePackageNotificationsPending())) return;
+  const uint64_t now = NowInMilliseconds();
+  uint64_t until = last_tick_ms_ + CTimerService::kTickMs;
+  if (const auto step = CAnimationManager::NextStepMs()) until = std::min(until, *step);
+  if (pointer_device_) until = std::min(until, now + kPointerPollMs);
+  if (until <= now) return;
+  if (!rest_timer_ &&
+      EFI_ERROR(gBS->CreateEvent(EVT_TIMER, TPL_CALLBACK, nullptr, nullptr, rest_timer_.Out())))
+    return;
+  if (EFI_ERROR(gBS->SetTimer(rest_timer_.Get(), TimerRelative, TimerMilliseconds(until - now)))) return;
+  EFI_EVENT events[] = {rest_timer_.Get(), KeyEvent()};
+  size_t index = 0;
+  gBS->WaitForEvent(events[1] != nullptr ? 2 : 1, events, &index);
+  // A timer that fell due beside the key must not cut the next rest short.
+  gBS->SetTimer(rest_timer_.Get(), TimerCancel, 0);
+  gBS->CheckEvent(rest_timer_.Get());
+}
+
+EFI_EVENT CDesktop::KeyEvent() const {
+  if (key_code_input_ != nullptr) return key_code_input_->WaitForKey;
+  return text_input_ex_ != nullptr ? text_input_ex_->WaitForKeyEx : nullptr;
 }
 
 std::optional<KEY_DATA_RECORD> CDesktop::ReadKey() const {

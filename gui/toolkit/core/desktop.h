@@ -1,11 +1,12 @@
-// The input and the event loops of the graphical setup. The loops never wait: each pass draws, reads at most
-// one key and one pointer report, and runs what is due.
+// The input and the event loops of the graphical setup. Each pass draws, reads at most one key and one
+// pointer report, and runs what is due; then the loop rests until a key comes or the next work falls due.
 #pragma once
 
 #include "gui/toolkit/core/focus_chain.h"
 #include "gui/toolkit/core/pointer_device.h"
 #include "gui/toolkit/core/pointer_dispatcher.h"
 #include "platform/gfx/geometry.h"
+#include "platform/support/event.h"
 
 struct EFI_SIMPLE_TEXT_INPUT_EX_PROTOCOL;
 
@@ -61,6 +62,9 @@ class CDesktop {
   CDesktop();
 
   void DrawAndPoll();
+  // Waits for the next key, the next tick or animation frame, or the next look at the pointer.
+  void Rest(bool main_loop);
+  EFI_EVENT KeyEvent() const;
   void PollKeyboard();
   std::optional<KEY_DATA_RECORD> ReadKey() const;
   void PollPointer();
@@ -78,6 +82,8 @@ class CDesktop {
   std::vector<CPointerListener*> pointer_listeners_;
 
   uint64_t last_tick_ms_;
+  // For the rest between passes.
+  Event rest_timer_;
   std::function<void()> page_refresh_;
   bool quit_ = false;
   // Each modal loop has a flag of its own; this is the innermost one's.

@@ -22,3 +22,7 @@ void CUpdateList::Flush() {
     }
   }
 }
+
+bool CUpdateList::IsPending() {
+  return !gRequested.empty();
+}

@@ -22,4 +22,5 @@ class CUpdateList {
  public:
   // Also serves the requests that the updates themselves make.
   static void Flush();
+  static bool IsPending();
 };

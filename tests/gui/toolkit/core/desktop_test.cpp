@@ -135,6 +135,26 @@ TEST_F(DesktopTest, UpdatesComeOnceAPassAndAnAnimationEndsOnce) {
   EXPECT_EQ(ends, 1);
 }
 
+TEST_F(DesktopTest, AnIdleLoopRestsAndAnAnimationKeepsItsPace) {
+  const size_t reads = host::KeyReads();
+  Timer second;
+  second.Start(10, [&] { Desktop().QuitModalLoop(); });
+  Desktop().RunModalLoop();
+  // A loop that spins reads the keyboard every few milliseconds; this one wakes for the ticks and to look at
+  // the pointer.
+  EXPECT_LT(host::KeyReads() - reads, 100u);
+
+  int steps = 0;
+  CAnimation animation(200, EaseLinear, [&](double) { ++steps; }, [&] { Desktop().QuitModalLoop(); });
+  const auto start = host::Now();
+  animation.Start();
+  Desktop().RunModalLoop();
+  EXPECT_GE(host::Now() - start, 200ms);
+  EXPECT_LE(host::Now() - start, 200ms + 2 * CAnimationManager::kFrameMs * 1ms);
+  EXPECT_GE(steps, 8);
+  EXPECT_LE(steps, 14);
+}
+
 TEST_F(DesktopTest, AGroupIsBlendedOnceAndFrostDoesNotDeepen) {
   CView& group = AddBox(PageLayer(), {100, 100, 100, 100}, 0);
   AddBox(group, {0, 0, 60, 60}, 0xFFFFFFFF);
