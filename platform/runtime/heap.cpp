@@ -1,28 +1,12 @@
-// malloc and operator new on the pool. The pool aligns to 8 bytes and is slow, so blocks are aligned to 16
-// here, and freed small ones are kept for the next request of their size.
+// malloc and operator new, on a heap of the platform's pages: the platform's pool is slow for the many small
+// blocks of the toolkit and the forms.
 #include <cstdlib>
 #include <new>
 
+#include "platform/support/page_heap.h"
 #include "platform/support/pool.h"
 
 namespace {
-
-constexpr size_t kAlignment = 16;
-constexpr size_t kLargestKeptBlock = 512;
-constexpr size_t kMostKeptBytes = size_t{1} << 20;
-
-// Lies right in front of the memory handed out.
-struct alignas(kAlignment) BlockHeader {
-  void* PoolMemory;
-  size_t Capacity;
-};
-
-struct KeptBlock {
-  KeptBlock* Next;
-};
-
-KeptBlock* gKeptBlocks[kLargestKeptBlock / kAlignment + 1];
-size_t gKeptBytes;
 
 // Notify functions allocate too, and the timer interrupt is their only way into the middle of other code.
 class InterruptsOff {
@@ -34,45 +18,16 @@ class InterruptsOff {
   uint64_t flags_;
 };
 
-BlockHeader& HeaderOf(void* memory) {
-  return static_cast<BlockHeader*>(memory)[-1];
-}
-
-void* TakeKeptBlock(size_t capacity) {
-  if (capacity > kLargestKeptBlock) return nullptr;
-  const InterruptsOff guard;
-  KeptBlock*& first = gKeptBlocks[capacity / kAlignment];
-  if (first == nullptr) return nullptr;
-  gKeptBytes -= capacity;
-  return std::exchange(first, first->Next);
-}
-
-bool KeepBlock(void* memory, size_t capacity) {
-  if (capacity > kLargestKeptBlock || gKeptBytes >= kMostKeptBytes) return false;
-  const InterruptsOff guard;
-  KeptBlock*& first = gKeptBlocks[capacity / kAlignment];
-  first = new (memory) KeptBlock{first};
-  gKeptBytes += capacity;
-  return true;
-}
+PageHeap<InterruptsOff> gHeap;
 
 }  // namespace
 
 extern "C" void* malloc(size_t size) {
-  if (size > PTRDIFF_MAX) return nullptr;
-  const size_t capacity = AlignUp(std::max<size_t>(size, 1), kAlignment);
-  if (void* kept = TakeKeptBlock(capacity)) return kept;
-  void* pool_memory = AllocatePoolMemory(capacity + sizeof(BlockHeader) + kAlignment / 2);
-  if (pool_memory == nullptr) return nullptr;
-  auto* header =
-      reinterpret_cast<BlockHeader*>(AlignUp(reinterpret_cast<uintptr_t>(pool_memory), kAlignment));
-  *header = {pool_memory, capacity};
-  return header + 1;
+  return gHeap.Allocate(size);
 }
 
 extern "C" void free(void* memory) {
-  if (memory != nullptr && !KeepBlock(memory, HeaderOf(memory).Capacity))
-    gBS->FreePool(HeaderOf(memory).PoolMemory);
+  if (memory != nullptr) gHeap.Free(memory);
 }
 
 extern "C" void* calloc(size_t count, size_t size) {
@@ -83,10 +38,11 @@ extern "C" void* calloc(size_t count, size_t size) {
 
 extern "C" void* realloc(void* memory, size_t size) {
   if (memory == nullptr) return malloc(size);
-  if (size <= HeaderOf(memory).Capacity) return memory;
+  const size_t capacity = decltype(gHeap)::Capacity(memory);
+  if (size <= capacity) return memory;
   void* grown = malloc(size);
   if (grown == nullptr) return nullptr;
-  std::memcpy(grown, memory, HeaderOf(memory).Capacity);
+  std::memcpy(grown, memory, capacity);
   free(memory);
   return grown;
 }
