@@ -3,10 +3,17 @@
 #include "gui/toolkit/core/compositor.h"
 
 std::optional<size_t> CFocusChain::IndexOf(const CView* view) const {
-  for (size_t index = view != nullptr ? nodes_.size() : 0; index-- > 0;) {
-    if (nodes_[index].View.Get() == view) return index;
+  if (view == nullptr) return std::nullopt;
+  if (!places_valid_) {
+    places_.clear();
+    for (size_t index = 0; index < nodes_.size(); ++index) {
+      if (nodes_[index].View) places_[nodes_[index].View.Get()] = index;
+    }
+    places_valid_ = true;
   }
-  return std::nullopt;
+  const auto place = places_.find(view);
+  if (place == places_.end() || nodes_[place->second].View.Get() != view) return std::nullopt;
+  return place->second;
 }
 
 CView* CFocusChain::Search(ptrdiff_t from, ptrdiff_t step, bool enabled_only) const {
@@ -18,6 +25,7 @@ CView* CFocusChain::Search(ptrdiff_t from, ptrdiff_t step, bool enabled_only) co
 
 void CFocusChain::DropDeadNodes() {
   std::erase_if(nodes_, [](const FOCUS_NODE& node) { return !node.View; });
+  Reindex();
 }
 
 void CFocusChain::AddItem(CView& view, bool enabled) {
@@ -27,11 +35,14 @@ void CFocusChain::AddItem(CView& view, bool enabled) {
   }
   if (nodes_.size() == nodes_.capacity()) DropDeadNodes();
   nodes_.push_back({&view, enabled});
+  if (places_valid_) places_[&view] = nodes_.size() - 1;
 }
 
 void CFocusChain::Clear() {
   if (current_) ReleaseFocus(*current_.Get());
   nodes_.clear();
+  places_.clear();
+  places_valid_ = true;
   current_ = nullptr;
 }
 
@@ -92,6 +103,7 @@ void CFocusChain::ReorderItems(std::span<CView* const> views) {
   }
   std::ranges::sort(places);
   for (size_t i = 0; i < places.size(); ++i) nodes_[places[i]] = moved[i];
+  Reindex();
 }
 
 void CFocusChain::InsertItemsAfter(CView& view, std::span<CView* const> views) {
@@ -101,13 +113,16 @@ void CFocusChain::InsertItemsAfter(CView& view, std::span<CView* const> views) {
   });
   std::vector<FOCUS_NODE> added;
   for (CView* item : views) added.push_back({item, true});
+  Reindex();
   nodes_.insert(nodes_.begin() + static_cast<ptrdiff_t>(*IndexOf(&view)) + 1, added.begin(), added.end());
+  Reindex();
 }
 
 void CFocusChain::RemoveItemsAfter(CView& view, std::span<CView* const> views) {
   if (!IndexOf(&view)) return;
   std::erase_if(nodes_,
                 [&](const FOCUS_NODE& node) { return std::ranges::count(views, node.View.Get()) != 0; });
+  Reindex();
   if (current_ && !IndexOf(current_.Get())) ReleaseFocus(*current_.Get());
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <span>
+#include <unordered_map>
 
 #include "gui/toolkit/core/view.h"
 
@@ -40,7 +41,14 @@ class CFocusChain {
   std::optional<size_t> IndexOf(const CView* view) const;
   CView* Search(ptrdiff_t from, ptrdiff_t step, bool enabled_only) const;
   void DropDeadNodes();
+  // After the nodes have moved.
+  void Reindex() { places_valid_ = false; }
 
   std::vector<FOCUS_NODE> nodes_;
   Weak<CView> current_;
+  // Where each view's node lies, so that a page of thousands of rows is not searched for every one of them.
+  // A view that has gone may leave its address behind for a new one: a place counts only when its node
+  // still holds that view.
+  mutable std::unordered_map<const CView*, size_t> places_;
+  mutable bool places_valid_ = true;
 };
