@@ -29,6 +29,8 @@ constexpr LAYOUT_ROW kContentRows[] = {
     {.Id = Rows, .Widget = WIDGET_VERTICAL_LIST, .Look = {Bounds(8, 5, 829, 456)}},
 };
 
+// Enough to fill the page twice over; the widgets of the rows after these are made as they come near.
+constexpr size_t kRowsMadeAtOnce = 40;
 constexpr EFI_GUID kBootFlowFormsetGuid = "80E1202E-2697-4264-9CC9-80762C3E5863"_guid;
 constexpr EFI_FORM_ID kBootFlowForm = 1;
 
@@ -120,6 +122,7 @@ void BuildFormPageNodes(FormPage& form, const PAGE_INFO& page) {
   LAYOUT_NODE& list = *FindNodeById(node, Rows);
   if (FindParentPage(page) != nullptr) AddBackRow(list, page);
   form.Outdated = AddControlRows(list, page);
+  DeferRowsFrom(list, kRowsMadeAtOnce);
 }
 
 bool CanOpen(const PAGE_INFO* page) {
@@ -154,6 +157,7 @@ LAYOUT_NODE* FindRow(LAYOUT_NODE& page, const RowKey& wanted) {
 
 void FocusRow(LAYOUT_NODE& page, const std::optional<RowKey>& wanted) {
   LAYOUT_NODE* row = wanted ? FindRow(page, *wanted) : nullptr;
+  if (row != nullptr) RealizeRow(*row);
   LAYOUT_NODE* focus = row != nullptr ? FindFocusableNode(*row) : nullptr;
   if (focus == nullptr) focus = FindFocusableNode(page);
   if (focus != nullptr) FocusNode(*focus);

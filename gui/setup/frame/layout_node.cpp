@@ -89,6 +89,8 @@ void ForgetNodeWidgets(LAYOUT_NODE& node) {
 }  // namespace
 
 void DetachNodeWidgets(LAYOUT_NODE& node) {
+  if (const Ref placeholder(node.Placeholder.Get()); placeholder && placeholder->GetParent() != nullptr)
+    placeholder->GetParent()->RemoveChild(*placeholder);
   const Ref view(node.View.Get());
   if (!view) return;
   ForgetNodeWidgets(node);

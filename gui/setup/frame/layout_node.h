@@ -112,6 +112,10 @@ struct LAYOUT_NODE : RefCounted {
   REFRESH_LEVEL RefreshLevel = REFRESH_CONTENT;
   // Updates, refreshes and the focus chain leave out this node and all below it.
   bool Dormant = false;
+  // A row of a long list whose widgets are made only when it comes near the visible part; until then a
+  // plain view of about its height holds its place.
+  bool Deferred = false;
+  Weak<CView> Placeholder;
 
   LAYOUT_NODE* Parent = nullptr;
   std::vector<Ref<LAYOUT_NODE>> Children;

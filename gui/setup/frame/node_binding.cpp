@@ -3,8 +3,15 @@
 #include "gui/setup/frame/pages.h"
 #include "gui/setup/frame/widget_events.h"
 #include "gui/setup/frame/widget_factory.h"
+#include "gui/toolkit/containers/vertical_list_container.h"
 
 namespace {
+
+bool RefreshNode(LAYOUT_NODE& node);
+void RealizeDeferredRows(LAYOUT_NODE& list, int32_t top, int32_t bottom);
+
+// Lists whose placeholders were made in the refresh under way, to be fitted once its layout is done.
+std::vector<Weak<LAYOUT_NODE>> gListsToFit;
 
 bool WantsEvents(const LAYOUT_NODE& node) {
   const NODE_ITEM& item = node.Item;
@@ -29,12 +36,102 @@ CView* FindParentView(const LAYOUT_NODE& node) {
   return widget != nullptr ? &widget->GetContentView() : node.Parent->View.Get();
 }
 
+bool HasDeferredRows(const LAYOUT_NODE& list) {
+  return std::ranges::any_of(list.Children, [](const auto& row) { return row->Deferred; });
+}
+
 void CreateWidget(LAYOUT_NODE& node) {
   CView* parent = FindParentView(node);
   if (parent == nullptr) return;
   node.View = CreateNodeWidget(node.WidgetType, *parent);
   node.RefreshLevel = REFRESH_CONTENT;
   if (CControl* widget = node.Widget()) BindNodeWidget(node, *widget);
+  if (auto* list = node.WidgetAs<CVerticalListContainer>(); list != nullptr && HasDeferredRows(node)) {
+    list->SetRowSource([weak = Weak(&node)](int32_t top, int32_t bottom) {
+      if (const Ref alive(weak.Get()); alive) RealizeDeferredRows(*alive, top, bottom);
+    });
+  }
+}
+
+// What tells rows of different heights apart: their kinds of widget.
+uint64_t ShapeOf(const LAYOUT_NODE& row) {
+  uint64_t shape = row.WidgetType;
+  for (const auto& part : row.Children) shape = shape * 131 + part->WidgetType;
+  return shape;
+}
+
+ControlState StateOf(const NODE_ITEM& item) {
+  return item.State ? item.State() : ControlState::Normal;
+}
+
+void HoldPlace(LAYOUT_NODE& row) {
+  CView* parent = row.Parent != nullptr ? FindParentView(row) : nullptr;
+  if (parent == nullptr) return;
+  CView& placeholder = parent->CreateChild();
+  // As a widget's constructor does, so that the parent's layout places it.
+  parent->OnChildAdded(placeholder);
+  placeholder.SetVisible(StateOf(row.Item) != ControlState::Hidden);
+  row.Placeholder = &placeholder;
+  if (std::ranges::find(gListsToFit, row.Parent, [](const auto& list) { return list.Get(); }) ==
+      gListsToFit.end()) {
+    gListsToFit.emplace_back(row.Parent);
+  }
+}
+
+// Each placeholder takes the height of the rows of its shape that have been made.
+void FitPlaceholders(LAYOUT_NODE& list) {
+  std::vector<std::pair<uint64_t, int32_t>> heights;
+  int32_t usual = 0;
+  for (const auto& row : list.Children) {
+    if (row->Deferred || !row->View || !row->View->IsVisible()) continue;
+    if (usual == 0) usual = row->View->GetHeight();
+    if (std::ranges::find(heights, ShapeOf(*row), &std::pair<uint64_t, int32_t>::first) == heights.end())
+      heights.emplace_back(ShapeOf(*row), row->View->GetHeight());
+  }
+  const LayoutBatch batch;
+  for (const auto& row : list.Children) {
+    CView* placeholder = row->Deferred ? row->Placeholder.Get() : nullptr;
+    if (placeholder == nullptr) continue;
+    const auto known = std::ranges::find(heights, ShapeOf(*row), &std::pair<uint64_t, int32_t>::first);
+    placeholder->SetHeight(known != heights.end() ? known->second : usual);
+  }
+}
+
+void FitPendingLists() {
+  for (const auto& list : std::exchange(gListsToFit, {})) {
+    if (const Ref alive(list.Get()); alive) FitPlaceholders(*alive);
+  }
+}
+
+void Realize(LAYOUT_NODE& row) {
+  const Ref placeholder(row.Placeholder.Get());
+  row.Deferred = false;
+  row.Placeholder = nullptr;
+  RefreshNode(row);
+  auto* list = row.Parent != nullptr ? row.Parent->WidgetAs<CVerticalListContainer>() : nullptr;
+  if (!placeholder) return;
+  if (list != nullptr && row.View) {
+    list->ReplacePlaceholder(*placeholder, *row.View.Get());
+  } else if (CView* parent = placeholder->GetParent()) {
+    parent->RemoveChild(*placeholder);
+  }
+}
+
+void RealizeDeferredRows(LAYOUT_NODE& list, int32_t top, int32_t bottom) {
+  std::vector<Ref<LAYOUT_NODE>> due;
+  for (const auto& row : list.Children) {
+    const CView* placeholder = row->Deferred ? row->Placeholder.Get() : nullptr;
+    if (placeholder == nullptr) continue;
+    if (placeholder->GetY() + placeholder->GetHeight() >= top && placeholder->GetY() <= bottom)
+      due.push_back(row);
+  }
+  if (due.empty()) return;
+  {
+    const LayoutBatch batch;
+    for (const auto& row : due) Realize(*row);
+  }
+  FitPlaceholders(list);
+  if (IsPageShown(list.Root())) RebuildFocusChain();
 }
 
 void ApplyNodeContent(LAYOUT_NODE& node, CControl& widget, REFRESH_LEVEL level) {
@@ -53,6 +150,10 @@ void ApplyNodeContent(LAYOUT_NODE& node, CControl& widget, REFRESH_LEVEL level) 
 // True when the focus chain no longer matches the subtree.
 bool RefreshNode(LAYOUT_NODE& node) {
   if (node.Dormant) return false;
+  if (node.Deferred) {
+    if (!node.Placeholder) HoldPlace(node);
+    return false;
+  }
   if (node.RefreshLevel == REFRESH_RECREATE) DetachNodeWidgets(node);
   bool chain_outdated = !node.View;
   if (!node.View) CreateWidget(node);
@@ -95,6 +196,7 @@ void RefreshNodeTree(LAYOUT_NODE& node) {
     const LayoutBatch batch;
     chain_outdated = RefreshNode(node);
   }
+  FitPendingLists();
   if (chain_outdated && IsPageShown(node.Root())) RebuildFocusChain();
 }
 
@@ -107,4 +209,18 @@ void AddNodesToFocusChain(const LAYOUT_NODE& node) {
   if (node.Dormant || node.Item.ShownState == ControlState::Hidden) return;
   if (CControl* widget = node.Widget()) widget->AddToFocusChain();
   for (const auto& child : node.Children) AddNodesToFocusChain(*child);
+}
+
+void DeferRowsFrom(LAYOUT_NODE& list, size_t first) {
+  for (size_t index = first; index < list.Children.size(); ++index) list.Children[index]->Deferred = true;
+}
+
+void RealizeRow(LAYOUT_NODE& row) {
+  if (!row.Deferred) return;
+  {
+    const LayoutBatch batch;
+    Realize(row);
+  }
+  if (row.Parent != nullptr) FitPlaceholders(*row.Parent);
+  if (IsPageShown(row.Root())) RebuildFocusChain();
 }

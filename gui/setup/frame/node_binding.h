@@ -13,5 +13,10 @@ void RefreshNodeTree(LAYOUT_NODE& node);
 // Both.
 void UpdateAndRefresh(LAYOUT_NODE& node);
 
+// Marks the rows of a list from the `first` on as deferred.
+void DeferRowsFrom(LAYOUT_NODE& list, size_t first);
+// Makes the widgets of a deferred row now, as of one that is about to be shown.
+void RealizeRow(LAYOUT_NODE& row);
+
 // Enters the subtree's widgets into the focus chain, in the order of their nodes.
 void AddNodesToFocusChain(const LAYOUT_NODE& node);

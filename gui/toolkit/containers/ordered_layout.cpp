@@ -1,5 +1,7 @@
 #include "gui/toolkit/containers/ordered_layout.h"
 
+#include <algorithm>
+
 void COrderedLayout::AddAndLayout(CView& view, CView& child) {
   items_.push_back(&child);
   view.Relayout();
@@ -12,5 +14,12 @@ void COrderedLayout::OnChildRemoved(CView& view, CView& child) {
 
 void COrderedLayout::LinkFocusOrder(CView& view) {
   for (CView* item : items_) item->BringToFront();
+  view.Relayout();
+}
+
+void COrderedLayout::MoveItemBefore(CView& view, CView& item, const CView& before) {
+  const auto found = std::ranges::find(items_, &before);
+  if (found == items_.end() || std::erase(items_, &item) == 0) return;
+  items_.insert(std::ranges::find(items_, &before), &item);
   view.Relayout();
 }

@@ -12,6 +12,8 @@ class COrderedLayout : public CLayout {
   void AddAndLayout(CView& view, CView& child) override;
   void OnChildRemoved(CView& view, CView& child) override;
   void LinkFocusOrder(CView& view) override;
+  // Puts an item in the place of another, which stays an item after it.
+  void MoveItemBefore(CView& view, CView& item, const CView& before);
 
  protected:
   std::vector<CView*> items_;

@@ -12,6 +12,39 @@ CVerticalListContainer::CVerticalListContainer(CView& parent)
   panel_.AutoSize();
 }
 
+void CVerticalListContainer::SetRowSource(RowSource source) {
+  // A scroll that flies past rows shows each only for a frame: it makes just what each frame shows.
+  if (!row_source_) panel_.AddListener(kYChanged | kHeightChanged, [this] { AskForVisibleRows(0); });
+  row_source_ = std::move(source);
+  AskForVisibleRows();
+}
+
+void CVerticalListContainer::ReplacePlaceholder(CView& placeholder, CView& item) {
+  if (placeholder.GetParent() != &panel_ || item.GetParent() != &panel_) return;
+  item.MoveBefore(placeholder);
+  layout_->MoveItemBefore(panel_, item, placeholder);
+  panel_.RemoveChild(placeholder);
+}
+
+void CVerticalListContainer::AskForVisibleRows(int32_t margin) {
+  if (!row_source_) return;
+  const int32_t height = Content().GetHeight();
+  const int32_t top = -panel_.GetY();
+  // A copy: the source may replace itself.
+  const RowSource source = row_source_;
+  source(top - margin * height, top + (margin + 1) * height);
+}
+
+void CVerticalListContainer::AskForRowsAt(Edge edge) {
+  if (!row_source_) return;
+  const int32_t height = 2 * Content().GetHeight();
+  const RowSource source = row_source_;
+  if (edge == Edge::Leading) return source(0, height);
+  source(panel_.GetHeight() - height, panel_.GetHeight());
+  // The rows that came may be of other heights than their placeholders.
+  source(panel_.GetHeight() - height, panel_.GetHeight());
+}
+
 void CVerticalListContainer::ApplyAttributes(const AttributeList& attributes) {
   CControl::ApplyAttributes(attributes);
   layout_->SetSpacing(ScaleX(GetLayoutValues().ListStart), ScaleX(GetLayoutValues().ListGap));
@@ -39,6 +72,7 @@ bool CVerticalListContainer::OnKey(ENGINE_ACTION action) {
 
 void CVerticalListContainer::Step(Direction direction) {
   if (GetView().GetFocusEntry() == nullptr) return;
+  AskForVisibleRows();
   const Edge edge = direction == Direction::Next ? Edge::Trailing : Edge::Leading;
   CView* target = FindNeighbor(direction);
   if (target != nullptr) {
@@ -52,6 +86,7 @@ void CVerticalListContainer::Step(Direction direction) {
 }
 
 CView* CVerticalListContainer::ScrollToEdge(Edge edge) {
+  AskForRowsAt(edge);
   const bool top = edge == Edge::Leading;
   const CView* child = top ? panel_.GetFirstChild() : panel_.GetLastChild();
   while (child != nullptr && !child->IsVisible())
@@ -88,6 +123,7 @@ void CVerticalListContainer::ScrollPage(Direction direction) {
   if (room <= 0) return;
   StopMoving();
   panel_.SetY(panel_.GetY() + (down ? -1 : 1) * std::min(page, room));
+  AskForVisibleRows();
 
   for (CView* child : layout_->GetItems()) {
     if (!child->IsVisible() || child->GetBounds().Bottom() <= area.Y) continue;

@@ -1,5 +1,8 @@
-// A scrolling column of widgets that keeps the focused one in sight.
+// A scrolling column of widgets that keeps the focused one in sight. Its owner may build the widgets of a
+// long column only as they come near the visible part: placeholders hold the others' places until then.
 #pragma once
+
+#include <functional>
 
 #include "gui/toolkit/containers/container.h"
 #include "gui/toolkit/containers/stack_layout.h"
@@ -15,6 +18,14 @@ class CVerticalListContainer : public CScrollingContainer {
   // Scrolls at once, and no further than needed, to show the top `height` pixels of a descendant.
   void ShowTopOf(const CView& view, int32_t height);
 
+  // Asked, with the top and bottom of a stretch of the column in the coordinates of its items, to put the
+  // items there in place of their placeholders; before the column moves in the keyboard's hands, and after
+  // any scroll.
+  using RowSource = std::function<void(int32_t top, int32_t bottom)>;
+  void SetRowSource(RowSource source);
+  // The item takes the placeholder's place in the column, and the placeholder goes.
+  void ReplacePlaceholder(CView& placeholder, CView& item);
+
   void ApplyAttributes(const AttributeList& attributes) override;
   bool OnKey(ENGINE_ACTION action) override;
   void OnEvent(GUI_EVENT_CODE code) override;
@@ -26,6 +37,10 @@ class CVerticalListContainer : public CScrollingContainer {
   void ScrollPage(Direction direction);
   const CView* FindChildAcross(int32_t screen_y) const;
   void ShowFocusedView();
+  // The visible stretch, with `margin` stretches as high above and below it; or two at an end.
+  void AskForVisibleRows(int32_t margin = 1);
+  void AskForRowsAt(Edge edge);
 
   CStackLayout* layout_;
+  RowSource row_source_;
 };
