@@ -74,7 +74,7 @@ def typical(readings):
 
 def measure_post():
     with powered_on(Timeout=(SETUP_GUID, bytes(2))) as vm:
-        entry = int(vm.wait_for_log(r"bench boot entry=(\d+)\n")[1])
+        entry = int(vm.wait_for_log(r"bench boot entry=(\d+) ")[1])
     return [Figure("driver entry and POST, to the loader's entry (time-out 0)", entry, 100 * M)]
 
 

@@ -14,6 +14,7 @@
 #include "board/monitor/sensors.h"
 #include "platform/protocols/keycode_input.h"
 #include "platform/protocols/mouse_device.h"
+#include "platform/protocols/post_manager.h"
 #include "platform/runtime/entry.h"
 #include "platform/support/device_path.h"
 #include "platform/support/event.h"
@@ -49,6 +50,10 @@ uint64_t gLastActivity;
 int gIdlePasses;
 int gInputs;
 uint64_t gSetupLoaded;
+uint64_t gPostStart;
+uint64_t gDispatched;
+// Of the machine's time, spent in the platform's Stall.
+uint64_t gStalled;
 // Time stamps of the machine's time that were spent in WaitForEvent.
 uint64_t gWaited;
 // Where the second at rest that is being counted began: in the machine's time, and in instructions.
@@ -286,10 +291,27 @@ EFI_STATUS WaitForEvent(size_t count, EFI_EVENT* events, size_t* index) {
   return status;
 }
 
-// The boot manager's first boot target is the loader's own entry.
+EFI_STATUS Stall(size_t microseconds) {
+  const uint64_t start = Clock();
+  const EFI_STATUS status = Original<Stall>(microseconds);
+  gStalled += Clock() - start;
+  return status;
+}
+
+// The boot manager's first boot target is the loader's own entry. The log also splits the time at the
+// start of POST, and says how much of it the platform's Stall took.
 EFI_STATUS StartImage(EFI_HANDLE image, size_t* exit_data_size, char16_t** exit_data) {
-  if (gSetupLoaded != 0) board::Log(FormatText(u"bench boot entry=%ld", Now() - gSetupLoaded));
+  if (gSetupLoaded != 0 && gPostStart != 0) {
+    board::Log(FormatText(u"bench boot entry=%ld dispatched=%ld to-post=%ld stalled=%ld",
+                          Now() - gSetupLoaded, gDispatched - gSetupLoaded, gPostStart - gSetupLoaded,
+                          gStalled));
+  }
   return Original<StartImage>(image, exit_data_size, exit_data);
+}
+
+EFI_STATUS RunPostAndBoot() {
+  gPostStart = Now();
+  return Original<RunPostAndBoot>();
 }
 
 bool IsSetupImage(EFI_HANDLE handle) {
@@ -329,7 +351,10 @@ void NoteSetupLoaded() {
 EFI_STATUS ImageMain(EFI_HANDLE, EFI_SYSTEM_TABLE*) {
   NoteSetupLoaded();
   Intercept<WaitForEvent>(gBS->WaitForEvent);
+  Intercept<Stall>(gBS->Stall);
   board::DispatchFirmware();
+  gDispatched = Now();
+  if (auto* post = LocateProtocol<POST_MANAGER_PROTOCOL>()) Intercept<RunPostAndBoot>(post->RunPostAndBoot);
 
   if (const auto sizes =
           ReadVariableAs<BenchFormSizes>(u"BenchForms", "7A1C4E55-B2D9-4C60-83F4-8A91E7D05B26"_guid))
