@@ -10,7 +10,6 @@ namespace {
 // English in every language.
 constexpr const char16_t* kDayNames[] = {u"Sunday",   u"Monday", u"Tuesday", u"Wednesday",
                                          u"Thursday", u"Friday", u"Saturday"};
-constexpr std::u16string_view kDateBeforeFirstTick = u"20130101";
 constexpr uint32_t kRefreshTicks = 1;
 
 // From left to right: date over day, the time, the button.
@@ -61,7 +60,6 @@ void CClock::ApplyAttributes(const AttributeList& attributes) {
   }
   PlaceTexts();
   ShowPresentTime();
-  date_.SetText(kDateBeforeFirstTick);
 }
 
 void CClock::PlaceTexts() {

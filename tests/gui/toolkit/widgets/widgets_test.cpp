@@ -19,6 +19,7 @@
 #include "gui/toolkit/widgets/slider.h"
 #include "gui/toolkit/widgets/switch.h"
 #include "platform/support/scope.h"
+#include "platform/support/services.h"
 #include "tests/gui/toolkit/widget_fixture.h"
 
 namespace {
@@ -247,6 +248,14 @@ TEST_F(Widgets, TheDatePickerOnlyDeliversRealDates) {
   EXPECT_THAT(Take<PickerState>(), ElementsAre(PickerState::Opened, PickerState::Closed));
   EXPECT_EQ(field.GetValue(), before);
   EXPECT_EQ(field.GetView().GetHeight(), 31);
+}
+
+TEST_F(Widgets, TheClockShowsTheRealDateFromItsFirstFrame) {
+  EFI_TIME now{.Year = 2024, .Month = 3, .Day = 9, .Hour = 9, .Minute = 5, .Second = 7};
+  ASSERT_EQ(gRT->SetTime(&now), EFI_SUCCESS);
+  CClock& clock = Add<CClock>(page_, {kClockStyle});
+  const auto& date = static_cast<const CTextView&>(*clock.GetContentView().GetController());
+  EXPECT_EQ(date.GetText(), u"03/09/2024");
 }
 
 TEST_F(Widgets, TheLevelBarStaysInItsFrame) {
