@@ -55,7 +55,8 @@ def assert_saved(vm):
 def test_keyboard_alone_changes_and_saves_settings(setup):
     vm = setup
     step(vm, "f7", until="Asset Tag")
-    vm.press("down")
+    # Past System Date and System Time, which the keys reach too.
+    vm.press("down", "down", "down")
     vm.type("desk")
     step(vm, "ret", "right", until="Base Clock")
     step(vm, "right", until="Trusted Computing")

@@ -165,10 +165,8 @@ void SetControlValueNode(LAYOUT_NODE& row, const ControlRef& control, ValueWidge
       {.Id = RowValue, .Widget = widget.Widget, .Look = *widget.Look, .ValueType = GetValueType(*control)});
   node.Attributes.Append(widget.Widget == WIDGET_SWITCH ? kValueSwitch : kValueBox);
   if (widget.Widget == WIDGET_EDIT_BOX) node.Attributes.Set(ATTR_REVERT_ON_BLUR(true));
-  // The clock has a dialog of its own; any other date or time can be set only here.
-  if (widget.Look == &kDateTimeFieldStyle) {
-    node.Attributes.Set(ATTR_FOCUSABLE(GetDateTimeStorage(control->Opcode) != EFI_QF_STORAGE_TIME));
-  }
+  // The system's own clock is set here in place, as any other date or time is.
+  if (widget.Look == &kDateTimeFieldStyle) node.Attributes.Set(ATTR_FOCUSABLE(true));
   node.Item.Value = [control] { return GetItemValueText(*control); };
   node.Item.Data = [control] { return BuildNodeOptionList(*control); };
   node.Item.OnEvent = OnValueWidgetEvent;

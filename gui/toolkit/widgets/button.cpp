@@ -48,6 +48,12 @@ void CButton::OnBlur() {
   RefreshStateColours();
 }
 
+void CButton::ShowAsFocused(bool shown) {
+  if (HasFocus() == shown) return;
+  SetFocusFlag(shown);
+  RefreshStateColours();
+}
+
 void CButton::OnPointerEntered(const PointerEvent& event) {
   CCaptionedControl::OnPointerEntered(event);
   ReportHover(CONTROL_EVENT_POINTER_ENTER);

@@ -16,6 +16,9 @@ class CButton : public CCaptionedControl {
   void OnFocus() override;
   void OnBlur() override;
 
+  // The focus look, on a part button whose owner keeps the keyboard focus and lets the keys choose it.
+  void ShowAsFocused(bool shown);
+
  private:
   void OnPointerEntered(const PointerEvent& event) override;
   void OnPointerLeft(const PointerEvent& event) override;

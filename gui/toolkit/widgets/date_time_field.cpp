@@ -43,6 +43,11 @@ void ApplyPictures(CButton& button, const AttributeList& attributes, const Butto
   button.ApplyAttributes(pictures);
 }
 
+bool SameDateAndTime(const EFI_TIME& one, const EFI_TIME& other) {
+  return one.Year == other.Year && one.Month == other.Month && one.Day == other.Day &&
+         one.Hour == other.Hour && one.Minute == other.Minute && one.Second == other.Second;
+}
+
 void Place(CView& view, const gfx::Rect& place) {
   view.SetPosition(place.X, place.Y);
   view.SetSize(place.Width, place.Height);
@@ -149,32 +154,68 @@ bool CPickerField::OnKey(ENGINE_ACTION action) {
   return true;
 }
 
+void CPickerField::OnClick(const PointerEvent&) {
+  if (!open_ && IsUsable() && GetValue()) OpenPicker();
+}
+
 bool CPickerField::OnPickerKey(ENGINE_ACTION action) {
   switch (action) {
-    case ACTION_LEFT:
-    case ACTION_RIGHT:
-      selected_part_ = (selected_part_ + (action == ACTION_RIGHT ? 1 : kPartCount - 1)) % kPartCount;
-      ShowParts();
+    case ACTION_NEXT_ITEM:
+      Select((selected_ + 1) % kStopCount);
       return true;
-    case ACTION_UP:
-    case ACTION_DOWN:
-      Step(selected_part_, action == ACTION_UP ? 1 : -1);
-      return true;
-    case ACTION_SELECT:
-      Finish(true);
+    case ACTION_PREVIOUS_ITEM:
+      Select((selected_ + kStopCount - 1) % kStopCount);
       return true;
     case ACTION_ESCAPE:
       ClosePicker();
+      return true;
+    default:
+      break;
+  }
+  if (selected_ >= kPartCount) return OnButtonKey(action);
+  switch (action) {
+    case ACTION_LEFT:
+    case ACTION_RIGHT:
+      Select((selected_ + (action == ACTION_RIGHT ? 1 : kPartCount - 1)) % kPartCount);
+      return true;
+    case ACTION_UP:
+    case ACTION_DOWN:
+      Step(selected_, action == ACTION_UP ? 1 : -1);
+      return true;
+    case ACTION_SELECT:
+      Finish(true);
       return true;
     default:
       return false;
   }
 }
 
+// The arrows go from one button to the other; Enter presses the one chosen.
+bool CPickerField::OnButtonKey(ENGINE_ACTION action) {
+  switch (action) {
+    case ACTION_LEFT:
+    case ACTION_RIGHT:
+    case ACTION_UP:
+    case ACTION_DOWN:
+      Select(selected_ == kSetStop ? kCancelStop : kSetStop);
+      return true;
+    case ACTION_SELECT:
+      Finish(selected_ == kSetStop);
+      return true;
+    default:
+      return false;
+  }
+}
+
+void CPickerField::Select(size_t stop) {
+  selected_ = stop;
+  ShowParts();
+}
+
 void CPickerField::OpenPicker() {
   open_ = true;
   picked_ = GetValue().Time();
-  selected_part_ = 0;
+  selected_ = 0;
   ShowParts();
   set_.SetTitle(GetText(STR_PICKER_SET));
   cancel_.SetTitle(GetText(STR_PICKER_CANCEL));
@@ -190,6 +231,8 @@ void CPickerField::OpenPicker() {
 
 void CPickerField::ClosePicker() {
   if (!std::exchange(open_, false)) return;
+  set_.ShowAsFocused(false);
+  cancel_.ShowAsFocused(false);
   picker_.SetVisible(false);
   text_.GetView().SetVisible(true);
   GetView().SetHeight(closed_height_);
@@ -199,12 +242,14 @@ void CPickerField::ClosePicker() {
 void CPickerField::ShowParts() {
   for (size_t part = 0; part < kPartCount; ++part) {
     parts_[part].Text->SetText(FormatPart(picked_, part));
-    ShowTextColor(*parts_[part].Text, appearance_.Text[part == selected_part_ ? Look::Focus : Look::Normal]);
+    ShowTextColor(*parts_[part].Text, appearance_.Text[part == selected_ ? Look::Focus : Look::Normal]);
   }
+  set_.ShowAsFocused(selected_ == kSetStop);
+  cancel_.ShowAsFocused(selected_ == kCancelStop);
 }
 
 void CPickerField::Step(size_t part, int direction) {
-  selected_part_ = part;
+  selected_ = part;
   StepPart(picked_, part, direction);
   ShowParts();
 }
@@ -222,13 +267,23 @@ void CPickerField::Finish(bool keep) {
 }
 
 void CPickerField::OnPointerUpElsewhere(const PointerEvent& event) {
-  if (IsUsable() && !Contains(event.Hit)) ClosePicker();
+  if (IsUsable() && !Contains(event.Hit)) Leave();
 }
 
 void CPickerField::OnBlur() {
   const auto alive = KeepAlive();
   CReactiveControl::OnBlur();
-  ClosePicker();
+  Leave();
+}
+
+// The user goes on elsewhere: what they picked is what they meant. Only Esc and Cancel drop it.
+void CPickerField::Leave() {
+  if (!open_) return;
+  if (SameDateAndTime(picked_, GetValue().Time())) {
+    ClosePicker();
+  } else {
+    Finish(true);
+  }
 }
 
 void CPickerField::OnWidthChanged() {

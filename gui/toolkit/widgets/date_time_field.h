@@ -1,5 +1,7 @@
-// A date or a time as one line of text. Enter turns it into a picker: three parts, each with an arrow above
-// and below it, and the buttons Set and Cancel. The field keeps the keyboard focus while the picker is open.
+// A date or a time as one line of text. Enter or a click turns it into a picker: three parts, each with an
+// arrow above and below it, and the buttons Set and Cancel. The field keeps the keyboard focus while the
+// picker is open: Tab walks the parts and the two buttons. Leaving the picker by the focus or by a click
+// elsewhere keeps what was picked; Esc and Cancel drop it.
 #pragma once
 
 #include "gui/toolkit/widgets/button.h"
@@ -13,7 +15,7 @@ class CPickerField : public CReactiveControl {
   void RefreshStateColours() override;
   CView& GetContentView() override { return text_.GetView(); }
 
-  void OnClick(const PointerEvent&) override {}
+  void OnClick(const PointerEvent& event) override;
   void OnPointerUpElsewhere(const PointerEvent& event) override;
   bool OnKey(ENGINE_ACTION action) override;
   void OnBlur() override;
@@ -29,6 +31,10 @@ class CPickerField : public CReactiveControl {
 
  private:
   static constexpr size_t kPartCount = 3;
+  // Where the keys act: a part, or one of the two buttons after them.
+  static constexpr size_t kSetStop = kPartCount;
+  static constexpr size_t kCancelStop = kPartCount + 1;
+  static constexpr size_t kStopCount = kPartCount + 2;
 
   struct Part {
     CButton* Up;
@@ -39,11 +45,14 @@ class CPickerField : public CReactiveControl {
   void StyleButtons(const AttributeList& attributes);
   void LayOutPicker();
   bool OnPickerKey(ENGINE_ACTION action);
+  bool OnButtonKey(ENGINE_ACTION action);
+  void Select(size_t stop);
   void OpenPicker();
   void ClosePicker();
   void ShowParts();
   void Step(size_t part, int direction);
   void Finish(bool keep);
+  void Leave();
 
   CTextView& text_;
   CView& picker_;
@@ -55,7 +64,8 @@ class CPickerField : public CReactiveControl {
 
   bool open_ = false;
   int32_t closed_height_ = 0;
-  size_t selected_part_ = 0;
+  // A part, kSetStop or kCancelStop.
+  size_t selected_ = 0;
   EFI_TIME picked_ = {};
 };
 

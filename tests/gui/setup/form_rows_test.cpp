@@ -99,6 +99,43 @@ TEST_F(FormRows, AStoredTimeIsPickedWithoutTouchingTheClock) {
   EXPECT_NE(now.Hour, 8);
 }
 
+// The clock of the Main tab, set in its own row: by keys alone, then by the pointer alone.
+TEST_F(FormRows, TheSystemClockIsSetInItsRowByKeysOrByPointer) {
+  const auto now = [] {
+    EFI_TIME time{};
+    gRT->GetTime(&time, nullptr);
+    return time;
+  };
+  EnterSetup();
+  const EFI_TIME before = now();
+  GoTo("System Date");
+  // The year up, then Tab past the year to Set.
+  host::Press({host::kEnter, SCAN_LEFT, SCAN_UP, u'\t', host::kEnter});
+  WaitForAnimations();
+  EXPECT_EQ(now().Year, before.Year + 1);
+  EXPECT_EQ(now().Month, before.Month);
+
+  // Cancel is the last stop; choosing it keeps the clock.
+  host::Press({host::kEnter, SCAN_UP, host::Key(CHAR_TAB, EFI_LEFT_SHIFT_PRESSED), host::kEnter});
+  EXPECT_EQ(now().Day, before.Day);
+
+  // A picker that the user leaves keeps what was picked.
+  host::Press({host::kEnter, SCAN_LEFT, SCAN_UP});
+  Click(MiddleOf(Find(u"Asset Tag")->View->GetBounds()));
+  EXPECT_EQ(now().Year, before.Year + 2);
+
+  // Hour, minute and second on top, Set and Cancel below them.
+  LAYOUT_NODE& time = ValueNode(u"System Time");
+  Click(MiddleOf(time.View->GetBounds()));
+  const gfx::Rect field = time.View->GetBounds();
+  host::SaveScreenshot("time picker of the clock");
+  ASSERT_GT(field.Height, 100) << "the picker is open";
+  Click({field.X + 30, field.Y + 15});
+  Click({field.X + 50, field.Y + field.Height - 15});
+  WaitForAnimations();
+  EXPECT_EQ(now().Hour, (before.Hour + 1) % 24);
+}
+
 TEST_F(FormRows, BootOptionsAreDeletedAndStartedFromTheirRows) {
   for (const uint16_t number : {1, 2, 3}) AddBootTarget(number, {.ExitStatus = EFI_SUCCESS});
   StoreBootOrder({3, 1, 2});
