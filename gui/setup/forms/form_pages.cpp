@@ -176,6 +176,7 @@ void ShowFormPage(const PAGE_INFO& page, bool restore_focus) {
   gCurrentFormPageNode = node.Get();
   node->Dormant = false;
   const bool is_new = !node->View;
+  if (LAYOUT_NODE* rows = FindNodeById(*node, Rows)) ReadSensorRowsNow(*rows);
   UpdateAndRefresh(*node);
   if (!node->View) return;
   node->View->SetVisible(true);

@@ -32,12 +32,16 @@ bool IsInSight(const LAYOUT_NODE& node) {
   return node.View && node.View->GetBounds().Intersects({0, 0, gScreenWidth, gScreenHeight});
 }
 
+void ReadSensor(const CONTROL_INFO& control) {
+  if (IsMouseBusy()) return;
+  SaveCallbackOldValue(nullptr);
+  CallQuestionCallback(control, REASON_CHANGING);
+}
+
 // True when rows other than the control's own may have changed.
 bool ReadAgain(const CONTROL_INFO& control) {
   if (IsSensor(control)) {
-    if (IsMouseBusy()) return false;
-    SaveCallbackOldValue(nullptr);
-    CallQuestionCallback(control, REASON_CHANGING);
+    ReadSensor(control);
     return false;
   }
   const bool polled =
@@ -78,5 +82,16 @@ void RefreshIntervalTick(LAYOUT_NODE& list) {
     const FreshStrings fresh;
     LAYOUT_NODE& changed = ReadAgain(*control) ? list : *row;
     if (changed.View) UpdateAndRefresh(changed);
+  }
+}
+
+void ReadSensorRowsNow(LAYOUT_NODE& list) {
+  // A driver's callback may have the page built anew.
+  const Ref alive(&list);
+  for (const auto& row : std::vector(list.Children)) {
+    const auto control = row->Item.Control;
+    if (!control || row->Parent == nullptr || !IsSensor(*control)) continue;
+    ReadSensor(*control);
+    row->Item.RefreshCountdown = kLiveValueSeconds;
   }
 }

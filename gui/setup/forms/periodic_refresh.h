@@ -15,3 +15,7 @@ uint8_t GetRefreshSeconds(const CONTROL_INFO& control);
 
 // Once a second, for a list of control rows.
 void RefreshIntervalTick(LAYOUT_NODE& list);
+
+// Before a page is shown: the sensors are read at once, so that the page does not open on old readings. The
+// values reach the widgets with the page's next update.
+void ReadSensorRowsNow(LAYOUT_NODE& list);

@@ -97,6 +97,12 @@ TEST_F(AdvancedFrame, ReadingsOutOfRangeTurnRed) {
   GoToTab("Monitor");
   board::HoldSensor(HwmSensor::CpuFan, 1500);
   EXPECT_TRUE(host::RunUntil([] { return ValueOf(u"CPU Fan Speed") == "1500 RPM"; }, 5s));
+
+  // The tab opens on what the sensors read now, not on what they read when it was last shown.
+  GoToTab("Main");
+  board::HoldSensor(HwmSensor::CpuFan, 1700);
+  GoToTab("Monitor");
+  EXPECT_EQ(ValueOf(u"CPU Fan Speed"), "1700 RPM");
 }
 
 TEST_F(AdvancedFrame, ScalesToAScreenWithoutA1024ModeAndClicksLand) {
