@@ -40,7 +40,7 @@ constexpr LAYOUT_ROW kRows[] = {
     {.Parent = MainArea,
      .Id = Tabs,
      .Widget = WIDGET_HORIZONTAL_LIST,
-     .Look = {Bounds(32, 4, 800, 34), ATTR_LIST_GAP(30), ATTR_ACTIVATE_ON_MOVE(true),
+     .Look = {Bounds(32, 4, 800, 34), ATTR_LIST_GAP(30), ATTR_LIST_LEAST_GAP(16), ATTR_ACTIVATE_ON_MOVE(true),
               ATTR_TRACK_SELECTION(true)}},
     {.Parent = MainArea, .Widget = WIDGET_IMAGE_BOX, .Look = {kRule, Bounds(8, 38, 824, 1)}},
     {.Parent = MainArea,

@@ -57,8 +57,12 @@ CScrollingContainer::CScrollingContainer(CView& parent, DragAxes axes)
 
 void CScrollingContainer::Reveal(const CView& child, Orientation orientation, Edge edge) {
   const Axis axis = orientation;
-  const bool beyond = edge == Edge::Leading ? axis.ScreenStart(child) < axis.ScreenStart(Content())
-                                            : axis.ScreenEnd(child) > axis.ScreenEnd(Content());
+  // Keys come faster than a scroll ends: judge by where the panel is going, not by where it is.
+  const gfx::Point destination = GetScrollDestination(panel_);
+  const int32_t shift =
+      orientation == Orientation::Vertical ? destination.Y - panel_.GetY() : destination.X - panel_.GetX();
+  const bool beyond = edge == Edge::Leading ? axis.ScreenStart(child) + shift < axis.ScreenStart(Content())
+                                            : axis.ScreenEnd(child) + shift > axis.ScreenEnd(Content());
   if (beyond && Contains(&child)) ScrollTo(child, orientation, edge);
 }
 

@@ -12,6 +12,7 @@ void CHorizontalListContainer::ApplyAttributes(const AttributeList& attributes) 
   attributes.Read(ATTR_ACTIVATE_ON_MOVE, activate_on_move_);
   attributes.Read(ATTR_NO_WRAP, no_wrap_);
   layout_->SetSpacing(ScaleX(GetLayoutValues().ListStart), ScaleX(GetLayoutValues().ListGap));
+  if (const auto least = attributes.Find(ATTR_LIST_LEAST_GAP)) layout_->SetLeastGap(ScaleX(*least));
   panel_.Relayout();
 }
 
@@ -46,4 +47,10 @@ void CHorizontalListContainer::OnEvent(GUI_EVENT_CODE code) {
   } else {
     GetView().PostEvent(code);
   }
+}
+
+void CHorizontalListContainer::OnWidthChanged() {
+  CScrollingContainer::OnWidthChanged();
+  // The gaps may close up to fit the new width.
+  panel_.Relayout();
 }

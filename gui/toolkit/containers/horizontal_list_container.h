@@ -13,6 +13,7 @@ class CHorizontalListContainer : public CScrollingContainer {
   void ApplyAttributes(const AttributeList& attributes) override;
   bool OnKey(ENGINE_ACTION action) override;
   void OnEvent(GUI_EVENT_CODE code) override;
+  void OnWidthChanged() override;
 
  private:
   bool Step(Direction direction);

@@ -35,8 +35,9 @@ void CScrollBar::UpdateLimits() {
   const int32_t least_x = std::min(GetView().GetWidth() - target_->GetWidth(), 0);
   const int32_t least_y = std::min(GetView().GetHeight() - target_->GetHeight(), 0);
   scroller_.SetLimits({least_x, 0}, {least_y, 0});
-  // Content that has shrunk must not stay scrolled out of sight.
-  target_->SetPosition(std::max(target_->GetX(), least_x), std::max(target_->GetY(), least_y));
+  // Content that has shrunk or grown, as a row of tabs does in another language, must not stay scrolled out
+  // of sight nor leave ground before its start.
+  target_->SetPosition(std::clamp(target_->GetX(), least_x, 0), std::clamp(target_->GetY(), least_y, 0));
   ShowThumb();
 }
 

@@ -210,6 +210,8 @@ inline constexpr FlagKey ATTR_CLIP_CHILDREN{405};
 // Horizontal list.
 inline constexpr FlagKey ATTR_ACTIVATE_ON_MOVE{388};
 inline constexpr FlagKey ATTR_NO_WRAP{400};
+// The gap may shrink down to this, so that a row that is a little too long in some language fits whole.
+inline constexpr NumberKey ATTR_LIST_LEAST_GAP{414};
 
 // Panel.
 enum class PlacementMode {

@@ -1,5 +1,7 @@
 #include "gui/toolkit/widgets/control.h"
 
+#include <algorithm>
+
 #include "gui/toolkit/core/desktop.h"
 #include "gui/toolkit/core/overlays.h"
 #include "gui/toolkit/core/text_view.h"
@@ -36,16 +38,25 @@ constexpr std::pair<ENGINE_ACTION, GUI_EVENT_CODE> kNavigationKeys[] = {
     {ACTION_HOME, GUI_EVENT_KEY_HOME},       {ACTION_END, GUI_EVENT_KEY_END},
 };
 
-// Where `moving` has to be for `child` to lie `margin` pixels from an edge of `viewport`.
+// A scrolled panel shows no ground before its start or after its end: between these, and at 0 while it fits.
+int32_t KeepWithinParent(int32_t position, int32_t size, int32_t parent_size) {
+  return std::clamp(position, std::min(parent_size - size, 0), 0);
+}
+
+// Where `moving` has to be for `child` to lie `margin` pixels from an edge of `viewport`, as far as `moving`
+// can go.
 gfx::Point FindScrollTarget(const CView& moving, const CView& child, const CView& viewport, int32_t margin,
                             Orientation axis, Edge edge) {
   const gfx::Rect item = child.GetBounds();
   const gfx::Rect area = viewport.GetBounds().Inset(margin);
+  const CView* parent = moving.GetParent();
   gfx::Point target{moving.GetX(), moving.GetY()};
   if (axis == Orientation::Vertical) {
     target.Y += edge == Edge::Leading ? area.Y - item.Y : area.Bottom() - item.Bottom();
+    if (parent != nullptr) target.Y = KeepWithinParent(target.Y, moving.GetHeight(), parent->GetHeight());
   } else {
     target.X += edge == Edge::Leading ? area.X - item.X : area.Right() - item.Right();
+    if (parent != nullptr) target.X = KeepWithinParent(target.X, moving.GetWidth(), parent->GetWidth());
   }
   return target;
 }
@@ -283,6 +294,11 @@ void CControl::ScrollIntoViewNow(CView& moving, const CView& child, const CView&
                                  Edge edge) {
   StopScrolling();
   moving.SetY(FindScrollTarget(moving, child, viewport, margin, Orientation::Vertical, edge).Y);
+}
+
+gfx::Point CControl::GetScrollDestination(const CView& moving) const {
+  if (move_view_.Get() == &moving && move_animation_.IsRunning()) return move_end_;
+  return {moving.GetX(), moving.GetY()};
 }
 
 void CControl::StepMove(double progress) {

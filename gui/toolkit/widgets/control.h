@@ -121,6 +121,8 @@ class CControl : public CBoxController {
   // The same at once, and vertically.
   void ScrollIntoViewNow(CView& moving, const CView& child, const CView& viewport, int32_t margin, Edge edge);
   void StopScrolling() { move_animation_.Stop(); }
+  // Where `moving` is going to, or where it is when it is not being scrolled.
+  gfx::Point GetScrollDestination(const CView& moving) const;
 
   // Gives a text view the font and the size of the attributes, where they name one.
   void ApplyFont(CTextView& text) const;

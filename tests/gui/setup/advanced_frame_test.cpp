@@ -1,7 +1,10 @@
 #include "board/monitor/sensors.h"
 #include "engine/front_end.h"
 #include "engine/library/hii.h"
+#include "engine/library/hii_strings.h"
+#include "engine/library/languages.h"
 #include "gui/setup/board_info/value_texts.h"
+#include "gui/setup/forms/form_lookup.h"
 #include "gui/setup/frame/display.h"
 #include "gui/setup/frame/setup_session.h"
 #include "platform/protocols/mouse_device.h"
@@ -103,6 +106,32 @@ TEST_F(AdvancedFrame, ReadingsOutOfRangeTurnRed) {
   board::HoldSensor(HwmSensor::CpuFan, 1700);
   GoToTab("Monitor");
   EXPECT_EQ(ValueOf(u"CPU Fan Speed"), "1700 RPM");
+}
+
+// Every language's tabs lie whole in the strip, and walking them scrolls the strip no further than its ends.
+TEST_F(AdvancedFrame, TheTabStripShowsEveryTabWholeInEveryLanguage) {
+  const auto first_tab = [] {
+    const PAGE_INFO& page = *FindTopLevelPages().front();
+    return Find(GetText(page.HiiHandle, page.TitleId))->View.Get();
+  };
+  const auto strip = [&] { return first_tab()->GetParent()->GetParent()->GetBounds(); };
+  EnterSetup();
+  GoTo("System Language");
+  for (size_t language = 0; language < gLanguages.size(); ++language) {
+    host::Press({host::kEnter, SCAN_HOME});
+    for (size_t step = 0; step < language; ++step) host::Press(SCAN_DOWN);
+    host::Press(host::kEnter);
+    WaitForAnimations();
+    for (const CView* tab = first_tab(); tab != nullptr; tab = tab->GetNextSibling()) {
+      EXPECT_GE(tab->GetBounds().X, strip().X) << gLanguages[language].Code;
+      EXPECT_LE(tab->GetBounds().Right(), strip().Right()) << gLanguages[language].Code;
+    }
+    if (gLanguages[language].Code == "ru-RU") host::SaveScreenshot("tabs in russian");
+  }
+  // Right, faster than the strip scrolls, round to the first tab again.
+  for (size_t tab = 0; tab < kTabCount; ++tab) host::Press(SCAN_RIGHT);
+  WaitForAnimations();
+  EXPECT_EQ(first_tab()->GetBounds().X, strip().X);
 }
 
 TEST_F(AdvancedFrame, ScalesToAScreenWithoutA1024ModeAndClicksLand) {
