@@ -1,3 +1,4 @@
+#include "gui/setup/pages/advanced_frame.h"
 #include "board/monitor/sensors.h"
 #include "engine/front_end.h"
 #include "engine/library/hii.h"
@@ -132,6 +133,26 @@ TEST_F(AdvancedFrame, TheTabStripShowsEveryTabWholeInEveryLanguage) {
   for (size_t tab = 0; tab < kTabCount; ++tab) host::Press(SCAN_RIGHT);
   WaitForAnimations();
   EXPECT_EQ(first_tab()->GetBounds().X, strip().X);
+}
+
+// F8 opens the boot menu only in Quick mode, so the help of the advanced mode does not offer it.
+TEST_F(AdvancedFrame, TheHelpOffersOnlyKeysThatActHere) {
+  EnterSetup();
+  for (const bool by_pointer : {false, true}) {
+    if (by_pointer) {
+      ClickText(u"Hot Keys");
+    } else {
+      host::Press(SCAN_F1);
+    }
+    const LAYOUT_NODE* legend = Find(u"F1: ");
+    ASSERT_NE(legend, nullptr);
+    const std::u16string text = FormatItemValue(legend->Item.ShownValue, VALUE_STRING).value_or(u"");
+    EXPECT_NE(text.find(u"F7: "), std::u16string::npos);
+    EXPECT_EQ(text.find(u"F8: "), std::u16string::npos);
+    ClickText(u"Ok");
+  }
+  host::Press(SCAN_F8);
+  EXPECT_TRUE(IsPageShown(gAdvancedFrameTree));
 }
 
 TEST_F(AdvancedFrame, ScalesToAScreenWithoutA1024ModeAndClicksLand) {
