@@ -3,6 +3,7 @@
 #include "engine/library/hii_strings.h"
 #include "engine/text/popups/message_box.h"
 #include "generated/strings.h"
+#include "platform/support/variables.h"
 
 // In the order of MESSAGE_ID.
 const std::array<MESSAGE_TEXT, MSG_COUNT> gMessageTexts = {{
@@ -27,6 +28,14 @@ const std::array<MESSAGE_TEXT, MSG_COUNT> gMessageTexts = {{
     {STR_WARNING, STR_SET_BOOT_OPTION},
     {STR_WARNING, STR_SET_DRIVER_OPTION},
 }};
+
+MESSAGE_TEXT GetShellNotStartedText() {
+  constexpr uint8_t kSecureBootOn = 1;
+  if (ReadVariableAs<uint8_t>(u"SecureBoot", EFI_GLOBAL_VARIABLE) == kSecureBootOn) {
+    return gMessageTexts[MSG_SECURE_BOOT_SHELL];
+  }
+  return {STR_WARNING, STR_SHELL_NOT_FOUND};
+}
 
 uint8_t ShowTextMessageBox(const MESSAGE_TEXT& text, MESSAGE_BOX_TYPE type) {
   if (gST->ConOut == nullptr) return kButtonNone;

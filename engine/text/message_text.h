@@ -41,5 +41,8 @@ enum MESSAGE_ID {
 
 extern const std::array<MESSAGE_TEXT, MSG_COUNT> gMessageTexts;
 
+// Why a shell did not start: Secure Boot refused it when it is on, else none was found.
+MESSAGE_TEXT GetShellNotStartedText();
+
 // A modal box on the text screen. Returns the button; only kButtonOkOrYes is consent.
 uint8_t ShowTextMessageBox(const MESSAGE_TEXT& text, MESSAGE_BOX_TYPE type);

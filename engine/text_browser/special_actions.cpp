@@ -89,5 +89,5 @@ void RunSpecialControlAction(CONTROL_INFO& control) {
   auto screen = SaveScreen();
   if (HandOverScreen(*gBrowserApplication, [&entry] { return LaunchApplication(entry); })) return;
   RestoreScreen(std::move(screen));
-  ShowTextMessageBox(gMessageTexts[MSG_SECURE_BOOT_SHELL], MESSAGE_BOX_OK);
+  ShowTextMessageBox(GetShellNotStartedText(), MESSAGE_BOX_OK);
 }

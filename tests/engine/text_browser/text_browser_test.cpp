@@ -15,6 +15,7 @@
 #include "generated/form_ids.h"
 #include "platform/support/print.h"
 #include "platform/support/strings.h"
+#include "platform/support/variables.h"
 #include "post/boot/boot_options.h"
 #include "post/boot/language_list.h"
 #include "post/hooks/engine_defaults.h"
@@ -227,9 +228,14 @@ TEST_F(TextBrowserTest, AShellThatDoesNotStartIsReported) {
   BrowseBoard(kFormExit);
   MoveTo(u"Launch EFI Shell");
   Press(kEnter);
-  EXPECT_TRUE(Shows(u"The Secure Boot is enabled"));
+  EXPECT_TRUE(Shows(u"No EFI shell was found"));
   Press(kEnter);
   EXPECT_TRUE(Shows(u"Launch EFI Shell") && !Shows(u"WARNING"));
+
+  // Only Secure Boot gives Secure Boot as the reason.
+  WriteVariable(u"SecureBoot", EFI_GLOBAL_VARIABLE, kVariableBootTime, BytesOf(uint8_t{1}));
+  Press(kEnter);
+  EXPECT_TRUE(Shows(u"The Secure Boot is enabled"));
 }
 
 TEST_F(TextBrowserTest, TheRootPageListsTheWaysOut) {

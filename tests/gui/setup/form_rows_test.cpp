@@ -136,6 +136,14 @@ TEST_F(FormRows, TheSystemClockIsSetInItsRowByKeysOrByPointer) {
   EXPECT_EQ(now().Hour, (before.Hour + 1) % 24);
 }
 
+TEST_F(FormRows, AShellThatIsNowhereIsSaidToBeMissing) {
+  EnterSetup();
+  GoToTab("Exit");
+  Choose("Launch EFI Shell");
+  host::SaveScreenshot("no shell");
+  EXPECT_TRUE(Shows(u"No EFI shell was found"));
+}
+
 TEST_F(FormRows, BootOptionsAreDeletedAndStartedFromTheirRows) {
   for (const uint16_t number : {1, 2, 3}) AddBootTarget(number, {.ExitStatus = EFI_SUCCESS});
   StoreBootOrder({3, 1, 2});
