@@ -27,7 +27,9 @@ void TakeTextScreen() {
   const auto size = QueryConsoleSize();
   if (!size) {
     UseSmallScreen();
-  } else if (size->Columns != gScreenColumns || size->Rows != gScreenRows) {
+  } else {
+    // Setup may have set a graphics mode of its own behind the console's back; only a mode set anew has the
+    // console lay its grid out on the screen as it now is, and centre the box.
     SetTextModeForScreenSize();
   }
   ClearGraphicsScreen();

@@ -69,6 +69,11 @@ def test_a_password_set_in_the_dialog_is_asked_for_at_the_next_start(vm):
 
     vm.wait_for_log("board: ready")
     vm.wait_for_log(PASSWORD_PROMPT, meanwhile=lambda: vm.press("f2"))
+    # Asked for on the way into setup, whose screen mode the text console had not been told of.
+    screen = vm.wait_until(lambda: vm.find_text("Enter Password") and vm.screenshot(), "the password box")
+    box = [x for x in range(screen.width) if is_box_blue(screen.getpixel((x, screen.height // 2)))]
+    # Within a column of the middle.
+    assert abs((box[0] + box[-1]) / 2 - screen.width / 2) <= 12, (box[0], box[-1], screen.size)
     vm.type("ABC\n")
     vm.wait_for_log(SETUP_ENTERED)
     vm.wait_for_text("Boot Priority")
@@ -84,6 +89,11 @@ def test_a_password_set_in_the_dialog_is_asked_for_at_the_next_start(vm):
     vm.wait_for_text("Not installed")
     save_and_reset(vm)
     assert not any(vm.variables.get("BRKKSUSetup", ENGINE_GUID)[ADMINISTRATOR_PASSWORD])
+
+
+def is_box_blue(pixel):
+    red, green, blue = pixel
+    return blue > 120 and red < 40 and green < 40
 
 
 def focus_tint(screen, y):
