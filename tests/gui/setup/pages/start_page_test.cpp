@@ -81,6 +81,20 @@ TEST_F(StartPage, ADraggedBootOrderIsStoredAndSurvivesTheNextSave) {
   EXPECT_THAT(ReadBootOrder(), ElementsAre(1, 3, 2, 4));
 }
 
+// The same by keys alone: to the tile, into the list, an entry moved up, and back with Esc.
+TEST_F(StartPage, TheBootOrderIsChangedAndStoredByKeysAlone) {
+  Open();
+  while (FocusedText() != "Boot Order") Press(SCAN_RIGHT);
+  Press(kEnter);
+  EXPECT_EQ(FocusedText(), "Target 3");
+  Press({SCAN_DOWN, SCAN_DOWN, u'+'});
+  Press(SCAN_ESC);
+  EXPECT_TRUE(Shows(u"Save configuration and exit?"));
+  Press(kEnter);
+  EXPECT_TRUE(Shows(u"Continue Boot"));
+  EXPECT_THAT(ReadBootOrder(), ElementsAre(3, 1, 2, 4));
+}
+
 TEST_F(StartPage, TheBootListStartsTheEntryShownUnlessSetupIsForced) {
   Open();
   ClickText(u"BBS Menu");
