@@ -105,12 +105,19 @@ TEST_F(BoardForms, ADangerousCoreVoltageNeedsItsSwitch) {
 TEST_F(BoardForms, TheMemoryProfileIsOneChoiceOnTheFormAndInTheProtocol) {
   auto* profiles = LocateProtocol<MEMORY_PROFILE_PROTOCOL>();
   EXPECT_EQ(profiles->GetCurrent(profiles), kNoMemoryProfile);
+  Set(STR_MEMORY_FREQUENCY, 2133);
   Set(STR_MEMORY_PROFILE, MemoryProfileOption::First);
   EXPECT_EQ(profiles->GetCurrent(profiles), 0);
   EXPECT_EQ(ReadControlNumber(Row(STR_MEMORY_FREQUENCY)), 3200);
+  profiles->Select(profiles, 1);
+  EXPECT_EQ(ReadControlNumber(Row(STR_MEMORY_FREQUENCY)), 2666);
+  // Off again, the choice of before the profiles is back.
   profiles->Select(profiles, 2);
   EXPECT_EQ(ReadControlNumber(Row(STR_MEMORY_PROFILE)), MemoryProfileOption::Disabled);
-  EXPECT_EQ(ReadControlNumber(Row(STR_MEMORY_FREQUENCY)), 0);
+  EXPECT_EQ(ReadControlNumber(Row(STR_MEMORY_FREQUENCY)), 2133);
+  Set(STR_MEMORY_PROFILE, MemoryProfileOption::First);
+  Set(STR_MEMORY_PROFILE, MemoryProfileOption::Disabled);
+  EXPECT_EQ(ReadControlNumber(Row(STR_MEMORY_FREQUENCY)), 2133);
 }
 
 TEST_F(BoardForms, AMonitorRowShowsItsSensorAfterEachCallback) {
