@@ -60,11 +60,25 @@ EFI_HANDLE TrimToBlockIoParent(EFI_HANDLE handle) {
   return handle;
 }
 
+// Drives report model and serial in fields of fixed width, padded with blanks, which some bus drivers join
+// with '-' as they stand: "JOURNEY1          -QEMU NVMe Ctrl       -0" becomes "JOURNEY1-QEMU NVMe Ctrl-0".
+std::u16string WithoutPadding(std::u16string_view name) {
+  std::u16string tidy;
+  for (size_t i = 0; i < name.size(); ++i) {
+    const char16_t next = i + 1 < name.size() ? name[i + 1] : u'-';
+    if (name[i] == u' ' && (next == u' ' || next == u'-' || tidy.empty() || tidy.back() == u'-')) continue;
+    tidy += name[i];
+  }
+  return tidy;
+}
+
+// The bus driver names the drive by its model; the driver of the disk itself may be that of a file system
+// that lies on it, and names only itself.
 std::u16string GetDiskName(EFI_HANDLE disk) {
   disk = TrimToBlockIoParent(disk);
-  auto name = GetControllerName(disk);
-  if (!name) name = GetNameFromBus(disk);
-  return WithoutTrailingBlanks(name.value_or(u"").substr(0, kLongestDiskName));
+  auto name = GetNameFromBus(disk);
+  if (!name) name = GetControllerName(disk);
+  return WithoutPadding(name.value_or(u"")).substr(0, kLongestDiskName);
 }
 
 std::u16string WithoutTrailingBlanks(std::u16string_view text) {

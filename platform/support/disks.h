@@ -21,7 +21,9 @@ bool IsOnUsb(EFI_HANDLE device);
 // The whole disk on which a partition lies. Any other handle comes back as it is.
 EFI_HANDLE TrimToBlockIoParent(EFI_HANDLE handle);
 
-// What the disk's driver, or that of the bus above it, calls the disk. Empty when neither names it.
+// What the driver of the bus above the disk, or else the disk's own driver, calls the disk, without the
+// blanks that pad its fields. Empty when neither names it.
 std::u16string GetDiskName(EFI_HANDLE disk);
+std::u16string WithoutPadding(std::u16string_view name);
 
 std::u16string WithoutTrailingBlanks(std::u16string_view text);

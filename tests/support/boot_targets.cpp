@@ -23,6 +23,33 @@ struct NamedDrive : EFI_DISK_INFO_PROTOCOL, EFI_COMPONENT_NAME2_PROTOCOL {
   const char16_t* Model;
 };
 
+void DescribeDrive(EFI_HANDLE drive, const EFI_GUID& interface, uint32_t port, const char16_t* model,
+                   uint32_t device) {
+  static std::deque<NamedDrive> drives;
+  NamedDrive& named = drives.emplace_back();
+  named.Interface = interface;
+  named.Port = port;
+  named.Device = device;
+  named.Model = model;
+  named.Identify = [](EFI_DISK_INFO_PROTOCOL*, void*, uint32_t*) { return EFI_SUCCESS; };
+  named.WhichIde = [](EFI_DISK_INFO_PROTOCOL* self, uint32_t* channel, uint32_t* device) {
+    *channel = static_cast<NamedDrive*>(self)->Port;
+    *device = static_cast<NamedDrive*>(self)->Device;
+    return EFI_SUCCESS;
+  };
+  named.GetControllerName = [](EFI_COMPONENT_NAME2_PROTOCOL* self, EFI_HANDLE, EFI_HANDLE, const char*,
+                               const char16_t** name) {
+    *name = static_cast<NamedDrive*>(self)->Model;
+    return EFI_SUCCESS;
+  };
+  InstallProtocol<EFI_DISK_INFO_PROTOCOL>(drive, named);
+  EFI_HANDLE driver = nullptr;
+  InstallProtocol<EFI_COMPONENT_NAME2_PROTOCOL>(driver, named);
+  void* opened = nullptr;
+  gBS->OpenProtocol(drive, &EFI_DISK_INFO_PROTOCOL::kGuid, &opened, driver, drive,
+                    EFI_OPEN_PROTOCOL_BY_DRIVER);
+}
+
 }  // namespace
 
 std::vector<StartedLoader>& StartedLoaders() {
@@ -89,28 +116,11 @@ host::Drive& AttachPartitionedDisk(const DevicePath& disk, uint8_t signature) {
 }
 
 void DescribeSataDrive(EFI_HANDLE drive, uint32_t port, const char16_t* model, uint32_t device) {
-  static std::deque<NamedDrive> drives;
-  NamedDrive& named = drives.emplace_back();
-  named.Port = port;
-  named.Device = device;
-  named.Model = model;
-  named.Identify = [](EFI_DISK_INFO_PROTOCOL*, void*, uint32_t*) { return EFI_SUCCESS; };
-  named.WhichIde = [](EFI_DISK_INFO_PROTOCOL* self, uint32_t* channel, uint32_t* device) {
-    *channel = static_cast<NamedDrive*>(self)->Port;
-    *device = static_cast<NamedDrive*>(self)->Device;
-    return EFI_SUCCESS;
-  };
-  named.GetControllerName = [](EFI_COMPONENT_NAME2_PROTOCOL* self, EFI_HANDLE, EFI_HANDLE, const char*,
-                               const char16_t** name) {
-    *name = static_cast<NamedDrive*>(self)->Model;
-    return EFI_SUCCESS;
-  };
-  InstallProtocol<EFI_DISK_INFO_PROTOCOL>(drive, named);
-  EFI_HANDLE driver = nullptr;
-  InstallProtocol<EFI_COMPONENT_NAME2_PROTOCOL>(driver, named);
-  void* opened = nullptr;
-  gBS->OpenProtocol(drive, &EFI_DISK_INFO_PROTOCOL::kGuid, &opened, driver, drive,
-                    EFI_OPEN_PROTOCOL_BY_DRIVER);
+  DescribeDrive(drive, {}, port, model, device);
+}
+
+void DescribeNvmeDrive(EFI_HANDLE drive, const char16_t* model) {
+  DescribeDrive(drive, EFI_DISK_INFO_NVME_INTERFACE_GUID, 0, model, 0);
 }
 
 void StoreBootTimeout(uint16_t seconds) {

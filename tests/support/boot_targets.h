@@ -40,6 +40,8 @@ DevicePath PartitionPath(uint8_t signature, const DevicePath& disk = {});
 
 // Lets the drive say which SATA port (or IDE channel and device) it is on, and gives it a model name.
 void DescribeSataDrive(EFI_HANDLE drive, uint32_t port, const char16_t* model, uint32_t device = 0);
+// The same for an NVMe drive.
+void DescribeNvmeDrive(EFI_HANDLE drive, const char16_t* model);
 
 // After StartBoard.
 void StoreBootTimeout(uint16_t seconds);

@@ -1,5 +1,6 @@
 #include "gui/setup/board_info/storage_list.h"
 
+#include <algorithm>
 #include <array>
 
 #include "engine/library/hii_strings.h"
@@ -10,6 +11,7 @@
 #include "platform/support/pool.h"
 #include "platform/support/print.h"
 #include "platform/support/protocols.h"
+#include "platform/uefi/block_io.h"
 #include "platform/uefi/disk_info.h"
 #include "post/boot/drive_ports.h"
 
@@ -42,10 +44,18 @@ constexpr uint16_t kSupports48BitAddresses = 1 << 10;
 constexpr uint16_t kLongSectorMask = 0xD000;
 constexpr uint16_t kLongSectors = 0x5000;
 constexpr uint64_t kUsualSectorSize = 512;
+constexpr uint64_t kTenthOfMegabyte = 100'000;
 constexpr uint64_t kTenthOfGigabyte = 100'000'000;
 
 // Empty where no drive is connected.
 std::array<std::u16string, kStorageEntryCount> gDrives;
+
+// In gigabytes of 10^9 bytes, with one decimal; a drive smaller than a tenth of that in megabytes.
+std::u16string FormatCapacity(uint64_t bytes) {
+  const bool small = bytes < kTenthOfGigabyte;
+  const uint64_t tenths = bytes / (small ? kTenthOfMegabyte : kTenthOfGigabyte);
+  return FormatText(small ? u"%ld.%dMB" : u"%ld.%dGB", tenths / 10, static_cast<int>(tenths % 10));
+}
 
 std::optional<ATA_IDENTIFY_DATA> Identify(EFI_DISK_INFO_PROTOCOL& disk) {
   if (disk.Interface != EFI_DISK_INFO_AHCI_INTERFACE_GUID &&
@@ -72,8 +82,20 @@ std::u16string DriveText(const ATA_IDENTIFY_DATA& drive) {
       (drive.CommandSets & kSupports48BitAddresses) != 0 ? drive.Sectors48 : drive.Sectors28;
   const bool long_sectors = (drive.SectorLayout & kLongSectorMask) == kLongSectors;
   const uint64_t sector_size = long_sectors ? drive.WordsInSector * sizeof(uint16_t) : kUsualSectorSize;
-  const uint64_t tenths = sectors * sector_size / kTenthOfGigabyte;
-  return FormatText(u"%s (%ld.%dGB)", model, tenths / 10, tenths % 10);
+  return FormatText(u"%s (%s)", model, FormatCapacity(sectors * sector_size));
+}
+
+std::optional<uint64_t> GetCapacity(EFI_HANDLE handle) {
+  const auto* block_io = HandleProtocol<EFI_BLOCK_IO_PROTOCOL>(handle);
+  if (block_io == nullptr || !block_io->Media->MediaPresent) return std::nullopt;
+  return (block_io->Media->LastBlock + 1) * block_io->Media->BlockSize;
+}
+
+// An NVMe drive sits in an M.2 socket; its bus driver knows its model.
+std::u16string NvmeDriveText(EFI_HANDLE handle) {
+  std::u16string text = GetDiskName(handle);
+  if (const auto capacity = GetCapacity(handle)) text += FormatText(u" (%s)", FormatCapacity(*capacity));
+  return text;
 }
 
 // A controller other than the chipset's has its channels wired to the ports in order.
@@ -100,6 +122,11 @@ void BuildStorageDeviceList() {
   gDrives = {};
   for (const EFI_HANDLE handle : LocateHandles<EFI_DISK_INFO_PROTOCOL>()) {
     EFI_DISK_INFO_PROTOCOL& disk = *HandleProtocol<EFI_DISK_INFO_PROTOCOL>(handle);
+    if (disk.Interface == EFI_DISK_INFO_NVME_INTERFACE_GUID) {
+      const auto free = std::find(gDrives.begin() + kSataPortCount, gDrives.end(), u"");
+      if (free != gDrives.end()) *free = NvmeDriveText(handle);
+      continue;
+    }
     const std::optional<ATA_IDENTIFY_DATA> drive = Identify(disk);
     if (!drive) continue;
     const std::optional<DrivePort> own_port = GetSataPortNumber(handle);

@@ -5,10 +5,12 @@
 #include "platform/support/disks.h"
 #include "platform/support/protocols.h"
 #include "platform/support/variables.h"
+#include "platform/uefi/component_name.h"
 #include "platform/uefi/pci_io.h"
 #include "post/boot/boot_options.h"
 #include "post/boot/device_names.h"
 #include "post/health/device_path_text.h"
+#include "tests/host/drives.h"
 #include "tests/host/handles.h"
 #include "tests/host/machine.h"
 #include "tests/host/variables.h"
@@ -83,6 +85,32 @@ TEST(DeviceNamesTest, TheSizeIsTheWholeDisks) {
   StoreBootOption(1, {LOAD_OPTION_ACTIVE, u"Disk   ", ToVector(DevicePathOfHandle(partition.Handle)), {}});
   LoadBootOptions();
   EXPECT_EQ(FindBootOption(1)->Description, u"Disk (64MB) ");
+}
+
+// A file system straight on the disk has its driver name itself; the bus driver names the drive.
+TEST(DeviceNamesTest, ADriveIsNamedByItsBusNotByItsFileSystem) {
+  StartDriver();
+  static EFI_COMPONENT_NAME2_PROTOCOL bus{.GetControllerName = [](EFI_COMPONENT_NAME2_PROTOCOL*, EFI_HANDLE,
+                                                                  EFI_HANDLE child, const char*,
+                                                                  const char16_t** name) {
+    *name = u"  VEMO   SSD   ";
+    return child != nullptr ? EFI_SUCCESS : EFI_UNSUPPORTED;
+  }};
+  static EFI_PCI_IO_PROTOCOL pci{};
+  const DevicePath controller = PciNode(0x11, 0);
+  EFI_HANDLE controller_handle = host::NewDeviceHandle(controller);
+  InstallProtocol(controller_handle, pci);
+  const host::Drive& disk = host::Drive::Attach(SataNode(controller, 0));
+  EXPECT_EQ(GetDiskName(disk.Handle), u"");
+
+  EFI_HANDLE driver = nullptr;
+  InstallProtocol(driver, bus);
+  void* opened = nullptr;
+  for (const auto [child, how] : {std::pair{controller_handle, EFI_OPEN_PROTOCOL_BY_DRIVER},
+                                  {disk.Handle, EFI_OPEN_PROTOCOL_BY_CHILD_CONTROLLER}})
+    gBS->OpenProtocol(controller_handle, &EFI_PCI_IO_PROTOCOL::kGuid, &opened, driver, child, how);
+  DescribeSataDrive(disk.Handle, 0, u"FAT File System");
+  EXPECT_EQ(GetDiskName(disk.Handle), u"VEMO SSD");
 }
 
 TEST(DeviceNamesTest, APathAsTextStopsAtAMalformedNode) {

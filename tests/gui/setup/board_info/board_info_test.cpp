@@ -9,8 +9,10 @@
 #include "platform/support/disks.h"
 #include "platform/uefi/disk_info.h"
 #include "platform/uefi/pci_io.h"
+#include "tests/host/drives.h"
 #include "tests/host/handles.h"
 #include "tests/support/board_setup.h"
+#include "tests/support/boot_targets.h"
 
 namespace {
 
@@ -96,20 +98,27 @@ TEST_F(BoardInfo, DescribesTheProcessorAndTheMemory) {
   EXPECT_FALSE(GetMainPageValueText(MainPageValue::Ratio));
 }
 
-TEST_F(BoardInfo, ListsOnlyAtaDrivesOnTheBoardsOwnPorts) {
+TEST_F(BoardInfo, ListsTheDrivesOnTheBoardsOwnPortsAndSockets) {
   AttachAhciController();
   SataDisk disk(0, "BIG DISK");
   disk.Words[83] = 1 << 10;
   CopyBytes(MutableBytesOf(disk.Words).subspan(200), BytesOf(uint64_t{3907029168}));
+  SataDisk small(1, "VEMO SSD");
+  CopyBytes(MutableBytesOf(small.Words).subspan(120), BytesOf(uint32_t{65536}));
   SataDisk optical(2, "DVD");
   optical.Words[0] = 0x8000;
-  SataDisk other_bus(3, "NOT ATA", EFI_DISK_INFO_NVME_INTERFACE_GUID);
   SataDisk beyond(9, "NO PORT");
+  // An NVMe drive has no ATA data; its driver names it, its Block I/O gives the size.
+  const host::Drive& nvme = host::Drive::Attach(AppendDevicePathNode(
+      host::PciPath(4).Bytes(), MESSAGING_DEVICE_PATH, MSG_NVME_NAMESPACE_DP, ByteWriter().Fill(12).View()));
+  DescribeNvmeDrive(nvme.Handle, u"JOURNEY1          -QEMU NVMe Ctrl                    -1");
 
   BuildStorageDeviceList();
   EXPECT_EQ(GetStorageEntryText(0), kNormal + u"SATA6G_1: " + kValue + u"BIG DISK (2000.3GB)");
+  EXPECT_EQ(GetStorageEntryText(1), kNormal + u"SATA6G_2: " + kValue + u"VEMO SSD (33.5MB)");
   EXPECT_EQ(GetStorageEntryText(2), kNormal + u"SATA6G_3: " + kValue + u"DVD ATAPI");
   EXPECT_EQ(GetStorageEntryText(3), kNormal + u"SATA6G_4: " + kValue + u"N/A");
+  EXPECT_EQ(GetStorageEntryText(6), kNormal + u"M.2_1: " + kValue + u"JOURNEY1-QEMU NVMe Ctrl-1 (67.1MB)");
   EXPECT_EQ(GetStorageEntryText(7), kNormal + u"M.2_2: " + kValue + u"N/A");
 }
 
