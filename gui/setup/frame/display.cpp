@@ -14,6 +14,7 @@
 #include "platform/support/protocols.h"
 #include "platform/support/services.h"
 #include "platform/uefi/graphics_output.h"
+#include "platform/uefi/simple_text_output.h"
 #include "post/graphics/display.h"
 
 MOUSE_DEVICE_PROTOCOL* gMouseDevice = nullptr;
@@ -56,8 +57,14 @@ void LendDisplay() {
   gMouseDevice->Stop(gMouseDevice);
 }
 
+// The console draws its cursor over the picture at its next output while the cursor is on.
+void HideConsoleCursor() {
+  if (gST->ConOut != nullptr) gST->ConOut->EnableCursor(gST->ConOut, false);
+}
+
 void TakeDisplayBack() {
   gDisplayLent = false;
+  HideConsoleCursor();
   gMouseDevice->SetMode(gMouseDevice, MOUSE_MODE_GRAPHICS);
   gMouseDevice->Resume(gMouseDevice);
   const Resolution set =
@@ -119,6 +126,7 @@ void SelectGopMode1024() {
     if (EFI_ERROR(gSetupGop->QueryMode(gSetupGop, mode, &size, info.Out()))) return;
     if (info->HorizontalResolution != kDesignWidth) continue;
     gSetupGop->SetMode(gSetupGop, mode);
+    HideConsoleCursor();
     CCompositor::GetInstance().InvalidateScreen();
     return;
   }

@@ -11,6 +11,7 @@
 #include "platform/protocols/mouse_device.h"
 #include "platform/support/protocols.h"
 #include "platform/uefi/hii_database.h"
+#include "platform/uefi/simple_text_output.h"
 #include "tests/host/memory.h"
 #include "tests/host/processor.h"
 #include "tests/host/variables.h"
@@ -85,6 +86,14 @@ TEST_F(AdvancedFrame, TabGoesRoundTheBarsAndBackToTheSameRow) {
     host::Press(u'\t');
     EXPECT_EQ(FocusedText(), text);
   }
+}
+
+// A cursor left on at POST would be drawn over the picture at the console's next output.
+TEST_F(AdvancedFrame, TheTextConsoleShowsNoCursorOverSetup) {
+  StartBoard();
+  gST->ConOut->EnableCursor(gST->ConOut, true);
+  EnterSetup();
+  EXPECT_FALSE(gST->ConOut->Mode->CursorVisible);
 }
 
 TEST_F(AdvancedFrame, ReadingsOutOfRangeTurnRed) {
