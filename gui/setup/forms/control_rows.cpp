@@ -89,7 +89,20 @@ void OpenFromArrow(LAYOUT_NODE& arrow, LAYOUT_NODE& link) {
 }
 
 // A goto, an action or a password: the prompt is the button.
+// A reference to its own form, or to none, is a button for its driver's callback, as an action is.
+bool OpensAnotherPage(const CONTROL_INFO& control) {
+  return control.Type == CONTROL_TYPE_REF && control.TargetPageId != kNoPage &&
+         control.TargetPageId != control.PageId;
+}
+
+// Only a row that opens a page has the arrow of one; the others line up with the prompts of settings.
 void FillLinkRow(LAYOUT_NODE& row, const ControlRef& control) {
+  if (!OpensAnotherPage(*control)) {
+    AppendPrompt(row, WIDGET_BUTTON, {kLink, ATTR_WIDTH(kFullWidth)}).Item.OnActivate = [control] {
+      ActivateControl(control);
+    };
+    return;
+  }
   LAYOUT_NODE& arrow = AppendArrow(row, IMG_ROW_ARROW);
   LAYOUT_NODE& link = AppendPrompt(row, WIDGET_BUTTON, kLink);
   link.Item.OnActivate = [control] { ActivateControl(control); };

@@ -213,6 +213,22 @@ class ForeignForms : public SetupFixture {
   const EFI_STRING_ID second_ = driver_.AddString(u"Second");
 };
 
+// The arrow of a page only on a reference to another form; a reference to none runs its callback.
+TEST_F(ForeignForms, OnlyARowThatOpensAPageHasAnArrow) {
+  const EFI_STRING_ID commit = driver_.AddString(u"Commit Changes");
+  Open({ifr::Form(
+            1,
+            {ifr::Ref(2, {.Id = 1, .Store = ifr::kNoStore, .Prompt = first_}),
+             ifr::Ref(0, {.Id = 2, .Flags = ifr::kInteractive, .Store = ifr::kNoStore, .Prompt = commit}),
+             ifr::Action({.Id = 3, .Flags = ifr::kInteractive, .Store = ifr::kNoStore, .Prompt = second_})}),
+        ifr::Form(2, {ifr::Subtitle()}, 0)});
+  host::SaveScreenshot("links and actions");
+  EXPECT_EQ(Find(u"First")->Parent->Children.size(), 2u);
+  EXPECT_EQ(Find(u"Commit Changes")->Parent->Children.size(), 1u);
+  EXPECT_EQ(Find(u"Second")->Parent->Children.size(), 1u);
+  EXPECT_EQ(Find(u"Second")->View->GetBounds().X, Find(u"Commit Changes")->View->GetBounds().X);
+}
+
 TEST_F(ForeignForms, ARefusedValueSnapsBack) {
   driver_.Storage[0] = 7;
   driver_.OnCallback = [](const FormsDriver::Call& call) {
