@@ -114,6 +114,8 @@ size_t CountLineCharsWordWrap(std::u16string_view text, const gfx::Typeface& fac
                               int32_t width) {
   gfx::Fixed used = 0;
   size_t word_start = 0;
+  // After the last underscore of the line's first word: names such as TPM_RH_OWNER break there.
+  size_t after_underscore = 0;
   // Blanks in front of the first word do not make it a later one.
   bool after_word = false;
   bool after_blank = false;
@@ -126,8 +128,13 @@ size_t CountLineCharsWordWrap(std::u16string_view text, const gfx::Typeface& fac
     after_word |= !after_blank;
     used += face.Advance(character, size);
     // Blanks may hang over the edge.
-    if (used / gfx::kFixedOne <= width || after_blank) continue;
-    return word_start != 0 ? word_start : position != 0 ? position : text.size() - rest.size();
+    if (used / gfx::kFixedOne <= width || after_blank) {
+      if (character == u'_' && word_start == 0) after_underscore = text.size() - rest.size();
+      continue;
+    }
+    if (word_start != 0) return word_start;
+    if (after_underscore != 0) return after_underscore;
+    return position != 0 ? position : text.size() - rest.size();
   }
   return text.size();
 }

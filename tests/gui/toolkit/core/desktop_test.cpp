@@ -201,6 +201,9 @@ TEST_F(DesktopTest, LinesBreakAtWordsAndInsideOnlyAnOverlongOne) {
   EXPECT_EQ(first_line(u"overlong", u"over"), u"over");
   EXPECT_EQ(first_line(u"W", u""), u"W");
   EXPECT_EQ(first_line(u"  overlong", u"  over"), u"  over");
+  // A name too long for a line breaks after an underscore, not inside one of its parts.
+  EXPECT_EQ(first_line(u"TPM_RH_OWNER", u"TPM_RH_OW"), u"TPM_RH_");
+  EXPECT_EQ(first_line(u"Clear TPM_RH_OWNER", u"Clear TPM_RH_OW"), u"Clear ");
 
   CTextView& text = Create<CTextView>(PageLayer());
   text.GetView().SetWidth(200);
