@@ -27,6 +27,7 @@ class CTextView : public CController {
   void SetMargins(int32_t horizontal, int32_t vertical);
   void SetBlur(gfx::Blur blur);
   void SetCaret(std::optional<size_t> index);
+  const std::optional<size_t>& GetCaret() const { return caret_; }
 
   // The face that the text is drawn with; never null.
   const gfx::Typeface* GetTypeface() const;

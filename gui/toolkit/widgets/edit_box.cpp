@@ -104,7 +104,9 @@ void CEditBox::ShowText() {
   const std::u16string mask(buffer_.size(), kMaskCharacter);
   const std::u16string_view text = IsPassword() ? mask : shows_committed_ ? committed_text_ : buffer_;
   text_.SetText(HasFocus() ? EndThatFits(text_, text) : text);
-  text_.SetCaret(HasFocus() ? std::optional(GetShownText().size()) : std::nullopt);
+  // A number shows the caret only once it is being typed; a text shows where typing would go.
+  const bool typing = !shows_committed_ || !GetRange();
+  text_.SetCaret(HasFocus() && typing ? std::optional(GetShownText().size()) : std::nullopt);
 }
 
 void CEditBox::RefreshStateColours() {

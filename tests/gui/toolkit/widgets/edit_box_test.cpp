@@ -74,6 +74,17 @@ TEST_F(EditBox, CommitsWhatTheRangeAllows) {
   }
 }
 
+TEST_F(EditBox, ANumberShowsTheCaretOnlyWhileItIsTyped) {
+  CEditBox& number = AddNumber(VALUE_UINT8, 100, {0, 255, 1, UnsignedDecimal});
+  const auto& text = static_cast<const CTextView&>(*number.GetContentView().GetController());
+  EXPECT_EQ(text.GetCaret(), std::nullopt);
+  Type(u"4");
+  EXPECT_EQ(text.GetCaret(), 1u);
+
+  CEditBox& words = AddBox(VALUE_STRING, ItemValue::FromText(u"Desk"), ITEM_TEXT_LIMITS{0, 20}, false);
+  EXPECT_EQ(static_cast<const CTextView&>(*words.GetContentView().GetController()).GetCaret(), 4u);
+}
+
 TEST_F(EditBox, WithoutAutoCommitOnlyEnterKeepsANumber) {
   CEditBox& box =
       AddBox(VALUE_UINT8, ItemValue::FromNumber(100), ITEM_RANGE{10, 200, 5, UnsignedDecimal}, false);
