@@ -104,6 +104,9 @@ void CPickerField::StyleButtons(const AttributeList& attributes) {
   AttributeList caption{ATTR_TEXT_ALIGN(Alignment::Center), ATTR_TEXT_VERTICAL_ALIGN(Alignment::Center),
                         ATTR_TEXT_COLOR(appearance_.Text[Look::Normal]),
                         ATTR_HOVER_TEXT_COLOR(appearance_.Text[Look::Hover]),
+                        // The button that Enter would press, as the selected part is shown.
+                        ATTR_FOCUS_TEXT_COLOR(appearance_.Text[Look::Focus]),
+                        ATTR_HOVER_FOCUS_TEXT_COLOR(appearance_.Text[Look::Focus]),
                         ATTR_BACKGROUND(appearance_.Background[Look::Normal])};
   caption.Set(ATTR_FONT_SIZE(appearance_.FontSize));
   if (appearance_.Font) caption.Set(ATTR_FONT(*appearance_.Font));

@@ -110,7 +110,9 @@ TEST_F(FormRows, TheSystemClockIsSetInItsRowByKeysOrByPointer) {
   const EFI_TIME before = now();
   GoTo("System Date");
   // The year up, then Tab past the year to Set.
-  host::Press({host::kEnter, SCAN_LEFT, SCAN_UP, u'\t', host::kEnter});
+  host::Press({host::kEnter, SCAN_LEFT, SCAN_UP, u'\t'});
+  host::SaveScreenshot("date picker on its Set button");
+  host::Press(host::kEnter);
   WaitForAnimations();
   EXPECT_EQ(now().Year, before.Year + 1);
   EXPECT_EQ(now().Month, before.Month);
