@@ -9,6 +9,7 @@
 #include "engine/variables/cached_orders.h"
 #include "engine/variables/defaults.h"
 #include "engine/variables/driver_call.h"
+#include "engine/variables/save_journal.h"
 #include "engine/variables/variable_storage.h"
 #include "platform/support/strings.h"
 
@@ -30,8 +31,9 @@ EFI_STATUS TakeSnapshot() {
   VariableCache snapshot;
   snapshot.Resize(gVariableTable.size());
   for (VariableIndex index = 0; index < snapshot.Count(); ++index) {
-    if (!gVariableTable[index].Has(VARIABLE_FLAG_CACHE_ONLY))
-      snapshot.Entries()[index] = GetVariableByIndex(index);
+    if (gVariableTable[index].Has(VARIABLE_FLAG_CACHE_ONLY)) continue;
+    gVariableTable[index].Unreadable = false;
+    snapshot.Entries()[index] = GetVariableByIndex(index);
   }
   gInitialVariableValues = std::move(snapshot);
   return gInitialVariableValues.Exists() ? EFI_SUCCESS : EFI_NOT_READY;
@@ -155,6 +157,8 @@ EFI_STATUS SetVariableByIndex(VariableIndex index, ByteSpan value) {
   const EFI_STATUS status = WriteVariableToStorage(index, value);
   if (EFI_ERROR(status)) return status;
   if (gVariableTable[index].Has(VARIABLE_FLAG_CACHE_ONLY)) return gVariableCache.Replace(index, value);
+  // The driver is given the value when the save commits, and is asked for it back then.
+  if (IsDriverStoreWriteDeferred(index)) return status;
   RefreshVariableCacheEntry(index);
   return status;
 }

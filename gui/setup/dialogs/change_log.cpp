@@ -6,6 +6,7 @@
 #include "engine/ifr/ifr_fields.h"
 #include "engine/library/hii_strings.h"
 #include "engine/text/escape_sequences.h"
+#include "engine/variables/save_journal.h"
 #include "engine/variables/variable_cache.h"
 #include "generated/form_ids.h"
 #include "platform/protocols/vemo_variables.h"
@@ -107,7 +108,11 @@ EFI_STATUS WriteChangeLog(const std::vector<std::u16string>& lines) {
   ByteWriter log;
   log.Utf16String(FormatTimeStamp());
   for (const std::u16string& line : lines) log.Utf16String(line);
-  return WriteVariable(kChangeLogName, gVemoVariableGuid, kVariableStoredRuntime, log.View());
+  // Within a save, the log is written once the settings that it lists are.
+  if (!SaveTransaction::IsOpen())
+    return WriteVariable(kChangeLogName, gVemoVariableGuid, kVariableStoredRuntime, log.View());
+  SaveTransaction::WriteLast({kChangeLogName, gVemoVariableGuid, kVariableStoredRuntime, log.Take()});
+  return EFI_SUCCESS;
 }
 
 std::vector<std::u16string> ReadChangeLog() {

@@ -41,12 +41,9 @@ Ref<LAYOUT_NODE> BuildChangeList(EFI_STRING_ID title, EFI_STRING_ID message,
   return dialog;
 }
 
-void SaveChangeLogOnExit(const std::vector<std::u16string>& changes) {
+void SaveChangeLogOnExit() {
   CloseShownPage();
-  if (!SaveEverything()) return;
-  // The settings are safe by now, so a log that does not fit is no reason to stay.
-  if (const EFI_STATUS status = WriteChangeLog(changes); EFI_ERROR(status)) ReportSaveFailure(status);
-  QuitSetupAndReset();
+  if (SaveEverything(true)) QuitSetupAndReset();
 }
 
 }  // namespace
@@ -55,7 +52,7 @@ void ShowChangeReview() {
   const std::vector<std::u16string> changes = BuildChangeLogText();
   const Ref review = BuildChangeList(STR_SAVE_AND_RESET, STR_SAVE_AND_RESET_QUESTION, changes);
   LAYOUT_NODE& ok = AppendChildNode(*review, kOk);
-  ok.Item.OnActivate = [changes] { SaveChangeLogOnExit(changes); };
+  ok.Item.OnActivate = SaveChangeLogOnExit;
   AppendChildNode(*review, kCancel);
   ShowOverlay(*review, &ok);
 }

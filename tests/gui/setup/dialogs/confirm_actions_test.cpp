@@ -129,3 +129,38 @@ TEST_F(ConfirmActions, AnotherDriverShowsOnlyItsOwnFormsAndQuittingSavesNothing)
   EXPECT_EQ(status, EFI_SUCCESS);
   EXPECT_THAT(driver.Routed, testing::IsEmpty());
 }
+
+TEST_F(ConfirmActions, ARefusedFormIsNamedAndDroppingItsChangesSavesTheRest) {
+  FormsDriver driver;
+  const EFI_STRING_ID prompt = driver.AddString(u"Link Speed");
+  driver.Publish({ifr::Form(1, {ifr::Numeric({.Id = 1, .Prompt = prompt})})});
+  driver.RouteStatus = EFI_UNSUPPORTED;
+  EnterSetup();
+  Enter("Asset Tag", u"Lab");
+  GoToTab("Advanced");
+  Choose("Fixture Forms");
+  WaitForAnimations();
+  Enter("Link Speed", u"5");
+  const auto stored = host::Nvram();
+  host::Press({SCAN_F10, host::kEnter});
+  WaitForAnimations();
+  EXPECT_TRUE(
+      Shows(u"These forms did not take their settings (EFI_UNSUPPORTED): Fixture Forms.\r\n"
+            u"Drop the changes of these forms and save the rest?"));
+  EXPECT_TRUE(host::Nvram() == stored);
+
+  // No keeps every change, and setup.
+  host::Press(SCAN_ESC);
+  WaitForAnimations();
+  EXPECT_TRUE(gGraphicalSetupActive);
+  EXPECT_EQ(ValueOf(u"Link Speed"), "5");
+  EXPECT_TRUE(host::Nvram() == stored);
+
+  host::Press({SCAN_F10, host::kEnter});
+  WaitForAnimations();
+  host::Press(host::kEnter);
+  EXPECT_EQ(host::RunToEnd(), FirmwareState::Reset);
+  EXPECT_EQ(StoredTag(), u"Lab");
+  EXPECT_EQ(driver.Storage[0], 0);
+  EXPECT_THAT(ReadChangeLog(), ElementsAre(testing::SizeIs(21), u"Asset Tag []->[Lab]"));
+}
