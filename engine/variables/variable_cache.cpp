@@ -60,6 +60,10 @@ EFI_STATUS WriteLanguage(size_t language) {
 
 }  // namespace
 
+bool IsSettingVariable(VariableIndex index) {
+  return !IsInRanges(index, kNoSettings);
+}
+
 EFI_STATUS VariableCache::CopyFrom(const VariableCache& other) {
   Resize(other.Count());
   EFI_STATUS status = EFI_SUCCESS;
@@ -212,7 +216,7 @@ EFI_STATUS WriteQuestionValue(VariableIndex index, size_t offset, ByteSpan value
     RequestTextBrowserRedraw();
     status = SetVariableByIndex(index, gVariableCache[index]);
   }
-  if (!IsInRanges(index, kNoSettings)) {
+  if (IsSettingVariable(index)) {
     CallHook(HOOK_VARIABLE_CHANGED);
     gSettingsModified = true;
   }

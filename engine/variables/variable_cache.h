@@ -43,6 +43,9 @@ extern VariableCache gVariableCache;
 // WriteQuestionValue has changed something that counts as a setting.
 extern bool gSettingsModified;
 
+// False for the counts, lists and other state through which the engine talks to its own forms.
+bool IsSettingVariable(VariableIndex index);
+
 // Reads the working cache from storage. A variable that cannot be read gets its value from `source`.
 EFI_STATUS LoadVariableCache(const VariableCache* source = nullptr);
 

@@ -8,6 +8,7 @@
 #include "gui/setup/dialogs/dialog_frame.h"
 #include "gui/setup/frame/page_styles.h"
 #include "gui/setup/frame/pages.h"
+#include "gui/setup/pages/quick_mode.h"
 
 namespace {
 
@@ -49,6 +50,8 @@ void SaveChangeLogOnExit() {
 }  // namespace
 
 void ShowChangeReview() {
+  // What Quick mode holds back is saved too, so the review lists it.
+  StoreQkModeChoices();
   const std::vector<std::u16string> changes = BuildChangeLogText();
   const Ref review = BuildChangeList(STR_SAVE_AND_RESET, STR_SAVE_AND_RESET_QUESTION, changes);
   LAYOUT_NODE& ok = AppendChildNode(*review, kOk);

@@ -81,7 +81,7 @@ bool OfferToDropRefusedChanges(EFI_STATUS status, bool with_change_log) {
 bool SaveEverything(bool with_change_log) {
   // What the board keeps beside the settings is written with them, or not at all.
   SaveTransaction transaction;
-  if (gQkModePageTree && gCurrentPageNode.Get() == gQkModePageTree.Get()) StoreQkModeChoices();
+  StoreQkModeChoices();
   EFI_STATUS status = with_change_log ? WriteChangeLog(BuildChangeLogText()) : EFI_SUCCESS;
   KeepFirstError(status, SaveFavorites());
   KeepFirstError(status, SaveStartPageLayout());
