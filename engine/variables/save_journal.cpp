@@ -120,6 +120,7 @@ std::vector<RefusedStore> WriteDriverStores(const std::vector<DeferredStore>& st
     if (EFI_ERROR(status) && !IsMissingStore(store.Variable, GetVariableByIndex(store.Variable), status)) {
       refused.push_back({store.Variable, status});
     } else {
+      gVariableTable[store.Variable].EditedBytes.clear();
       RefreshVariableCacheEntry(store.Variable);
     }
   }

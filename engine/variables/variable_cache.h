@@ -61,6 +61,10 @@ EFI_STATUS SetVariableByIndex(VariableIndex index, ByteSpan value);
 // The same, unless storage holds that value already or nobody will miss it (IsMissingStore).
 EFI_STATUS StoreChangedVariable(VariableIndex index, ByteSpan value);
 
+// Takes the stored value again, except for the bytes that the user has edited: the driver may have changed
+// its storage. Leaves the entry alone when the variable cannot be read.
+void RereadUneditedBytes(VariableIndex index);
+
 // Empty when the variable is not cached.
 ByteVector GetCachedVariableCopy(VariableIndex index);
 // The cached value, else the stored one.
