@@ -133,8 +133,10 @@ void ReportSaveFailure(EFI_STATUS status) {
 void DropRefusedChanges() {
   for (const RefusedStore& store : std::exchange(gRefusedStores, {})) {
     VARIABLE_INFO& variable = gVariableTable[store.Variable];
+    // A store that its driver will not read out started, as it does at setup entry, at its defaults.
     const Buffer stored = GetVariableByIndex(store.Variable);
-    if (!stored.empty()) gVariableCache.Replace(store.Variable, stored);
+    gVariableCache.Replace(store.Variable,
+                           stored.empty() ? gStdDefaultsCache[store.Variable] : ByteSpan(stored));
     variable.Edited = false;
     variable.EditedBytes.clear();
   }

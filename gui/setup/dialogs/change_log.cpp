@@ -135,12 +135,13 @@ void TakeSetupEntrySnapshot() {
   if (EFI_ERROR(gSetupEntrySnapshot.CopyFrom(gVariableCache))) gSetupEntrySnapshot = VariableCache();
 }
 
-std::vector<std::u16string> BuildChangeLogText() {
-  std::vector<std::u16string> lines;
+std::vector<ChangeLine> BuildChangeLines() {
+  std::vector<ChangeLine> lines;
   std::vector<StoredPlace> described;
-  const auto add = [&lines](std::u16string line) {
-    line = line.substr(0, kLongestLine);
-    if (std::ranges::find(lines, line) == lines.end()) lines.push_back(std::move(line));
+  const auto add = [&lines](std::u16string text, VariableIndex variable) {
+    text = text.substr(0, kLongestLine);
+    if (std::ranges::find(lines, text, &ChangeLine::Text) == lines.end())
+      lines.push_back({std::move(text), variable});
   };
   // What the user sees first; then what changed out of sight, such as the settings of a tuning profile.
   for (const bool shown : {true, false}) {
@@ -150,14 +151,28 @@ std::vector<std::u16string> BuildChangeLogText() {
       if (std::ranges::find(described, place) != described.end()) return;
       if (auto line = DescribeChange(control)) {
         described.push_back(place);
-        add(std::move(*line));
+        add(std::move(*line), control.Variable);
       }
     });
   }
   for (const auto& [index, name] : kLoggedOrders) {
-    if (auto line = DescribeOrderChange(index, name)) add(std::move(*line));
+    if (auto line = DescribeOrderChange(index, name)) add(std::move(*line), index);
   }
   return lines;
+}
+
+std::vector<std::u16string> TextsOf(const std::vector<ChangeLine>& lines) {
+  std::vector<std::u16string> texts;
+  for (const ChangeLine& line : lines) texts.push_back(line.Text);
+  return texts;
+}
+
+std::vector<std::u16string> BuildChangeLogText() {
+  return TextsOf(BuildChangeLines());
+}
+
+EFI_STATUS WriteChangeLog(const std::vector<ChangeLine>& lines) {
+  return WriteChangeLog(TextsOf(lines));
 }
 
 EFI_STATUS WriteChangeLog(const std::vector<std::u16string>& lines) {

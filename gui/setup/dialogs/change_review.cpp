@@ -42,9 +42,10 @@ Ref<LAYOUT_NODE> BuildChangeList(EFI_STRING_ID title, EFI_STRING_ID message,
   return dialog;
 }
 
-void SaveChangeLogOnExit() {
+// The log holds the lines that the user has seen.
+void SaveChangeLogOnExit(const std::vector<ChangeLine>& changes) {
   CloseShownPage();
-  if (SaveEverything(true)) QuitSetupAndReset();
+  if (SaveEverything(changes)) QuitSetupAndReset();
 }
 
 }  // namespace
@@ -52,10 +53,10 @@ void SaveChangeLogOnExit() {
 void ShowChangeReview() {
   // What Quick mode holds back is saved too, so the review lists it.
   StoreQkModeChoices();
-  const std::vector<std::u16string> changes = BuildChangeLogText();
-  const Ref review = BuildChangeList(STR_SAVE_AND_RESET, STR_SAVE_AND_RESET_QUESTION, changes);
+  const std::vector<ChangeLine> changes = BuildChangeLines();
+  const Ref review = BuildChangeList(STR_SAVE_AND_RESET, STR_SAVE_AND_RESET_QUESTION, TextsOf(changes));
   LAYOUT_NODE& ok = AppendChildNode(*review, kOk);
-  ok.Item.OnActivate = SaveChangeLogOnExit;
+  ok.Item.OnActivate = [changes] { SaveChangeLogOnExit(changes); };
   AppendChildNode(*review, kCancel);
   ShowOverlay(*review, &ok);
 }

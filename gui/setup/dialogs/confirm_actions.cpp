@@ -10,7 +10,6 @@
 #include "generated/board_variables.h"
 #include "generated/strings.h"
 #include "gui/setup/board_info/tuning_mode.h"
-#include "gui/setup/dialogs/change_log.h"
 #include "gui/setup/dialogs/change_review.h"
 #include "gui/setup/dialogs/confirm_dialog.h"
 #include "gui/setup/dialogs/message_box.h"
@@ -69,26 +68,28 @@ void DiscardForLeaving() {
 
 // Nothing but the refusing stores' neighbours has been written. The user may drop the refused changes, and
 // the rest is saved then; else setup stays, with every change still in place.
-bool OfferToDropRefusedChanges(EFI_STATUS status, bool with_change_log) {
+bool OfferToDropRefusedChanges(EFI_STATUS status, std::vector<ChangeLine> log) {
   const std::u16string question = DescribeSaveFailure(status) + u"\r\n" + GetText(STR_DROP_REFUSED_CHANGES);
   if (ShowMessageBoxWithText(STR_SAVE_ERROR, question, MESSAGE_BOX_YES_NO) != kButtonOkOrYes) return false;
+  for (const RefusedStore& store : GetRefusedStores())
+    std::erase_if(log, [&store](const ChangeLine& line) { return line.Variable == store.Variable; });
   DropRefusedChanges();
-  return SaveEverything(with_change_log);
+  return SaveEverything(std::move(log));
 }
 
 }  // namespace
 
-bool SaveEverything(bool with_change_log) {
+bool SaveEverything(std::vector<ChangeLine> log) {
   // What the board keeps beside the settings is written with them, or not at all.
   SaveTransaction transaction;
   StoreQkModeChoices();
-  EFI_STATUS status = with_change_log ? WriteChangeLog(BuildChangeLogText()) : EFI_SUCCESS;
+  EFI_STATUS status = WriteChangeLog(log);
   KeepFirstError(status, SaveFavorites());
   KeepFirstError(status, SaveStartPageLayout());
   KeepFirstError(status, SaveSetupVariables());
   // A form has objected, and has said so.
   if (status == EFI_ABORTED) return false;
-  if (!GetRefusedStores().empty()) return OfferToDropRefusedChanges(status, with_change_log);
+  if (!GetRefusedStores().empty()) return OfferToDropRefusedChanges(status, std::move(log));
   if (!EFI_ERROR(status)) {
     SnapshotOcmrSettings();
     KeepCurrentLanguage();

@@ -2,6 +2,8 @@
 // all come here.
 #pragma once
 
+#include "gui/setup/dialogs/change_log.h"
+
 #include <cstdint>
 
 void ConfirmSaveAndExit();
@@ -20,9 +22,10 @@ void ConfirmQuitToStartPage();
 // Runs the action of a special control of kind SPECIAL_KIND_BOARD_ACTION; an unknown one does nothing.
 void RunBoardAction(uint16_t action);
 
-// The settings, the favourites, the Start page's layout and, when asked, the change log, all in one save that
+// The settings, the favourites, the Start page's layout and, when given, the change log, all in one save that
 // is all or nothing. When another driver's form refuses its settings, the user may drop that form's changes
-// and save the rest. False when nothing was saved, or not all; the user has been told.
-bool SaveEverything(bool with_change_log = false);
+// and save the rest, and their lines leave the log. False when nothing was saved, or not all; the user has
+// been told.
+bool SaveEverything(std::vector<ChangeLine> log = {});
 
 void QuitSetupAndReset();
