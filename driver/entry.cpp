@@ -6,6 +6,7 @@
 #include "engine/hooks.h"
 #include "engine/library/hii.h"
 #include "engine/text/screen_buffer.h"
+#include "engine/variables/save_journal.h"
 #include "engine/variables/variable_cache.h"
 #include "generated/strings.h"
 #include "platform/protocols/post_key_status.h"
@@ -46,6 +47,8 @@ EFI_STATUS StartEngine() {
   gSetupTitleInfo.TitleId = STR_SETUP_TITLE;
   gSetupTitleInfo.SubtitleId = STR_VERSION_LINE;
 
+  // A save that a power cut interrupted is finished before anything reads the settings.
+  ReplaySaveJournal();
   status = LoadVariableCache();
   if (EFI_ERROR(status)) return status;
   CallHook(HOOK_DRIVER_ENTRY, InitPostHook);

@@ -121,6 +121,10 @@ struct VARIABLE_INFO {
   std::u16string ConfigName;
   // The user, rather than a driver or a load of defaults, has written to it since the cache was loaded.
   bool Edited = false;
+  // The bytes that the user has written, one flag a byte; shorter than the value when the rest is untouched.
+  ByteVector EditedBytes;
+  // Its driver could not hand its value over. The cache holds no setting of it, so it is never written.
+  bool Unreadable = false;
 
   bool Has(uint32_t flag) const { return (Flags & flag) != 0; }
   // The room for a formset's questions without storage.

@@ -1,6 +1,7 @@
 #include "engine/forms/callbacks.h"
 
 #include "engine/forms/callback_value.h"
+#include "engine/forms/driver_values.h"
 #include "engine/forms/dynamic_formsets.h"
 #include "engine/forms/form_changes.h"
 #include "engine/forms/question_values.h"
@@ -126,10 +127,12 @@ void ApplyActionRequest(EFI_BROWSER_ACTION_REQUEST request) {
   }
 }
 
-EFI_STATUS FollowAnswer(const Answer& answer) {
+EFI_STATUS FollowAnswer(const Answer& answer, EFI_HII_HANDLE handle) {
   if (EFI_ERROR(answer.Status)) return answer.Status;
   CommitTableChanges();
   ApplyActionRequest(answer.Request);
+  // A driver that asks for an action has often changed its storage as well.
+  if (answer.Request != EFI_BROWSER_ACTION_REQUEST_NONE) RereadDriverValues(handle);
   return EFI_SUCCESS;
 }
 
@@ -147,7 +150,7 @@ EFI_STATUS SendValue(const CONTROL_INFO& question, EFI_BROWSER_ACTION action,
   }
   const Notification notification = NotificationFor(question, value.Type(), value.Get());
   Answer answer = CallDriver(notification, action);
-  if (question.Type == CONTROL_TYPE_REF) return FollowAnswer(answer);
+  if (question.Type == CONTROL_TYPE_REF) return FollowAnswer(answer, question.HiiHandle);
 
   const bool is_edit = action == EFI_BROWSER_ACTION_CHANGING;
   if (is_edit && answer.Status == EFI_UNSUPPORTED) {
@@ -156,8 +159,9 @@ EFI_STATUS SendValue(const CONTROL_INFO& question, EFI_BROWSER_ACTION action,
   }
   // Before the request is carried out, so that a form is submitted with the value that caused it.
   if ((!EFI_ERROR(answer.Status) || answer.Status == EFI_NOT_FOUND) && !answer.AsksToDiscard()) value.Store();
-  const EFI_STATUS status = FollowAnswer(answer);
-  if (is_edit && !EFI_ERROR(status)) FollowAnswer(CallDriver(notification, EFI_BROWSER_ACTION_CHANGED));
+  const EFI_STATUS status = FollowAnswer(answer, question.HiiHandle);
+  if (is_edit && !EFI_ERROR(status))
+    FollowAnswer(CallDriver(notification, EFI_BROWSER_ACTION_CHANGED), question.HiiHandle);
   return status;
 }
 
@@ -182,7 +186,8 @@ EFI_STATUS CallQuestionCallback(const CONTROL_INFO& control, QUESTION_CALLBACK_R
   const CONTROL_INFO question = control;
   if (reason == REASON_FORM_OPEN) {
     EFI_IFR_TYPE_VALUE nothing{};
-    return FollowAnswer(CallDriver(NotificationFor(question, EFI_IFR_TYPE_UNDEFINED, &nothing), *action));
+    return FollowAnswer(CallDriver(NotificationFor(question, EFI_IFR_TYPE_UNDEFINED, &nothing), *action),
+                        question.HiiHandle);
   }
   return SendValue(question, *action, gCallbackOldValue.TakeFor(question),
                    gCallbackNewValue.TakeFor(question));
@@ -192,7 +197,8 @@ EFI_STATUS CallActionQuestionCallback(const CONTROL_INFO& control) {
   EFI_IFR_TYPE_VALUE value{};
   value.String = GetQuestionPrompt(control.Opcode);
   return FollowAnswer(
-      CallDriver(NotificationFor(control, EFI_IFR_TYPE_OTHER, &value), EFI_BROWSER_ACTION_CHANGING));
+      CallDriver(NotificationFor(control, EFI_IFR_TYPE_OTHER, &value), EFI_BROWSER_ACTION_CHANGING),
+      control.HiiHandle);
 }
 
 void BroadcastBrowserAction(QUESTION_CALLBACK_REASON reason) {

@@ -1,5 +1,7 @@
 #include "engine/forms/dynamic_formsets.h"
 
+#include "engine/forms/driver_values.h"
+
 #include "engine/data/setup_data.h"
 #include "engine/forms/form_links.h"
 #include "engine/forms/formset_parser.h"
@@ -148,12 +150,16 @@ void ApplyNote(const PackageNote& note) {
   if (!exported && (formset == nullptr || !formset->Package)) return;
 
   if (gLostForm && gLostForm->HiiHandle != note.HiiHandle) ReturnFromLostForm();
+  const bool replaced = formset != nullptr && formset->Package;
+  const std::vector<UnstoredValue> unstored =
+      replaced ? KeepUnstoredValues(*formset) : std::vector<UnstoredValue>();
   if (formset == nullptr) formset = &gFormsetList.emplace_back(FORMSET_INFO{.HiiHandle = note.HiiHandle});
   RemoveDynamicFormset(*formset);
   if (exported) {
     formset->Package = std::move(exported->Package);
     formset->Identity = exported->Identity;
     AddDynamicFormset(*formset);
+    if (replaced) RereadReplacedFormset(*formset, unstored);
   }
   PublishDynamicPageCount();
   RebuildTextBrowserPages();

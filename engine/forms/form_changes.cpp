@@ -43,6 +43,7 @@ EFI_STATUS ApplyVariable(VariableIndex index, const Questions& questions) {
   CopyQuestionBytes(value, cached, questions);
   if (SameBytes(value, stored)) return EFI_SUCCESS;
   const EFI_STATUS status = WriteVariableToStorage(index, value);
+  if (!EFI_ERROR(status)) gVariableTable[index].EditedBytes.clear();
   return IsMissingStore(index, stored, status) ? EFI_SUCCESS : status;
 }
 

@@ -63,8 +63,9 @@ std::optional<std::u16string> RequestConfig(VariableIndex index, const char16_t*
   } else if (auto* access = GetConfigAccess(variable.HiiHandle)) {
     status = access->ExtractConfig(access, request, &progress, &results);
   }
-  // As with a variable, a store that cannot be read for want of memory must not pass for one that is absent.
-  if (status == EFI_OUT_OF_RESOURCES) StopWithMessage(u"out of memory");
+  // A store that cannot be read for want of memory must not pass for one that is absent, or its defaults
+  // would be saved over its settings.
+  if (status == EFI_OUT_OF_RESOURCES) gVariableTable[index].Unreadable = true;
   // A failed call may leave a pointer to something that it has freed.
   if (EFI_ERROR(status) || results == nullptr) return std::nullopt;
   return PoolPtr<char16_t>(results).Get();

@@ -12,6 +12,7 @@
 #include "engine/variables/cached_orders.h"
 #include "engine/variables/defaults.h"
 #include "engine/variables/driver_call.h"
+#include "engine/variables/save_journal.h"
 #include "engine/variables/variable_storage.h"
 #include "generated/strings.h"
 #include "platform/support/print.h"
@@ -22,6 +23,8 @@ bool gResetOnExit = false;
 bool gChangesSaved = false;
 
 namespace {
+
+std::vector<RefusedStore> gRefusedStores;
 
 constexpr VariableRange kWithoutDefaults[] = {{kVariableLanguage},
                                               {kVariableUserDefaults},
@@ -75,17 +78,68 @@ EFI_STATUS WriteCachedVariables() {
   if (const auto notice = FindVariableByVarStoreId(); notice && gResetOnExit) {
     WriteQuestionValue(*notice, 0, BytesOf(uint16_t{1}));
   }
+  SaveTransaction transaction;
   EFI_STATUS status = EFI_SUCCESS;
   for (VariableIndex index = 0; index < gVariableTable.size(); ++index)
     KeepFirstError(status, WriteCachedVariable(index));
+  SaveResult result = transaction.Commit();
+  KeepFirstError(status, result.Status);
+  gRefusedStores = std::move(result.Refused);
+  // Then nothing else was written, and there is no save to tell of.
+  if (!gRefusedStores.empty()) return status;
   gInitialLanguageValue = ToVector(GetVariableByIndex(kVariableLanguage));
   CallHook(HOOK_SETTINGS_SAVED);
   SignalProtocolEvent(SETUP_SAVED_GROUP);
   return status;
 }
 
+const std::vector<RefusedStore>& GetRefusedStores() {
+  return gRefusedStores;
+}
+
+std::u16string JoinStoreNames(const std::vector<std::u16string>& names) {
+  std::vector<std::u16string_view> distinct;
+  for (const std::u16string& name : names) {
+    if (std::ranges::find(distinct, name) == distinct.end()) distinct.push_back(name);
+  }
+  std::u16string list;
+  for (const std::u16string_view name : distinct) list.append(list.empty() ? u"" : u", ").append(name);
+  return list;
+}
+
+std::u16string ListRefusedForms() {
+  std::vector<std::u16string> names;
+  for (const RefusedStore& store : gRefusedStores) names.push_back(DescribeStore(store.Variable));
+  return JoinStoreNames(names);
+}
+
+std::u16string ListUnreadableForms() {
+  std::vector<std::u16string> names;
+  for (VariableIndex index = 0; index < gVariableTable.size(); ++index) {
+    if (gVariableTable[index].Unreadable) names.push_back(DescribeStore(index));
+  }
+  return JoinStoreNames(names);
+}
+
+std::u16string DescribeSaveFailure(EFI_STATUS status) {
+  if (gRefusedStores.empty()) return FormatText(GetText(STR_SETTINGS_NOT_SAVED), status);
+  return FormatText(GetText(STR_FORMS_REFUSED_SETTINGS), gRefusedStores.front().Status, ListRefusedForms());
+}
+
 void ReportSaveFailure(EFI_STATUS status) {
-  ShowNotice(STR_SAVE_ERROR, FormatText(GetText(STR_SETTINGS_NOT_SAVED), status));
+  ShowNotice(STR_SAVE_ERROR, DescribeSaveFailure(status));
+}
+
+void DropRefusedChanges() {
+  for (const RefusedStore& store : std::exchange(gRefusedStores, {})) {
+    VARIABLE_INFO& variable = gVariableTable[store.Variable];
+    // A store that its driver will not read out started, as it does at setup entry, at its defaults.
+    const Buffer stored = GetVariableByIndex(store.Variable);
+    gVariableCache.Replace(store.Variable,
+                           stored.empty() ? gStdDefaultsCache[store.Variable] : ByteSpan(stored));
+    variable.Edited = false;
+    variable.EditedBytes.clear();
+  }
 }
 
 bool SaveChanges(const MESSAGE_TEXT* confirmation) {

@@ -2,6 +2,7 @@
 // of them ends setup by itself.
 #pragma once
 
+#include "engine/variables/save_journal.h"
 #include "engine/variables/variable_cache.h"
 
 struct MESSAGE_TEXT;
@@ -22,6 +23,20 @@ extern bool gChangesSaved;
 // Writes as much as it can and returns the first error.
 EFI_STATUS WriteCachedVariables();
 
+// The other drivers' stores that refused what the last save gave them; with any, that save wrote nothing
+// else.
+const std::vector<RefusedStore>& GetRefusedStores();
+// Each name once, separated by commas.
+std::u16string JoinStoreNames(const std::vector<std::u16string>& names);
+// The titles of their forms.
+std::u16string ListRefusedForms();
+// The titles of the forms whose stores could not be read when the cache was loaded.
+std::u16string ListUnreadableForms();
+// Puts the values that those stores hold back into the cache, so that the next save leaves them alone.
+void DropRefusedChanges();
+
+// What went wrong, naming the forms that refused their settings.
+std::u16string DescribeSaveFailure(EFI_STATUS status);
 // Tells the user that a save went wrong.
 void ReportSaveFailure(EFI_STATUS status);
 

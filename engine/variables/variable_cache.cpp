@@ -9,6 +9,7 @@
 #include "engine/variables/cached_orders.h"
 #include "engine/variables/defaults.h"
 #include "engine/variables/driver_call.h"
+#include "engine/variables/save_journal.h"
 #include "engine/variables/variable_storage.h"
 #include "platform/support/strings.h"
 
@@ -30,8 +31,9 @@ EFI_STATUS TakeSnapshot() {
   VariableCache snapshot;
   snapshot.Resize(gVariableTable.size());
   for (VariableIndex index = 0; index < snapshot.Count(); ++index) {
-    if (!gVariableTable[index].Has(VARIABLE_FLAG_CACHE_ONLY))
-      snapshot.Entries()[index] = GetVariableByIndex(index);
+    if (gVariableTable[index].Has(VARIABLE_FLAG_CACHE_ONLY)) continue;
+    gVariableTable[index].Unreadable = false;
+    snapshot.Entries()[index] = GetVariableByIndex(index);
   }
   gInitialVariableValues = std::move(snapshot);
   return gInitialVariableValues.Exists() ? EFI_SUCCESS : EFI_NOT_READY;
@@ -41,6 +43,19 @@ EFI_STATUS TakeSnapshot() {
 ByteSpan GetFallbackValue(VariableIndex index, const VariableCache* source) {
   if (source != nullptr) return (*source)[index];
   return gVariableTable[index].IsPrivate() ? gStdDefaultsCache[index] : ByteSpan();
+}
+
+// A choice of a place in an order rearranges the whole order.
+void MarkUserEdit(VariableIndex index, size_t offset, size_t size) {
+  VARIABLE_INFO& variable = gVariableTable[index];
+  variable.Edited = true;
+  if (IsOrderVariable(index)) {
+    offset = 0;
+    size = gVariableCache[index].size();
+  }
+  ByteVector& edited = variable.EditedBytes;
+  if (edited.size() < offset + size) edited.resize(offset + size);
+  std::fill_n(edited.begin() + static_cast<ptrdiff_t>(offset), size, uint8_t{1});
 }
 
 void ConvertLanguageToIndex(MutableByteSpan value) {
@@ -57,6 +72,10 @@ EFI_STATUS WriteLanguage(size_t language) {
 }
 
 }  // namespace
+
+bool IsSettingVariable(VariableIndex index) {
+  return !IsInRanges(index, kNoSettings);
+}
 
 EFI_STATUS VariableCache::CopyFrom(const VariableCache& other) {
   Resize(other.Count());
@@ -141,6 +160,7 @@ EFI_STATUS LoadVariableCache(const VariableCache* source) {
     KeepFirstError(status, gVariableCache.Replace(index, value));
     MarkDisabledEntries(index, gVariableCache[index]);
     gVariableTable[index].Edited = false;
+    gVariableTable[index].EditedBytes.clear();
   }
   return status;
 }
@@ -155,6 +175,10 @@ EFI_STATUS SetVariableByIndex(VariableIndex index, ByteSpan value) {
   const EFI_STATUS status = WriteVariableToStorage(index, value);
   if (EFI_ERROR(status)) return status;
   if (gVariableTable[index].Has(VARIABLE_FLAG_CACHE_ONLY)) return gVariableCache.Replace(index, value);
+  // The driver is given the value when the save commits, and is asked for it back then.
+  if (IsDriverStoreWriteDeferred(index)) return status;
+  // Storage holds the user's edits now, so the driver's later changes are no longer overruled by them.
+  gVariableTable[index].EditedBytes.clear();
   RefreshVariableCacheEntry(index);
   return status;
 }
@@ -172,6 +196,20 @@ ByteVector GetCachedVariableCopy(VariableIndex index) {
 
 ByteVector ReadVariableValue(VariableIndex index) {
   return gVariableCache[index].empty() ? ToVector(GetVariableByIndex(index)) : GetCachedVariableCopy(index);
+}
+
+void RereadUneditedBytes(VariableIndex index) {
+  const VARIABLE_INFO* variable = GetVariableInfo(index);
+  if (variable == nullptr || variable->Has(VARIABLE_FLAG_CACHE_ONLY) || variable->Unreadable) return;
+  Buffer stored = GetVariableByIndex(index);
+  if (stored.empty()) return;
+  MarkDisabledEntries(index, stored);
+  const ByteSpan cached = gVariableCache[index];
+  const ByteVector& edited = variable->EditedBytes;
+  for (size_t i = 0; i < std::min({stored.size(), cached.size(), edited.size()}); ++i) {
+    if (edited[i] != 0) stored.data()[i] = cached[i];
+  }
+  if (!SameBytes(stored, cached)) gVariableCache.Replace(index, stored);
 }
 
 EFI_STATUS ReplaceCachedVariable(VariableIndex index, ByteSpan value) {
@@ -203,12 +241,12 @@ EFI_STATUS WriteQuestionValueQuiet(VariableIndex index, size_t offset, ByteSpan 
 EFI_STATUS WriteQuestionValue(VariableIndex index, size_t offset, ByteSpan value) {
   EFI_STATUS status = WriteQuestionValueQuiet(index, offset, value);
   if (EFI_ERROR(status)) return status;
-  if (DriverCall::Current() == nullptr && !gBrowserBusy) gVariableTable[index].Edited = true;
+  if (DriverCall::Current() == nullptr && !gBrowserBusy) MarkUserEdit(index, offset, value.size());
   if (index == kVariableLanguage) {
     RequestTextBrowserRedraw();
     status = SetVariableByIndex(index, gVariableCache[index]);
   }
-  if (!IsInRanges(index, kNoSettings)) {
+  if (IsSettingVariable(index)) {
     CallHook(HOOK_VARIABLE_CHANGED);
     gSettingsModified = true;
   }

@@ -43,6 +43,9 @@ extern VariableCache gVariableCache;
 // WriteQuestionValue has changed something that counts as a setting.
 extern bool gSettingsModified;
 
+// False for the counts, lists and other state through which the engine talks to its own forms.
+bool IsSettingVariable(VariableIndex index);
+
 // Reads the working cache from storage. A variable that cannot be read gets its value from `source`.
 EFI_STATUS LoadVariableCache(const VariableCache* source = nullptr);
 
@@ -57,6 +60,10 @@ void RefreshVariableCacheEntry(VariableIndex index);
 EFI_STATUS SetVariableByIndex(VariableIndex index, ByteSpan value);
 // The same, unless storage holds that value already or nobody will miss it (IsMissingStore).
 EFI_STATUS StoreChangedVariable(VariableIndex index, ByteSpan value);
+
+// Takes the stored value again, except for the bytes that the user has edited: the driver may have changed
+// its storage. Leaves the entry alone when the variable cannot be read.
+void RereadUneditedBytes(VariableIndex index);
 
 // Empty when the variable is not cached.
 ByteVector GetCachedVariableCopy(VariableIndex index);

@@ -2,6 +2,7 @@
 
 #include "engine/variables/config_strings.h"
 #include "engine/variables/driver_call.h"
+#include "engine/variables/save_journal.h"
 #include "engine/variables/variable_cache.h"
 #include "platform/support/variables.h"
 
@@ -18,17 +19,17 @@ uint32_t& AttributesOf(VARIABLE_INFO& variable) {
 }
 
 // A value that there is no room for is unknown. Taken for absent, it would be replaced by its default.
-Buffer Known(std::optional<Buffer> copy) {
-  if (!copy) StopWithMessage(u"out of memory");
-  return std::move(*copy);
+std::optional<Buffer> Known(VARIABLE_INFO& variable, std::optional<Buffer> copy) {
+  if (!copy) variable.Unreadable = true;
+  return copy;
 }
 
 std::optional<Buffer> ReadFromStorage(VariableIndex index, VARIABLE_INFO& variable) {
-  if (variable.Has(VARIABLE_FLAG_CACHE_ONLY)) return Known(Buffer::CopyOf(gVariableCache[index]));
+  if (variable.Has(VARIABLE_FLAG_CACHE_ONLY)) return Known(variable, Buffer::CopyOf(gVariableCache[index]));
   if (IsEfiVariable(index))
     return ReadVariable(variable.Name.c_str(), variable.Guid, &AttributesOf(variable));
   const auto value = ExtractVariableConfig(index, 0, variable.Size);
-  return value ? std::optional(Known(Buffer::CopyOf(*value))) : std::nullopt;
+  return value ? Known(variable, Buffer::CopyOf(*value)) : std::nullopt;
 }
 
 }  // namespace
@@ -46,8 +47,10 @@ Buffer GetVariableByIndex(VariableIndex index) {
 EFI_STATUS WriteVariableToStorage(VariableIndex index, ByteSpan value) {
   VARIABLE_INFO* variable = GetVariableInfo(index);
   if (variable == nullptr || value.data() == nullptr) return EFI_INVALID_PARAMETER;
-  if (variable->Has(VARIABLE_FLAG_NEVER_WRITTEN | VARIABLE_FLAG_CACHE_ONLY)) return EFI_SUCCESS;
-  if (!IsEfiVariable(index)) return RouteVariableConfig(index, value);
+  if (variable->Has(VARIABLE_FLAG_NEVER_WRITTEN | VARIABLE_FLAG_CACHE_ONLY) || variable->Unreadable)
+    return EFI_SUCCESS;
+  if (!IsEfiVariable(index))
+    return DeferDriverStoreWrite(index, value) ? EFI_SUCCESS : RouteVariableConfig(index, value);
   return WriteVariable(variable->Name.c_str(), variable->Guid, AttributesOf(*variable), value);
 }
 

@@ -1,7 +1,19 @@
 #include "platform/support/variables.h"
 
+#include "platform/support/staged_variables.h"
+
 EFI_STATUS ReadVariableIntoBuffer(const char16_t* name, const EFI_GUID& guid, uint32_t* attributes,
                                   Buffer& value) {
+  if (const VariableStage* stage = VariableStage::Open()) {
+    if (const StagedWrite* staged = stage->Find(name, guid)) {
+      if (staged->Value.empty()) return EFI_NOT_FOUND;
+      auto copy = Buffer::CopyOf(staged->Value);
+      if (!copy) StopWithMessage(u"out of memory");
+      if (attributes != nullptr) *attributes = staged->Attributes;
+      value = std::move(*copy);
+      return EFI_SUCCESS;
+    }
+  }
   size_t size = 0;
   EFI_STATUS status = gRT->GetVariable(name, &guid, nullptr, &size, nullptr);
   if (status != EFI_BUFFER_TOO_SMALL) return EFI_ERROR(status) ? status : EFI_NOT_FOUND;
@@ -21,11 +33,23 @@ std::optional<Buffer> ReadVariable(const char16_t* name, const EFI_GUID& guid, u
 }
 
 EFI_STATUS WriteVariable(const char16_t* name, const EFI_GUID& guid, uint32_t attributes, ByteSpan value) {
-  return gRT->SetVariable(name, &guid, attributes, value.size(), value.data());
+  VariableStage* stage = VariableStage::Open();
+  if (stage == nullptr) return gRT->SetVariable(name, &guid, attributes, value.size(), value.data());
+  if (value.empty() || attributes == 0) return DeleteVariable(name, guid);
+  stage->Keep(name, guid, attributes, value);
+  return EFI_SUCCESS;
 }
 
 EFI_STATUS DeleteVariable(const char16_t* name, const EFI_GUID& guid) {
-  return gRT->SetVariable(name, &guid, 0, 0, nullptr);
+  VariableStage* stage = VariableStage::Open();
+  if (stage == nullptr) return gRT->SetVariable(name, &guid, 0, 0, nullptr);
+  // Only what exists can be deleted.
+  uint32_t attributes = 0;
+  Buffer value;
+  const EFI_STATUS status = ReadVariableIntoBuffer(name, guid, &attributes, value);
+  if (EFI_ERROR(status)) return status;
+  stage->Keep(name, guid, attributes, {});
+  return EFI_SUCCESS;
 }
 
 EFI_STATUS PatchVariable(const char16_t* name, const EFI_GUID& guid, ByteSpan leading_bytes) {

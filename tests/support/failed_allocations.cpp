@@ -39,9 +39,10 @@ ByteVector ValueIn(const std::vector<host::StoredVariable>& nvram, const host::S
   return found != nvram.end() ? found->Value : ByteVector();
 }
 
-// Every variable that was there, or that the whole road writes, holds its old value or the road's.
+// Every variable that was there, or that the whole road writes, holds its old value or the road's. A driver
+// that stops in the middle of a save leaves its journal, for the next start to carry out.
 void ExpectOldOrFinalValues(const std::vector<host::StoredVariable>& before,
-                            const std::vector<host::StoredVariable>& after) {
+                            const std::vector<host::StoredVariable>& after, bool stopped) {
   std::vector<host::StoredVariable> known = before;
   for (const host::StoredVariable& variable : after) {
     if (ValueIn(before, variable).empty()) known.push_back(variable);
@@ -54,6 +55,7 @@ void ExpectOldOrFinalValues(const std::vector<host::StoredVariable>& before,
         << "\n  or " << testing::PrintToString(ValueIn(after, variable));
   }
   for (const host::StoredVariable& variable : host::Nvram()) {
+    if (stopped && variable.Name == u"SaveJournal") continue;
     EXPECT_FALSE(ValueIn(known, variable).empty())
         << "written in addition: " << UnicodeToAsciiString(variable.Name) << "\n  "
         << std::string(variable.Value.begin(), variable.Value.end());
@@ -75,7 +77,7 @@ RunResult RunWithFailure(const std::function<void()>& road, size_t successes, Re
     // A boot target that is started takes the machine over, which halts it too.
     const bool stopped = host::State() == host::FirmwareState::Halted && StartedLoaders().empty();
     if (stopped) EXPECT_TRUE(host::ConsoleShows(u"System halted")) << "stopped without a message";
-    ExpectOldOrFinalValues(before, after);
+    ExpectOldOrFinalValues(before, after, stopped);
     const bool leaked = !LeaksNothing();
     std::fflush(nullptr);
     _exit(leaked || result.total_part_count() != failures ? kBroken

@@ -34,6 +34,8 @@ _KEY_NAMES = {
     "+": "shift+equal",
     "_": "shift+minus",
     "\\": "backslash",
+    "/": "slash",
+    ":": "shift+semicolon",
     "\n": "ret",
 }
 
@@ -71,6 +73,11 @@ class VirtualMachine(Board):
         self.qmp("qmp_capabilities")
         thread = self.qmp("query-cpus-fast")[0]["thread-id"]
         self._processor = Path(f"/proc/{self._process.pid}/task/{thread}")
+
+    @property
+    def pid(self):
+        """Of QEMU, for a test that cuts the power."""
+        return self._process.pid
 
     def power_off(self):
         if self._process:

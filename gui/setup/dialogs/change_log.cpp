@@ -1,13 +1,15 @@
 #include "gui/setup/dialogs/change_log.h"
 
+#include "engine/boot_lists.h"
 #include "engine/forms/conditions.h"
 #include "engine/forms/question_values.h"
-#include "engine/forms/special_controls.h"
 #include "engine/ifr/ifr_fields.h"
 #include "engine/library/hii_strings.h"
 #include "engine/text/escape_sequences.h"
+#include "engine/variables/cached_orders.h"
+#include "engine/variables/save_journal.h"
 #include "engine/variables/variable_cache.h"
-#include "generated/form_ids.h"
+#include "generated/strings.h"
 #include "platform/protocols/vemo_variables.h"
 #include "platform/support/print.h"
 #include "platform/support/strings.h"
@@ -19,42 +21,41 @@ namespace {
 constexpr char16_t kChangeLogName[] = u"BiosEventLog";
 constexpr size_t kLongestLine = 99;
 
-// A second formset that boards use for their chipset's settings.
-constexpr EFI_GUID kChipsetFormsetGuid = "B04535E3-3004-4946-9EB7-149428983053"_guid;
-// The one top form of an added formset that holds settings of the board.
-constexpr EFI_FORM_ID kChipsetTopForm = 0x7000;
-
-// Forms of information, secrets or lists rather than settings. The ids without a name are such forms of other
-// boards of the family.
-constexpr EFI_FORM_ID kUnloggedForms[] = {kFormHidden,
-                                          kFormMemoryModules,
-                                          kFormDriveSecurity,
-                                          kFormLegacyPriorities,
-                                          kFormDeleteBootOption,
-                                          kFormDriverOptions,
-                                          10038,
-                                          10081,
-                                          10259,
-                                          10275};
+struct LoggedOrder {
+  VariableIndex Variable;
+  EFI_STRING_ID Name;
+};
+constexpr LoggedOrder kLoggedOrders[] = {{kVariableBootOrder, STR_LOG_BOOT_ORDER},
+                                         {kVariableDriverOrder, STR_LOG_DRIVER_ORDER}};
 
 VariableCache gSetupEntrySnapshot;
 
-bool IsLogged(const PAGE_INFO& page) {
-  const EFI_GUID formset = GetFormsetGuid(page);
-  return page.FormId != 0 && (!page.Has(PAGE_FLAG_DRIVER_FORM) || page.FormId == kChipsetTopForm) &&
-         (formset == kSetupFormsetGuid || formset == kChipsetFormsetGuid) &&
-         std::ranges::find(kUnloggedForms, page.FormId) == std::end(kUnloggedForms);
-}
+// A place in a variable that the save writes.
+struct StoredPlace {
+  VariableIndex Variable;
+  size_t Offset;
+  size_t Width;
+
+  friend bool operator==(const StoredPlace&, const StoredPlace&) = default;
+};
 
 ByteVector ValueIn(const VariableCache& values, const CONTROL_INFO& control) {
   return FitBytes(SliceBytes(values[control.Variable], control.Offset), control.Width);
 }
 
-bool IsLoggedChange(const CONTROL_INFO& control) {
-  // A variable that came after the snapshot has no old value.
-  return IsLogged(gPageTable[control.PageId]) && control.Variable < gSetupEntrySnapshot.Count() &&
-         ValueIn(gSetupEntrySnapshot, control) != ValueIn(gVariableCache, control) &&
-         EvaluateControlCondition(control) != CONDITION_SUPPRESSED && !FindSpecialControl(control);
+// A variable that came after the snapshot has no old value; the orders have lines of their own.
+bool IsSavedSetting(VariableIndex index) {
+  const VARIABLE_INFO* variable = GetVariableInfo(index);
+  return variable != nullptr && index < gSetupEntrySnapshot.Count() && IsSettingVariable(index) &&
+         !IsOrderVariable(index) && !variable->Unreadable &&
+         !variable->Has(VARIABLE_FLAG_CACHE_ONLY | VARIABLE_FLAG_NEVER_WRITTEN);
+}
+
+bool IsChanged(const CONTROL_INFO& control) {
+  const PAGE_INFO* page = GetPageInfo(control.PageId);
+  return page != nullptr && page->HiiHandle != nullptr && control.Width != 0 &&
+         IsSavedSetting(control.Variable) &&
+         ValueIn(gSetupEntrySnapshot, control) != ValueIn(gVariableCache, control);
 }
 
 std::optional<std::u16string> DescribeOption(const CONTROL_INFO& control, uint64_t value) {
@@ -73,6 +74,52 @@ std::u16string FormatNumericValue(const CONTROL_INFO& control, uint64_t value) {
   return FormatText(u"%ld", static_cast<int64_t>(value << unused_bits) >> unused_bits);
 }
 
+// A password is named but never shown, not even as stars.
+std::optional<std::u16string> DescribeChange(const CONTROL_INFO& control) {
+  std::u16string prompt = DescribeControlPrompt(control);
+  // A question that nobody sees may have no prompt; its store still says what was changed.
+  if (prompt.empty()) prompt = DescribeStore(control.Variable);
+  if (control.Opcode.Code() == EFI_IFR_PASSWORD_OP) return prompt;
+  const auto before = DescribeControlValue(control, gSetupEntrySnapshot);
+  const auto after = DescribeControlValue(control, gVariableCache);
+  if (!before || !after || before == after) return std::nullopt;
+  return FormatText(u"%s [%s]->[%s]", prompt, *before, *after);
+}
+
+// The names of the options in their order, without the disabled and the hidden ones.
+std::vector<std::u16string> ListOrder(VariableIndex index, ByteSpan order) {
+  const bool boot = index == kVariableBootOrder;
+  const uint16_t marker = boot ? gNextFreeBootOptionNumber : gNextFreeDriverOptionNumber;
+  std::vector<std::u16string> names;
+  for (ByteReader reader(order); reader.Remaining() >= sizeof(uint16_t);) {
+    const auto number = reader.Read<uint16_t>();
+    const BOOT_OPTION* option = boot ? FindBootOption(number) : FindDriverOption(number);
+    if (option != nullptr && number != marker && !option->IsHidden())
+      names.push_back(GetBootOptionName(*option));
+  }
+  return names;
+}
+
+std::u16string JoinNames(std::span<const std::u16string> names) {
+  std::u16string text;
+  for (const std::u16string& name : names) text += (text.empty() ? u"" : u", ") + name;
+  return text;
+}
+
+// Only the places up to the last that changed, so that the line stays short.
+std::optional<std::u16string> DescribeOrderChange(VariableIndex index, EFI_STRING_ID name) {
+  if (index >= gSetupEntrySnapshot.Count() || SameBytes(gSetupEntrySnapshot[index], gVariableCache[index]))
+    return std::nullopt;
+  std::vector<std::u16string> before = ListOrder(index, gSetupEntrySnapshot[index]);
+  std::vector<std::u16string> after = ListOrder(index, gVariableCache[index]);
+  while (!before.empty() && !after.empty() && before.back() == after.back()) {
+    before.pop_back();
+    after.pop_back();
+  }
+  if (before.empty() && after.empty()) return std::nullopt;
+  return FormatText(u"%s [%s]->[%s]", GetText(name), JoinNames(before), JoinNames(after));
+}
+
 }  // namespace
 
 std::u16string FormatTimeStamp() {
@@ -88,18 +135,44 @@ void TakeSetupEntrySnapshot() {
   if (EFI_ERROR(gSetupEntrySnapshot.CopyFrom(gVariableCache))) gSetupEntrySnapshot = VariableCache();
 }
 
-std::vector<std::u16string> BuildChangeLogText() {
-  std::vector<std::u16string> lines;
-  ForEachControl([&lines](const CONTROL_INFO& control) {
-    if (!IsLoggedChange(control)) return;
-    const auto before = DescribeControlValue(control, gSetupEntrySnapshot);
-    const auto after = DescribeControlValue(control, gVariableCache);
-    if (!before || !after || before == after) return;
-    const std::u16string line =
-        FormatText(u"%s [%s]->[%s]", DescribeControlPrompt(control), *before, *after).substr(0, kLongestLine);
-    if (std::ranges::find(lines, line) == lines.end()) lines.push_back(line);
-  });
+std::vector<ChangeLine> BuildChangeLines() {
+  std::vector<ChangeLine> lines;
+  std::vector<StoredPlace> described;
+  const auto add = [&lines](std::u16string text, VariableIndex variable) {
+    text = text.substr(0, kLongestLine);
+    if (std::ranges::find(lines, text, &ChangeLine::Text) == lines.end())
+      lines.push_back({std::move(text), variable});
+  };
+  // What the user sees first; then what changed out of sight, such as the settings of a tuning profile.
+  for (const bool shown : {true, false}) {
+    ForEachControl([&](const CONTROL_INFO& control) {
+      if (!IsChanged(control) || (EvaluateControlCondition(control) != CONDITION_SUPPRESSED) != shown) return;
+      const StoredPlace place{control.Variable, control.Offset, control.Width};
+      if (std::ranges::find(described, place) != described.end()) return;
+      if (auto line = DescribeChange(control)) {
+        described.push_back(place);
+        add(std::move(*line), control.Variable);
+      }
+    });
+  }
+  for (const auto& [index, name] : kLoggedOrders) {
+    if (auto line = DescribeOrderChange(index, name)) add(std::move(*line), index);
+  }
   return lines;
+}
+
+std::vector<std::u16string> TextsOf(const std::vector<ChangeLine>& lines) {
+  std::vector<std::u16string> texts;
+  for (const ChangeLine& line : lines) texts.push_back(line.Text);
+  return texts;
+}
+
+std::vector<std::u16string> BuildChangeLogText() {
+  return TextsOf(BuildChangeLines());
+}
+
+EFI_STATUS WriteChangeLog(const std::vector<ChangeLine>& lines) {
+  return WriteChangeLog(TextsOf(lines));
 }
 
 EFI_STATUS WriteChangeLog(const std::vector<std::u16string>& lines) {
@@ -107,7 +180,11 @@ EFI_STATUS WriteChangeLog(const std::vector<std::u16string>& lines) {
   ByteWriter log;
   log.Utf16String(FormatTimeStamp());
   for (const std::u16string& line : lines) log.Utf16String(line);
-  return WriteVariable(kChangeLogName, gVemoVariableGuid, kVariableStoredRuntime, log.View());
+  // Within a save, the log is written once the settings that it lists are.
+  if (!SaveTransaction::IsOpen())
+    return WriteVariable(kChangeLogName, gVemoVariableGuid, kVariableStoredRuntime, log.View());
+  SaveTransaction::WriteLast({kChangeLogName, gVemoVariableGuid, kVariableStoredRuntime, log.Take()});
+  return EFI_SUCCESS;
 }
 
 std::vector<std::u16string> ReadChangeLog() {

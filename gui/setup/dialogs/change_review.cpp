@@ -8,6 +8,7 @@
 #include "gui/setup/dialogs/dialog_frame.h"
 #include "gui/setup/frame/page_styles.h"
 #include "gui/setup/frame/pages.h"
+#include "gui/setup/pages/quick_mode.h"
 
 namespace {
 
@@ -41,19 +42,19 @@ Ref<LAYOUT_NODE> BuildChangeList(EFI_STRING_ID title, EFI_STRING_ID message,
   return dialog;
 }
 
-void SaveChangeLogOnExit(const std::vector<std::u16string>& changes) {
+// The log holds the lines that the user has seen.
+void SaveChangeLogOnExit(const std::vector<ChangeLine>& changes) {
   CloseShownPage();
-  if (!SaveEverything()) return;
-  // The settings are safe by now, so a log that does not fit is no reason to stay.
-  if (const EFI_STATUS status = WriteChangeLog(changes); EFI_ERROR(status)) ReportSaveFailure(status);
-  QuitSetupAndReset();
+  if (SaveEverything(changes)) QuitSetupAndReset();
 }
 
 }  // namespace
 
 void ShowChangeReview() {
-  const std::vector<std::u16string> changes = BuildChangeLogText();
-  const Ref review = BuildChangeList(STR_SAVE_AND_RESET, STR_SAVE_AND_RESET_QUESTION, changes);
+  // What Quick mode holds back is saved too, so the review lists it.
+  StoreQkModeChoices();
+  const std::vector<ChangeLine> changes = BuildChangeLines();
+  const Ref review = BuildChangeList(STR_SAVE_AND_RESET, STR_SAVE_AND_RESET_QUESTION, TextsOf(changes));
   LAYOUT_NODE& ok = AppendChildNode(*review, kOk);
   ok.Item.OnActivate = [changes] { SaveChangeLogOnExit(changes); };
   AppendChildNode(*review, kCancel);

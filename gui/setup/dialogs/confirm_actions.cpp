@@ -2,13 +2,17 @@
 
 #include "engine/forms/formsets.h"
 #include "engine/hooks.h"
+#include "engine/library/hii_strings.h"
 #include "engine/variables/defaults.h"
 #include "engine/variables/save_and_discard.h"
+#include "engine/variables/save_journal.h"
 #include "engine/variables/user_defaults.h"
 #include "generated/board_variables.h"
+#include "generated/strings.h"
 #include "gui/setup/board_info/tuning_mode.h"
 #include "gui/setup/dialogs/change_review.h"
 #include "gui/setup/dialogs/confirm_dialog.h"
+#include "gui/setup/dialogs/message_box.h"
 #include "gui/setup/forms/favorites.h"
 #include "gui/setup/forms/form_pages.h"
 #include "gui/setup/frame/pages.h"
@@ -62,19 +66,34 @@ void DiscardForLeaving() {
   gChangesSaved = false;
 }
 
+// Nothing but the refusing stores' neighbours has been written. The user may drop the refused changes, and
+// the rest is saved then; else setup stays, with every change still in place.
+bool OfferToDropRefusedChanges(EFI_STATUS status, std::vector<ChangeLine> log) {
+  const std::u16string question = DescribeSaveFailure(status) + u"\r\n" + GetText(STR_DROP_REFUSED_CHANGES);
+  if (ShowMessageBoxWithText(STR_SAVE_ERROR, question, MESSAGE_BOX_YES_NO) != kButtonOkOrYes) return false;
+  for (const RefusedStore& store : GetRefusedStores())
+    std::erase_if(log, [&store](const ChangeLine& line) { return line.Variable == store.Variable; });
+  DropRefusedChanges();
+  return SaveEverything(std::move(log));
+}
+
 }  // namespace
 
-bool SaveEverything() {
-  if (gQkModePageTree && gCurrentPageNode.Get() == gQkModePageTree.Get()) StoreQkModeChoices();
-  EFI_STATUS status = SaveSetupVariables();
+bool SaveEverything(std::vector<ChangeLine> log) {
+  // What the board keeps beside the settings is written with them, or not at all.
+  SaveTransaction transaction;
+  StoreQkModeChoices();
+  EFI_STATUS status = WriteChangeLog(log);
+  KeepFirstError(status, SaveFavorites());
+  KeepFirstError(status, SaveStartPageLayout());
+  KeepFirstError(status, SaveSetupVariables());
   // A form has objected, and has said so.
   if (status == EFI_ABORTED) return false;
+  if (!GetRefusedStores().empty()) return OfferToDropRefusedChanges(status, std::move(log));
   if (!EFI_ERROR(status)) {
     SnapshotOcmrSettings();
     KeepCurrentLanguage();
     gChangesSaved = true;
-    KeepFirstError(status, SaveFavorites());
-    KeepFirstError(status, SaveStartPageLayout());
   }
   if (EFI_ERROR(status)) ReportSaveFailure(status);
   return !EFI_ERROR(status);

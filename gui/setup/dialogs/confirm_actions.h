@@ -2,6 +2,8 @@
 // all come here.
 #pragma once
 
+#include "gui/setup/dialogs/change_log.h"
+
 #include <cstdint>
 
 void ConfirmSaveAndExit();
@@ -20,8 +22,10 @@ void ConfirmQuitToStartPage();
 // Runs the action of a special control of kind SPECIAL_KIND_BOARD_ACTION; an unknown one does nothing.
 void RunBoardAction(uint16_t action);
 
-// Settings first; then, only if that worked, the favourites and the Start page's layout. False when the user
-// has been told that it did not.
-bool SaveEverything();
+// The settings, the favourites, the Start page's layout and, when given, the change log, all in one save that
+// is all or nothing. When another driver's form refuses its settings, the user may drop that form's changes
+// and save the rest, and their lines leave the log. False when nothing was saved, or not all; the user has
+// been told.
+bool SaveEverything(std::vector<ChangeLine> log = {});
 
 void QuitSetupAndReset();

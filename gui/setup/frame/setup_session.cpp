@@ -10,6 +10,8 @@
 #include "engine/library/languages.h"
 #include "engine/text/post_services.h"
 #include "engine/variables/defaults.h"
+#include "engine/variables/save_and_discard.h"
+#include "engine/variables/save_journal.h"
 #include "engine/variables/variable_cache.h"
 #include "generated/board_variables.h"
 #include "generated/strings.h"
@@ -66,6 +68,20 @@ EFI_STATUS BuildSetupScreens() {
   return EFI_SUCCESS;
 }
 
+// What the user must know before changing anything: a save that a power cut interrupted, and forms whose
+// settings could not be read.
+void TellOfStartProblems() {
+  if (const auto save = TakeInterruptedSaveNotice()) {
+    const std::u16string text = save->MaybeMissing.empty() ? GetText(STR_SAVE_COMPLETED)
+                                                           : FormatText(GetText(STR_SAVE_MAY_BE_MISSING),
+                                                                        JoinStoreNames(save->MaybeMissing));
+    ShowMessageBoxWithText(STR_INTERRUPTED_SAVE, text, MESSAGE_BOX_OK);
+  }
+  if (const std::u16string unreadable = ListUnreadableForms(); !unreadable.empty())
+    ShowMessageBoxWithText(STR_ERROR, FormatText(GetText(STR_UNREADABLE_SETTINGS), unreadable),
+                           MESSAGE_BOX_OK);
+}
+
 void ChangeLanguage(const std::string& code) {
   if (code.empty() || code == CurrentLanguage()) return;
   gCurrentLanguage = code;
@@ -79,7 +95,8 @@ void ChangeLanguage(const std::string& code) {
 void StartSetupSession() {
   if (const auto items = ReadRecordVariable<SI_BOARD_ITEM_CONTROL>())
     gBoardVariantFlag = items->LogoHidden != 0;
-  if (!gSetupScreensBuilt) {
+  const bool first_entry = !gSetupScreensBuilt;
+  if (first_entry) {
     if (const EFI_STATUS status = BuildSetupScreens(); EFI_ERROR(status)) {
       ShowMessageBoxWithText(STR_ERROR, FormatText(GetText(STR_SETUP_NOT_STARTED), status), MESSAGE_BOX_OK);
       CleanUpSetupEngine();
@@ -89,6 +106,7 @@ void StartSetupSession() {
     gSetupScreensBuilt = true;
   }
   ShowAdvancedFrameAtStart();
+  if (first_entry) TellOfStartProblems();
   const auto* setup = WorkingSettings<SETUP_VARIABLE>();
   // A driver that sends its forms wants them seen, and Quick mode shows none.
   if (setup != nullptr && setup->StartInQuickMode != 0 && !gSendFormRequest) EnterQkMode();

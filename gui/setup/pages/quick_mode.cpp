@@ -116,6 +116,7 @@ void LeaveQkMode() {
 }
 
 void StoreQkModeChoices() {
+  if (!IsCurrentPage()) return;
   SaveQkBootOrder();
   StoreTuningMode();
 }

@@ -9,7 +9,8 @@ extern Weak<LAYOUT_NODE> gQkModePageTree;
 // Applies the order that the user has dragged together to the cached BootOrder, once.
 void SaveQkBootOrder();
 
-// Before a save from this page: its tuning choice and its boot order go into the cache.
+// Before a save, or its review, while this page is the current one: its tuning choice and its boot order go
+// into the cache.
 void StoreQkModeChoices();
 
 // After a discard or a load of defaults: forgets the pending order and takes the choices from the cache.

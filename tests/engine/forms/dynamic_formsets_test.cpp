@@ -117,3 +117,48 @@ TEST_F(DynamicFormsets, ReplacingThemInEveryCallbackNeitherDanglesNorGrows) {
   EXPECT_EQ(edit_often(), before);
   EXPECT_EQ(EvaluateControlCondition(copy), CONDITION_NONE);
 }
+
+// As a list of disks whose driver numbers its checkboxes afresh when one is removed.
+TEST_F(DynamicFormsets, AQuestionIdThatAnotherQuestionTakesOverStartsAtItsDefault) {
+  const EFI_STRING_ID first = driver.AddString(u"Disk 1");
+  const EFI_STRING_ID second = driver.AddString(u"Disk 2");
+  const EFI_STRING_ID third = driver.AddString(u"Disk 3");
+  const auto disk = [](EFI_QUESTION_ID id, EFI_STRING_ID prompt) {
+    return Checkbox({.Id = id, .Offset = static_cast<uint16_t>(id), .Store = kNoStore, .Prompt = prompt});
+  };
+  Publish({Form(1, {disk(1, first), disk(2, second), disk(3, third)})});
+  Edit(1, 1);
+  Edit(3, 1);
+  Publish({Form(1, {disk(1, second), disk(2, third)})});
+  EXPECT_EQ(Value(1), 0);
+  EXPECT_EQ(Value(2), 0);
+}
+
+TEST_F(DynamicFormsets, AfterAnActionRequestTheDriversValuesShowBesideTheUsersEdits) {
+  Publish(
+      {Form(1, {Numeric({.Id = 1, .Offset = 0, .Flags = kInteractive}), Numeric({.Id = 2, .Offset = 1})})});
+  gCurrentPageId = driver.Page(1).PageId;
+  driver.OnCallback = [this](const FormsDriver::Call& call) {
+    if (call.Action != EFI_BROWSER_ACTION_CHANGED) return EFI_SUCCESS;
+    driver.Storage[1] = 0x10;
+    *call.Request = EFI_BROWSER_ACTION_REQUEST_SUBMIT;
+    return EFI_SUCCESS;
+  };
+  Edit(2, 3);
+  Edit(1, 7);
+  EXPECT_EQ(Value(2), 3);
+  driver.OnCallback = [this](const FormsDriver::Call& call) {
+    if (call.Action != EFI_BROWSER_ACTION_CHANGED) return EFI_SUCCESS;
+    driver.Storage[1] = 0x20;
+    driver.Storage[2] = 0x30;
+    *call.Request = EFI_BROWSER_ACTION_REQUEST_SUBMIT;
+    return EFI_SUCCESS;
+  };
+  Publish({Form(1, {Numeric({.Id = 1, .Offset = 0, .Flags = kInteractive}), Numeric({.Id = 2, .Offset = 1}),
+                    Numeric({.Id = 3, .Offset = 2})})});
+  Edit(1, 8);
+  // The user's edit of question 2 stands; question 3 shows what the driver holds.
+  EXPECT_EQ(Value(1), 8);
+  EXPECT_EQ(Value(2), 3);
+  EXPECT_EQ(Value(3), 0x30);
+}

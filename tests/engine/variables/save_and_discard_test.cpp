@@ -41,15 +41,25 @@ TEST_F(SaveAndDiscard, ASaveWritesWhatChangedBetweenItsSignals) {
   EXPECT_THAT(host::VariableBytes(u"Kept", driver.Guid()), ElementsAre(9));
 }
 
-TEST_F(SaveAndDiscard, AFailedWriteIsReportedAndTheRestIsWritten) {
+TEST_F(SaveAndDiscard, ARefusedFormIsNamedAndTheRestWaitsUntilItsChangesAreDropped) {
   OpenBothStores();
   Edit(1, 1);
   Edit(2, 9);
-  driver.RouteStatus = EFI_DEVICE_ERROR;
+  driver.RouteStatus = EFI_UNSUPPORTED;
   EXPECT_FALSE(SaveChanges(nullptr));
-  EXPECT_THAT(notices, ElementsAre(u"Save error: Some settings could not be saved (EFI_DEVICE_ERROR)."));
-  EXPECT_THAT(host::VariableBytes(u"Kept", driver.Guid()), ElementsAre(9));
+  EXPECT_THAT(
+      notices,
+      ElementsAre(u"Save error: These forms did not take their settings (EFI_UNSUPPORTED): Fixture Forms."));
+  EXPECT_THAT(host::VariableBytes(u"Kept", driver.Guid()), IsEmpty());
   EXPECT_EQ(Value(1), 1);
+
+  DropRefusedChanges();
+  EXPECT_EQ(Value(1), 0);
+  EXPECT_EQ(Value(2), 9);
+  const size_t routed = driver.Routed.size();
+  EXPECT_TRUE(SaveChanges(nullptr));
+  EXPECT_THAT(host::VariableBytes(u"Kept", driver.Guid()), ElementsAre(9));
+  EXPECT_EQ(driver.Routed.size(), routed);
 }
 
 TEST_F(SaveAndDiscard, AStoreThatNobodyKeepsFailsTheSaveOnlyOnceTheUserHasWrittenToIt) {
@@ -128,4 +138,19 @@ TEST_F(SaveAndDiscard, ADateOutOfRangeKeepsTheStoredFields) {
   EFI_TIME time{};
   GetDateTimeValue(driver.Control(1), time);
   EXPECT_THAT((std::array<int, 3>{time.Year, time.Month, time.Day}), ElementsAre(2030, 1, 20));
+}
+
+TEST_F(SaveAndDiscard, AStoreThatCannotBeReadForWantOfMemoryIsNamedAndNeverWritten) {
+  driver.ExtractStatus = EFI_OUT_OF_RESOURCES;
+  OpenBothStores();
+  EXPECT_EQ(ListUnreadableForms(), u"Fixture Forms");
+  Edit(1, 5);
+  Edit(2, 9);
+  EXPECT_TRUE(SaveChanges(nullptr));
+  EXPECT_THAT(driver.Routed, IsEmpty());
+  EXPECT_THAT(host::VariableBytes(u"Kept", driver.Guid()), ElementsAre(9));
+
+  driver.ExtractStatus = EFI_SUCCESS;
+  StartSetup();
+  EXPECT_EQ(ListUnreadableForms(), u"");
 }

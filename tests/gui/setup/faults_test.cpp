@@ -122,8 +122,9 @@ class Faults : public SetupFixture {
     if (writes <= refused) return false;
     SCOPED_TRACE("with " + UnicodeToAsciiString(refused_name) + " refused");
     host::FailVariableWrites(nullptr);
-    // The counter only tells other drivers that settings were saved, which they all were: the machine resets.
-    if (refused_name != kSaveCounter) {
+    // The counter only tells other drivers that settings were saved, which they all were, and a save goes on
+    // without a journal: the machine resets.
+    if (refused_name != kSaveCounter && refused_name != kJournal) {
       EXPECT_EQ(host::State(), host::FirmwareState::Running);
       EXPECT_TRUE(Shows(u"Some settings could not be saved"));
       ExpectNothingLostOrMixed(before, saved);
@@ -134,7 +135,8 @@ class Faults : public SetupFixture {
     ExpectNothingLostOrMixed(before, saved);
     for (const host::StoredVariable& variable : saved) {
       // These also count and log the refused attempt.
-      if (variable.Name == kSaveCounter || variable.Name == u"BiosEventLog") continue;
+      if (variable.Name == kSaveCounter || variable.Name == u"BiosEventLog" || variable.Name == kJournal)
+        continue;
       EXPECT_EQ(host::VariableBytes(variable.Name.c_str(), variable.Guid), variable.Value)
           << UnicodeToAsciiString(variable.Name);
     }
@@ -154,6 +156,7 @@ class Faults : public SetupFixture {
 
   static constexpr std::array<uint16_t, 3> kOptions = {1, 2, 3};
   static constexpr std::u16string_view kSaveCounter = u"SetUpdateCountVar";
+  static constexpr std::u16string_view kJournal = u"SaveJournal";
 };
 
 TEST_F(Faults, EachWriteOfASaveMayFail) {

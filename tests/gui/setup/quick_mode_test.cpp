@@ -5,8 +5,10 @@
 #include "board/monitor/sensors.h"
 #include "engine/library/languages.h"
 #include "generated/board_variables.h"
+#include "gui/setup/dialogs/change_log.h"
 #include "gui/setup/pages/advanced_frame.h"
 #include "platform/support/services.h"
+#include "platform/support/strings.h"
 #include "platform/support/variables.h"
 #include "tests/support/boot_targets.h"
 #include "tests/support/reference_board.h"
@@ -139,6 +141,25 @@ TEST_F(QuickMode, TuningLightingAndMemoryProfileAreSaved) {
   EXPECT_NE(ReadRecordVariable<OCMR_SETTINGS>()->MemoryProfile, 0);
   EXPECT_EQ(ReadRecordVariable<SETUP_LED_DATA>()->Working, 0);
   EXPECT_EQ(ReadRecordVariable<SETUP_LED_DATA>()->Sleeping, 0);
+}
+
+TEST_F(QuickMode, TheReviewAndTheLogListWhatATuningProfileAndADragChange) {
+  EnterWithTargets();
+  ClickText(u"Normal");
+  ClickText(u"Switch all");
+  Drag(PlaceOf(u"Target 9"), PlaceOf(u"Target 12"));
+  host::Press(SCAN_F10);
+  WaitForAnimations();
+  const std::vector<std::u16string> listed = BuildChangeLogText();
+  EXPECT_THAT(listed,
+              testing::IsSupersetOf<std::u16string>(
+                  {u"Performance Tuning [Disabled]->[Enabled]",
+                   u"Boot order [Target 12, Target 10, Target 9]->[Target 9, Target 12, Target 10]"}));
+  ClickText(u"Ok");
+  host::RunFor(1s);
+  const std::vector<std::u16string> log = ReadChangeLog();
+  ASSERT_FALSE(log.empty());
+  EXPECT_EQ(std::vector(log.begin() + 1, log.end()), listed);
 }
 
 TEST_F(QuickMode, LoadingDefaultsDropsWhatIsPending) {

@@ -2,6 +2,7 @@
 
 #include "engine/browser/form_browser.h"
 #include "engine/front_end.h"
+#include "engine/variables/variable_cache.h"
 #include "gui/setup/dialogs/change_log.h"
 #include "gui/setup/frame/setup_session.h"
 #include "platform/protocols/vemo_variables.h"
@@ -128,4 +129,64 @@ TEST_F(ConfirmActions, AnotherDriverShowsOnlyItsOwnFormsAndQuittingSavesNothing)
   EXPECT_EQ(host::RunToEnd(), FirmwareState::Returned);
   EXPECT_EQ(status, EFI_SUCCESS);
   EXPECT_THAT(driver.Routed, testing::IsEmpty());
+}
+
+TEST_F(ConfirmActions, ARefusedFormIsNamedAndDroppingItsChangesSavesTheRest) {
+  FormsDriver driver;
+  const EFI_STRING_ID prompt = driver.AddString(u"Link Speed");
+  driver.Publish({ifr::Form(1, {ifr::Numeric({.Id = 1, .Prompt = prompt})})});
+  driver.RouteStatus = EFI_UNSUPPORTED;
+  EnterSetup();
+  Enter("Asset Tag", u"Lab");
+  GoToTab("Advanced");
+  Choose("Fixture Forms");
+  WaitForAnimations();
+  Enter("Link Speed", u"5");
+  const auto stored = host::Nvram();
+  host::Press({SCAN_F10, host::kEnter});
+  WaitForAnimations();
+  EXPECT_TRUE(
+      Shows(u"These forms did not take their settings (EFI_UNSUPPORTED): Fixture Forms.\r\n"
+            u"Drop the changes of these forms and save the rest?"));
+  EXPECT_TRUE(host::Nvram() == stored);
+
+  // No keeps every change, and setup.
+  host::Press(SCAN_ESC);
+  WaitForAnimations();
+  EXPECT_TRUE(gGraphicalSetupActive);
+  EXPECT_EQ(ValueOf(u"Link Speed"), "5");
+  EXPECT_TRUE(host::Nvram() == stored);
+
+  host::Press({SCAN_F10, host::kEnter});
+  WaitForAnimations();
+  host::Press(host::kEnter);
+  EXPECT_EQ(host::RunToEnd(), FirmwareState::Reset);
+  EXPECT_EQ(StoredTag(), u"Lab");
+  EXPECT_EQ(driver.Storage[0], 0);
+  EXPECT_THAT(ReadChangeLog(), ElementsAre(testing::SizeIs(21), u"Asset Tag []->[Lab]"));
+}
+
+TEST_F(ConfirmActions, TheReviewListsAnotherDriversFormsAndAPasswordWithoutItsValue) {
+  FormsDriver driver(ByteVector(32));
+  const EFI_STRING_ID speed = driver.AddString(u"Link Speed");
+  const EFI_STRING_ID secret = driver.AddString(u"Port Password");
+  driver.Publish({ifr::Form(1, {ifr::Numeric({.Id = 1, .Prompt = speed}),
+                                ifr::SuppressIf(ifr::Boolean(true), {ifr::Numeric({.Id = 3, .Offset = 2})}),
+                                ifr::Password({.Id = 2, .Offset = 8, .Prompt = secret}, 8)})});
+  EnterSetup();
+  GoToTab("Advanced");
+  Choose("Fixture Forms");
+  WaitForAnimations();
+  Enter("Link Speed", u"5");
+  const CONTROL_INFO& password = driver.Control(2);
+  gVariableCache.Write(password.Variable, password.Offset, BytesOfElements(std::u16string_view(u"abc")));
+  const CONTROL_INFO& hidden = driver.Control(3);
+  gVariableCache.Write(hidden.Variable, hidden.Offset, BytesOf(uint8_t{7}));
+  host::Press(SCAN_F10);
+  WaitForAnimations();
+  EXPECT_TRUE(Shows(u"Link Speed [0]->[5]"));
+  host::Press(host::kEnter);
+  EXPECT_EQ(host::RunToEnd(), FirmwareState::Reset);
+  EXPECT_THAT(ReadChangeLog(), ElementsAre(testing::SizeIs(21), u"Link Speed [0]->[5]", u"Port Password",
+                                           u"Fixture prompt [0]->[7]"));
 }

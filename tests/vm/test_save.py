@@ -1,0 +1,212 @@
+"""What a save writes, as the review and the log tell it; a form that refuses; a power cut in the middle."""
+
+import os
+import signal
+import time
+
+import test_quick_mode as quick
+import test_setup as setup
+from machine import FIRMWARE
+
+# An adapter whose option ROM brings a form of its own, on the stock network stack.
+IPXE_ROM = "/usr/lib/ipxe/qemu/efi-e1000.rom"
+IPXE_NETWORK = ["-netdev", "user,id=net,restrict=on", "-device", f"e1000,netdev=net,romfile={IPXE_ROM}"]
+IPXE_FORM = "iPXE (52:54:00:12:34:56)"
+BOOT_URI = "http://boot.test/x.efi"
+# The review's list and the message of a refused save.
+REVIEW_LIST = (256, 323, 768, 578)
+MESSAGE = (200, 240, 824, 540)
+
+
+def start_with_forms(vm):
+    """Quick mode, with the network stack, an iPXE adapter and a second boot drive."""
+    vm.switch_network_stack_on()
+    vm.stick.put("EFI/BOOT/BOOTX64.EFI", FIRMWARE / "returning_loader.efi")
+    vm.power_on(network=IPXE_NETWORK)
+    vm.enter_setup()
+    vm.wait_for_text("Boot Priority")
+
+
+def change_tuning_order_and_resolution(vm):
+    """A board setting (the tuning profile), the boot order (dragged) and a stock driver's store."""
+    vm.click(*quick.TUNING_BUTTON)
+    vm.wait_until(lambda: quick.shows_optimal_tuning(vm), "the optimal tuning")
+    quick.drag(vm, quick.SECOND_BOOT_ROW, quick.ABOVE_BOOT_ROWS)
+    setup.step(vm, "f7", until="Asset Tag")
+    setup.step(vm, "right", "right", until="Trusted Computing")
+    # Last in the list, with the network stack on or off.
+    vm.press("end")
+    setup.click(vm, "Platform Configuration", until="Commit Changes")
+    setup.click_value(vm, "Change Preferred")
+    vm.wait_for_text("800x600")
+    vm.press("down", "ret")
+
+
+def change_quick_mode_and_forms(vm):
+    """Those, and a boot URI and an iPXE field."""
+    change_tuning_order_and_resolution(vm)
+    vm.press("esc")
+    setup.open_platform_form(vm, "HTTP Boot Configuration", until="Internet Protocol")
+    vm.click(setup.VALUE_COLUMN, vm.wait_for_text("Internet Protocol")[1] + 38)
+    vm.type(BOOT_URI)
+    vm.press("ret", "esc")
+    setup.open_platform_form(vm, IPXE_FORM, until="MTU")
+    setup.click_value(vm, "MTU")
+    vm.type("1400")
+    vm.press("ret")
+
+
+def test_the_review_and_the_log_list_every_change_and_a_refused_form_can_be_dropped(vm):
+    start_with_forms(vm)
+    order = quick.boot_order(vm)
+    change_quick_mode_and_forms(vm)
+    setup.step(vm, "f10", until="Save configuration and reset")
+    for line in ("Performance Tuning", "Change Preferred Resolution", "MTU", "Boot URI", "Boot order"):
+        vm.wait_for_text(line, REVIEW_LIST)
+    vm.screenshot().save(vm.folder / "review.png")
+
+    # iPXE refuses its field, as it does to the platform's browser: of the board's own variables nothing is
+    # written yet.
+    stored = [vm.variables.get(name) for name in ("Setup", "BiosEventLog")]
+    vm.press("ret")
+    vm.wait_for_text("Drop the changes", MESSAGE)
+    vm.wait_for_text(IPXE_FORM, MESSAGE)
+    assert [vm.variables.get(name) for name in ("Setup", "BiosEventLog")] == stored
+    vm.press("ret")
+    vm.wait_for_reset()
+
+    setup_variable = vm.variables.get("Setup", quick.SETUP_GUID)
+    assert setup_variable[quick.TUNING_MODE] == quick.OPTIMAL
+    assert quick.boot_order(vm) != order
+    assert vm.variables.get("PlatformConfig")
+    # The HTTP boot driver makes a boot option whose device path ends in the URI.
+    assert any(BOOT_URI.encode() in value for value in vm.variables.values().values())
+    log = vm.variables.get("BiosEventLog").decode("utf-16-le").split("\0")[:-1]
+    assert any(line.startswith("Boot URI []->[") for line in log)
+    assert any(line.startswith("Boot order [") for line in log)
+    assert not any(line.startswith("MTU") for line in log)
+    assert vm.variables.get("SaveJournal") is None
+
+    vm.enter_setup()
+    vm.wait_for_text("Boot Priority")
+    setup.step(vm, "f7", until="Asset Tag")
+    setup.click(vm, "Last Modified", until="Boot URI")
+    for line in ("Performance Tuning", "Change Preferred Resolution", "Boot order"):
+        vm.wait_for_text(line, REVIEW_LIST)
+    vm.screenshot().save(vm.folder / "last_modified.png")
+
+
+# What a save of these changes may write, besides the three that the cut test follows.
+SAVE_RECORDS = {"BiosEventLog", "SetUpdateCountVar", "MyFav", "FPLayoutOrder", "VARSTORE_OCMR_SETTINGS_NAME"}
+JOURNALED = ("Setup", "BootOrder")
+# What the stock firmware writes as it starts: its monotonic counter, the DHCP client id and the adapter's
+# network settings.
+FIRMWARE_RECORDS = {"MTC", "ClientId", "525400123456"}
+THROUGH_ITS_DRIVER = "PlatformConfig"
+CUT_POINTS = (0, 2)
+
+
+def changed(before, after):
+    return {key for key in before.keys() | after.keys() if before.get(key) != after.get(key)}
+
+
+def save_and_cut(vm, writes_after_journal):
+    """Confirms the save and kills the machine once that many variables have changed after the journal was
+    stored. False when the save ended first."""
+    before = vm.variables.values()
+    vm.press("ret")
+    deadline = time.monotonic() + vm.patience
+    while time.monotonic() < deadline:
+        now = vm.variables.values()
+        journal = any(name == "SaveJournal" for name, _ in now)
+        written = {key for key in changed(before, now) if key[0] != "SaveJournal"}
+        if journal and len(written) >= writes_after_journal:
+            os.kill(vm.pid, signal.SIGKILL)
+            return True
+        if written and not journal:
+            return False
+        time.sleep(0.005)
+    raise AssertionError("the save never began")
+
+
+def start_quick_mode(vm, first_words="Boot Priority"):
+    vm.stick.put("EFI/BOOT/BOOTX64.EFI", FIRMWARE / "returning_loader.efi")
+    vm.power_on()
+    vm.enter_setup()
+    vm.wait_for_text(first_words)
+
+
+def test_a_save_cut_by_a_power_loss_is_completed_or_the_user_is_told(vm, tmp_path):
+    # A clean save gives the values that every cut must reach or leave.
+    start_quick_mode(vm)
+    untouched = vm.variables.values()
+    change_tuning_order_and_resolution(vm)
+    setup.step(vm, "f10", until="Save configuration and reset")
+    vm.press("ret")
+    vm.wait_for_reset()
+    vm.power_off()
+    saved = vm.variables.values()
+    follows = set(JOURNALED) | {THROUGH_ITS_DRIVER} | SAVE_RECORDS
+    assert {name for name, _ in changed(untouched, saved)} <= follows
+
+    for writes in CUT_POINTS:
+        board = type(vm)(tmp_path / f"cut{writes}")
+        try:
+            start_quick_mode(board)
+            before = board.variables.values()
+            change_tuning_order_and_resolution(board)
+            setup.step(board, "f10", until="Save configuration and reset")
+            if not save_and_cut(board, writes):
+                continue
+            board.power_off()
+            # Every variable reads whole, and only what the save writes has changed.
+            cut = board.variables.values()
+            assert {name for name, _ in changed(before, cut)} <= follows | {"SaveJournal"}
+
+            start_quick_mode(board, first_words="Interrupted save")
+            told_missing = board.find_text("may not have been saved")
+            board.screenshot().save(board.folder / "told.png")
+            now = board.variables.values()
+            assert board.variables.get("SaveJournal") is None
+            for key, value in now.items():
+                if key[0] in JOURNALED:
+                    assert value == saved[key], key
+                elif key[0] == THROUGH_ITS_DRIVER and value != saved.get(key):
+                    assert told_missing
+            assert {name for name, _ in changed(before, now)} <= follows | FIRMWARE_RECORDS
+        finally:
+            board.power_off()
+
+
+# The halves of a row's switch, the chosen one the lighter, and the rows of the first two disks.
+SWITCH_ON_X, SWITCH_OFF_X = 618, 713
+DISK_ROWS = (329, 367)
+RAM_DISK_SIZE = "1000"
+
+
+def brightness(vm, x, y):
+    box = vm.screenshot().convert("L").crop((x - 30, y - 8, x + 30, y + 8))
+    return sum(box.getdata()) / (box.width * box.height)
+
+
+def test_a_driver_that_rebuilds_its_forms_shows_its_own_values(vm):
+    """The RAM disk form numbers its disks afresh when one is removed, and resets its size for each new one."""
+    vm.power_on()
+    vm.enter_setup()
+    vm.wait_for_text("Boot Priority")
+    setup.step(vm, "f7", until="Asset Tag")
+    setup.step(vm, "right", "right", until="Trusted Computing")
+    vm.press("end")
+    setup.click(vm, "RAM Disk Configuration", until="Create raw")
+    for _ in range(3):
+        setup.click(vm, "Create raw", until="Create & Exit")
+        vm.wait_for_text(RAM_DISK_SIZE, (setup.VALUE_COLUMN - 60, 160, 810, 200))
+        setup.click(vm, "Create & Exit", until="Create raw")
+    vm.wait_for_text("RAM Disk 2")
+
+    vm.click(SWITCH_ON_X, vm.wait_for_text("RAM Disk 0")[1])
+    setup.click(vm, "Remove selected", until="RAM Disk 1")
+    vm.wait_until(lambda: not vm.find_text("RAM Disk 2"), "two disks left")
+    vm.screenshot().save(vm.folder / "removed.png")
+    for y in DISK_ROWS:
+        assert brightness(vm, SWITCH_OFF_X, y) > brightness(vm, SWITCH_ON_X, y), y
