@@ -13,7 +13,13 @@ from pathlib import Path
 ROOT = Path(__file__).resolve().parents[2]
 FIRMWARE = ROOT / "build" / "firmware"
 PLATFORM_CODE = Path("/usr/share/OVMF/OVMF_CODE_4M.fd")
+# The same firmware with Secure Boot, which keeps its variables in system management mode. Its blank variables
+# are those of the plain build: no keys, so the machine starts in setup mode.
+SECURE_PLATFORM_CODE = Path("/usr/share/OVMF/OVMF_CODE_4M.secboot.fd")
 PLATFORM_VARIABLES = Path("/usr/share/OVMF/OVMF_VARS_4M.fd")
+IPXE_ROMS = Path("/usr/lib/ipxe/qemu")
+# The adapters of ipxe_network are this and :01, :02 ...
+ADAPTER_MAC_PREFIX = "52:54:00:12:34"
 BOOT_LOADER = Path("/usr/lib/systemd/boot/efi/systemd-bootx64.efi")
 DEFAULT_LOADER_PATH = "EFI/BOOT/BOOTX64.EFI"
 
@@ -94,17 +100,35 @@ class Board:
             self.write_flash()
 
     def command(
-        self, *, drives=None, network=None, pointer="usb-tablet", loader=FIRMWARE / "loader.efi", flash_locked=False
+        self,
+        *,
+        drives=None,
+        network=None,
+        pointer="usb-tablet",
+        loader=FIRMWARE / "loader.efi",
+        flash_locked=False,
+        secure_boot=False,
+        tpm=None,
     ):
         """`drives` and `network` are QEMU arguments that replace the usual devices. A locked flash chip refuses
-        every write, as one does whose write-protect pin is held."""
+        every write, as one does whose write-protect pin is held. `secure_boot` runs the platform's Secure Boot
+        build; `tpm` is the control socket of a TPM 2.0 emulator."""
         if drives is None:
             drives = drive_arguments(self.disk, "sata") + drive_arguments(self.stick, "usb")
         if network is None:
             network = ["-netdev", "user,id=net,restrict=on", "-device", "virtio-net-pci,netdev=net,romfile="]
+        platform = [f"if=pflash,format=raw,readonly=on,file={PLATFORM_CODE}"]
+        if secure_boot:
+            platform = [f"if=pflash,format=raw,readonly=on,file={SECURE_PLATFORM_CODE}"]
+            platform += ["-global", "driver=cfi.pflash01,property=secure,value=on", "-machine", "smm=on"]
+            platform += ["-global", "ICH9-LPC.disable_s3=1"]
+        if tpm:
+            platform += ["-chardev", f"socket,id=tpm,path={tpm}", "-tpmdev", "emulator,id=tpm,chardev=tpm"]
+            platform += ["-device", "tpm-tis,tpmdev=tpm"]
         return [
             *("qemu-system-x86_64", "-name", "Vemo Setup", "-nodefaults", "-M", "q35", "-m", "512"),
-            *("-drive", f"if=pflash,format=raw,readonly=on,file={PLATFORM_CODE}"),
+            "-drive",
+            *platform,
             *("-drive", f"if=pflash,format=raw,file={self.nvram}"),
             *("-kernel", str(loader)),
             *("-drive", f"if=none,id=flash,format=raw,file={self.flash}" + (",readonly=on" if flash_locked else "")),
@@ -114,6 +138,17 @@ class Board:
             *drives,
             *network,
         ]
+
+
+def ipxe_network(count):
+    """`count` adapters of different models, each with iPXE's option ROM and its own user network."""
+    models = (("virtio-net-pci", "efi-virtio.rom"), ("e1000", "efi-e1000.rom"), ("rtl8139", "efi-rtl8139.rom"))
+    arguments = []
+    for index in range(count):
+        model, rom = models[index % len(models)]
+        arguments += ["-netdev", f"user,id=net{index},restrict=on"]
+        arguments += ["-device", f"{model},netdev=net{index},mac={ADAPTER_MAC_PREFIX}:{index + 1:02x},romfile={IPXE_ROMS / rom}"]
+    return arguments
 
 
 def display_arguments(headless):
