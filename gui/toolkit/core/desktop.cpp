@@ -10,6 +10,13 @@
 #include "platform/support/scope.h"
 #include "platform/uefi/simple_text_input_ex.h"
 
+namespace {
+
+// A keyboard buffer holds far fewer.
+constexpr size_t kMostWaitingKeys = 256;
+
+}  // namespace
+
 CDesktop& CDesktop::GetInstance() {
   static CDesktop desktop;
   return desktop;
@@ -118,6 +125,12 @@ void CDesktop::PollKeyboard() {
   while (key_code_input_ != nullptr && ReadKey()) {
   }
   DispatchKey(*key);
+}
+
+void CDesktop::DiscardPendingInput() {
+  for (size_t key = 0; key < kMostWaitingKeys && ReadKey(); ++key) {
+  }
+  if (pointer_device_) pointer_device_->Discard();
 }
 
 void CDesktop::DispatchKey(const KEY_DATA_RECORD& key) {

@@ -41,6 +41,9 @@ class CDesktop {
   const KEY_DATA_RECORD& GetLastKey() const { return last_key_; }
   // Handles a key as if it had been typed.
   void DispatchKey(const KEY_DATA_RECORD& key);
+  // Drops the keys, moves and clicks that are waiting: they were meant for whatever had the screen while the
+  // loop did not run, such as another driver's box.
+  void DiscardPendingInput();
 
   void SetPointerDevice(std::unique_ptr<CPointerDevice> device);
   gfx::Point GetPointerPosition() const { return pointer_.Position; }

@@ -265,20 +265,45 @@ TEST_F(ForeignForms, AReplacedFormKeepsTheUserOnItsRowAndAWithdrawnOneSendsThemB
   EXPECT_FALSE(Shows(u"Fixture Forms"));
 }
 
+// As a driver's own file chooser does: a cleared screen, text, and a cleared screen on leaving.
+void DrawTextScreen() {
+  auto* gop = LocateProtocol<EFI_GRAPHICS_OUTPUT_PROTOCOL>();
+  EFI_GRAPHICS_OUTPUT_BLT_PIXEL black{};
+  const host::DisplaySize size = host::ScreenSize();
+  gop->Blt(gop, &black, EfiBltVideoFill, 0, 0, 0, 0, size.Width, size.Height, 0);
+  gST->ConOut->ClearScreen(gST->ConOut);
+  gST->ConOut->OutputString(gST->ConOut, const_cast<char16_t*>(u"File Explorer"));
+  gST->ConOut->ClearScreen(gST->ConOut);
+}
+
 TEST_F(ForeignForms, ADriverThatDrawsOnTheTextConsoleIsPaintedOver) {
-  RunInCallback([] {
-    // As a driver's own file chooser does: a cleared screen, text, and a cleared screen on leaving.
-    auto* gop = LocateProtocol<EFI_GRAPHICS_OUTPUT_PROTOCOL>();
-    EFI_GRAPHICS_OUTPUT_BLT_PIXEL black{};
-    const host::DisplaySize size = host::ScreenSize();
-    gop->Blt(gop, &black, EfiBltVideoFill, 0, 0, 0, 0, size.Width, size.Height, 0);
-    gST->ConOut->ClearScreen(gST->ConOut);
-    gST->ConOut->OutputString(gST->ConOut, const_cast<char16_t*>(u"File Explorer"));
-    gST->ConOut->ClearScreen(gST->ConOut);
-  });
+  RunInCallback(DrawTextScreen);
   WaitForAnimations();
   host::SaveScreenshot("after a driver's text screen");
   EXPECT_NE(host::ScreenPixel(4, 4), 0xFF000000u);
+  EXPECT_EQ(FocusedText(), "First");
+}
+
+// A driver's box of its own, such as "please reset the platform", drawn from the callback of a changed value,
+// takes the keys and clicks that the user gives it; none of them reaches setup's page afterwards.
+TEST_F(ForeignForms, TheBoxOfAValueChangesCallbackIsPaintedOverAndItsInputIsNotReplayed) {
+  gfx::Point boot_tab{};
+  driver_.OnCallback = [&boot_tab](const FormsDriver::Call& call) {
+    if (call.Action != EFI_BROWSER_ACTION_CHANGING) return EFI_UNSUPPORTED;
+    DrawTextScreen();
+    host::QueueKey(SCAN_ESC);
+    QueueClick(boot_tab);
+    return EFI_SUCCESS;
+  };
+  Open({ifr::Form(1, {ifr::Checkbox({.Id = 1, .Flags = ifr::kInteractive, .Prompt = first_})})});
+  boot_tab = MiddleOf(Find(u"Boot")->View->GetBounds());
+  GoTo("First");
+  host::Press(host::kEnter);
+  WaitForAnimations();
+  host::SaveScreenshot("after a driver's box");
+  EXPECT_NE(host::ScreenPixel(4, 4), 0xFF000000u);
+  EXPECT_EQ(ReadControlNumber(driver_.Control(1)), 1u);
+  EXPECT_EQ(CurrentFormTitle(), "Fixture Forms");
   EXPECT_EQ(FocusedText(), "First");
 }
 
