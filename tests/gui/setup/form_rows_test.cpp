@@ -188,6 +188,30 @@ TEST_F(FormRows, TheLanguageChangesAtOnce) {
   EXPECT_EQ(gCurrentLanguage, gLanguages.at(1).Code);
 }
 
+// A network driver's forms, once for each adapter.
+TEST_F(FormRows, FormsOfEachNetworkAdapterNameItsAddress) {
+  constexpr uint8_t kFirst[] = {0x52, 0x54, 0x00, 0x12, 0x34, 0x01};
+  constexpr uint8_t kSecond[] = {0x52, 0x54, 0x00, 0x12, 0x34, 0x0A};
+  FormsDriver first(ByteVector(16), u"VLAN Configuration", kFirst);
+  FormsDriver second(ByteVector(16), u"VLAN Configuration", kSecond);
+  // Titles that give the address already, with colons or without.
+  FormsDriver own(ByteVector(16), u"Boot Agent (52:54:00:12:34:0a)", kSecond);
+  FormsDriver bare(ByteVector(16), u"Port 525400123401", kFirst);
+  FormsDriver plain;
+  for (FormsDriver* driver : {&first, &second, &own, &bare, &plain}) driver->Publish({ifr::Form(1, {})});
+  EnterSetup();
+  GoToTab("Advanced");
+  for (const std::u16string_view title :
+       {u"VLAN Configuration (MAC:52:54:00:12:34:01)", u"VLAN Configuration (MAC:52:54:00:12:34:0A)",
+        u"Boot Agent (52:54:00:12:34:0a)", u"Port 525400123401", u"Fixture Forms"}) {
+    GoTo(UnicodeToAsciiString(std::u16string(title)));
+    EXPECT_EQ(FocusedText(), UnicodeToAsciiString(std::u16string(title)));
+  }
+  host::SaveScreenshot("adapters");
+  Choose("VLAN Configuration (MAC:52:54:00:12:34:0A)");
+  EXPECT_EQ(gCurrentPageId, second.Page(1).PageId);
+}
+
 // Setup, open at the first form of another driver.
 class ForeignForms : public SetupFixture {
  protected:
