@@ -20,7 +20,9 @@ PLATFORM_VARIABLES = Path("/usr/share/OVMF/OVMF_VARS_4M.fd")
 IPXE_ROMS = Path("/usr/lib/ipxe/qemu")
 # The adapters of ipxe_network are this and :01, :02 ...
 ADAPTER_MAC_PREFIX = "52:54:00:12:34"
-BOOT_LOADER = Path("/usr/lib/systemd/boot/efi/systemd-bootx64.efi")
+# Debian's systemd-boot, which is not signed, and the build's copy signed with the board's db key.
+UNSIGNED_BOOT_LOADER = Path("/usr/lib/systemd/boot/efi/systemd-bootx64.efi")
+BOOT_LOADER = FIRMWARE / "system_loader.efi"
 DEFAULT_LOADER_PATH = "EFI/BOOT/BOOTX64.EFI"
 
 MIB = 1 << 20
@@ -166,6 +168,7 @@ def main():
     parser.add_argument("--headless", action="store_true", help="show no screen")
     parser.add_argument("--qmp", metavar="SOCKET", help="serve QEMU's machine protocol on this socket")
     parser.add_argument("--no-build", action="store_true", help="use the firmware as last built")
+    parser.add_argument("--secure-boot", action="store_true", help="run the platform's Secure Boot build")
     parser.add_argument("qemu", nargs="*", metavar="-- QEMU ARGS")
     options = parser.parse_args()
 
@@ -174,7 +177,7 @@ def main():
     if not (FIRMWARE / "flash.img").exists():
         sys.exit("The firmware has not been built yet.")
     board = Board(options.state)
-    command = board.command() + display_arguments(options.headless) + options.qemu
+    command = board.command(secure_boot=options.secure_boot) + display_arguments(options.headless) + options.qemu
     if options.qmp:
         command += ["-qmp", f"unix:{options.qmp},server,nowait"]
     print(f"Powering on; press F2 for setup. The board's state is in {board.folder}.", flush=True)
