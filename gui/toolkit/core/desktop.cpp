@@ -38,7 +38,7 @@ void CDesktop::RunEventLoop() {
   last_tick_ms_ = NowInMilliseconds();
   while (!quit_) {
     DrawAndPoll();
-    if (const auto refresh = std::exchange(page_refresh_, nullptr)) refresh();
+    RunDeferredPageRefresh();
     ProcessPackageNotifications();
     CUpdateList::Flush();
     if (pointer_device_) pointer_device_->EndPass();
@@ -47,6 +47,10 @@ void CDesktop::RunEventLoop() {
   // Not at the start: a run may be told to quit before its loop has begun.
   quit_ = false;
   page_refresh_ = nullptr;
+}
+
+void CDesktop::RunDeferredPageRefresh() {
+  if (const auto refresh = std::exchange(page_refresh_, nullptr)) refresh();
 }
 
 void CDesktop::RunModalLoop() {

@@ -1,3 +1,4 @@
+#include "engine/browser/form_browser.h"
 #include "engine/forms/question_values.h"
 #include "engine/front_end.h"
 #include "engine/library/hii_strings.h"
@@ -329,6 +330,58 @@ TEST_F(ForeignForms, TheBoxOfAValueChangesCallbackIsPaintedOverAndItsInputIsNotR
   EXPECT_EQ(ReadControlNumber(driver_.Control(1)), 1u);
   EXPECT_EQ(CurrentFormTitle(), "Fixture Forms");
   EXPECT_EQ(FocusedText(), "First");
+}
+
+// A driver's file chooser: from a callback, it publishes forms of its own and sends them to the browser.
+class SentForms : public ForeignForms {
+ protected:
+  void SendChooser() {
+    RunInCallback([this] {
+      chooser_.Publish({ifr::Form(
+          1,
+          {ifr::Action({.Id = 1, .Flags = ifr::kInteractive, .Store = ifr::kNoStore, .Prompt = entry_})})});
+      EFI_HII_HANDLE handle = chooser_.HiiHandle();
+      EFI_BROWSER_ACTION_REQUEST request = EFI_BROWSER_ACTION_REQUEST_EXIT;
+      sent_ = gFormBrowser2.SendForm(&gFormBrowser2, &handle, 1, nullptr, 0, nullptr, &request);
+      request_ = request;
+      chooser_.Withdraw();
+    });
+    ASSERT_TRUE(host::RunUntil([] { return Shows(u"Entry One"); }, 1s));
+    host::SaveScreenshot("sent form");
+    EXPECT_EQ(sent_, EFI_NOT_STARTED);
+  }
+
+  void ExpectBackWhereTheUserWas() {
+    ASSERT_TRUE(host::RunUntil([this] { return sent_ != EFI_NOT_STARTED; }, 1s));
+    WaitForAnimations();
+    EXPECT_EQ(sent_, EFI_SUCCESS);
+    EXPECT_EQ(request_, EFI_BROWSER_ACTION_REQUEST_NONE);
+    EXPECT_EQ(CurrentFormTitle(), "Fixture Forms");
+    EXPECT_EQ(FocusedText(), "First");
+  }
+
+  FormsDriver chooser_{ByteVector(16), u"Chooser"};
+  const EFI_STRING_ID entry_ = chooser_.AddString(u"Entry One");
+  EFI_STATUS sent_ = EFI_NOT_STARTED;
+  EFI_BROWSER_ACTION_REQUEST request_ = EFI_BROWSER_ACTION_REQUEST_EXIT;
+};
+
+TEST_F(SentForms, AreShownAmongThePagesAndEndWhenTheirDriverAsksToExit) {
+  SendChooser();
+  chooser_.OnCallback = [](const FormsDriver::Call& call) {
+    if (call.Action != EFI_BROWSER_ACTION_CHANGING) return EFI_UNSUPPORTED;
+    *call.Request = EFI_BROWSER_ACTION_REQUEST_EXIT;
+    return EFI_SUCCESS;
+  };
+  ClickText(u"Entry One");
+  ExpectBackWhereTheUserWas();
+  EXPECT_THAT(chooser_.Actions, testing::Contains(EFI_BROWSER_ACTION_CHANGING));
+}
+
+TEST_F(SentForms, EndWhenTheUserGoesBackFromThem) {
+  SendChooser();
+  host::Press(SCAN_ESC);
+  ExpectBackWhereTheUserWas();
 }
 
 TEST_F(ForeignForms, ProgressStopsAt99AndShowsDots) {
