@@ -30,6 +30,7 @@
 #include "board/processor/platform_registers.h"
 #include "board/processor/processor_info.h"
 #include "board/security/digest_service.h"
+#include "board/security/secure_boot_keys.h"
 #include "board/security/tpm_setup_info.h"
 #include "board/setup/formset.h"
 #include "board/setup/settings.h"
@@ -62,6 +63,7 @@ constexpr void (*kInstallers[])() = {
     InstallOnScreenKeyboard,
     InstallDigestService,
     InstallTpmSetupInfo,
+    EnrollSecureBootKeys,
     InstallLegacyTableCopy,
     InstallArrayDriver,
     InstallBootNotify,

@@ -34,6 +34,13 @@ if(VEMO_SIGNING_KEY)
   add_custom_target(capsule ALL DEPENDS ${capsule})
 endif()
 
+# The boot loader on the reference board's system disk, Debian's systemd-boot, signed as an operating system's
+# loader is by a key in db.
+set(system_loader /usr/lib/systemd/boot/efi/systemd-bootx64.efi)
+add_custom_command(OUTPUT system_loader.efi COMMAND ${VEMO_SIGN_IMAGE} ${system_loader} system_loader.efi
+                   DEPENDS ${system_loader} VERBATIM)
+add_custom_target(system_loader ALL DEPENDS system_loader.efi)
+
 # The clients of the virtual-machine tests: tests/vm/clients/NAME.cpp becomes the application NAME.efi.
 file(GLOB clients CONFIGURE_DEPENDS tests/vm/clients/*.cpp)
 foreach(client IN LISTS clients)

@@ -31,9 +31,14 @@ function(vemo_library name)
   endif()
 endfunction()
 
+# Signs the image FROM with the board's db key into TO: Debian's sbsign, quiet unless it fails.
+set(VEMO_SIGN_IMAGE sh -c "out=$(sbsign --key \"$0\" --cert \"$1\" --output \"$3\" \"$2\" 2>&1) || ! echo \"$out\""
+    ${VEMO_DB_KEY} ${VEMO_DB_CERTIFICATE})
+
 # vemo_image(NAME KIND driver|application SOURCES files... [USES libraries...] [HII package-list-file])
 # A PE32+ image, NAME.efi in the build folder, whose sources define ImageMain. The package list becomes the
-# image's HII resource, which the platform hands over as the HII Package List protocol.
+# image's HII resource, which the platform hands over as the HII Package List protocol. The image is signed with
+# the board's db key.
 function(vemo_image name)
   cmake_parse_arguments(PARSE_ARGV 1 arg "" "KIND;HII" "SOURCES;USES")
   set(subsystem_application 10)
@@ -52,4 +57,6 @@ function(vemo_image name)
   target_link_options(${name} PRIVATE -nostdlib -static -s
     LINKER:--subsystem,${subsystem_${arg_KIND}},-e,ImageEntry,--dynamicbase,--gc-sections,--no-insert-timestamp
     LINKER:--disable-runtime-pseudo-reloc,-Map,${PROJECT_BINARY_DIR}/${name}.map)
+  add_custom_command(TARGET ${name} POST_BUILD COMMAND ${VEMO_SIGN_IMAGE} $<TARGET_FILE:${name}>
+                     $<TARGET_FILE:${name}> VERBATIM)
 endfunction()

@@ -22,6 +22,9 @@ namespace {
 
 EFI_HANDLE gPostManagerHandle;
 BrowserInstance gPlatformBrowser;
+// Drivers that located the platform's browser before this driver started keep calling it: its members lead to
+// ours until the driver's start is undone.
+EFI_FORM_BROWSER2_PROTOCOL gPlatformBrowserMembers;
 
 // The driver can run without its strings, so a failure here is none of the entry's.
 void RegisterOwnStrings() {
@@ -34,6 +37,9 @@ EFI_STATUS InstallDriverProtocols() {
   const EFI_STATUS status = InstallProtocol(gPostManagerHandle, gPostManager);
   if (EFI_ERROR(status)) return status;
   gPlatformBrowser = RemoveFormBrowser2Instance();
+  if (gPlatformBrowser.Protocol != nullptr) {
+    gPlatformBrowserMembers = std::exchange(*gPlatformBrowser.Protocol, gFormBrowser2);
+  }
   InstallProtocol(gPostManagerHandle, gFormBrowser2);
   InstallProtocol(gPostManagerHandle, gBootLogoInvalidate);
   return EFI_SUCCESS;
@@ -66,6 +72,7 @@ void UndoStart() {
     UninstallProtocol(gPostManagerHandle, gPostManager);
   }
   if (auto& [handle, browser] = gPlatformBrowser; browser != nullptr) {
+    *browser = gPlatformBrowserMembers;
     // The browser may have been all that its handle carried.
     if (EFI_ERROR(InstallProtocol(handle, *browser))) InstallProtocolOnNewHandle(*browser);
   }

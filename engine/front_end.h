@@ -4,6 +4,8 @@
 #include <span>
 
 #include "platform/protocols/setup_services.h"
+#include "platform/uefi/hii.h"
+#include "platform/uefi/ifr.h"
 
 struct PAGE_INFO;
 
@@ -32,6 +34,10 @@ class FrontEnd {
   // For pages that are new, or back with new controls.
   virtual void BuildFormPageNodes(size_t first_page_id, size_t end_page_id) = 0;
   virtual void OpenFormPage(size_t page_id) = 0;
+  // Another driver's SendForm while setup runs: shows the form (the first of the first list when `form` is 0)
+  // until the user or its driver leaves it, and goes back to where the user was. EFI_NOT_FOUND when there is
+  // no such form.
+  virtual EFI_STATUS ShowSentForm(std::span<const EFI_HII_HANDLE> handles, EFI_FORM_ID form) = 0;
 
   // Members of SETUP_SERVICES_PROTOCOL.
   virtual uint32_t GetEditKeyFlags() = 0;

@@ -13,8 +13,16 @@ from pathlib import Path
 ROOT = Path(__file__).resolve().parents[2]
 FIRMWARE = ROOT / "build" / "firmware"
 PLATFORM_CODE = Path("/usr/share/OVMF/OVMF_CODE_4M.fd")
+# The same firmware with Secure Boot, which keeps its variables in system management mode. Its blank variables
+# are those of the plain build: no keys, so the machine starts in setup mode.
+SECURE_PLATFORM_CODE = Path("/usr/share/OVMF/OVMF_CODE_4M.secboot.fd")
 PLATFORM_VARIABLES = Path("/usr/share/OVMF/OVMF_VARS_4M.fd")
-BOOT_LOADER = Path("/usr/lib/systemd/boot/efi/systemd-bootx64.efi")
+IPXE_ROMS = Path("/usr/lib/ipxe/qemu")
+# The adapters of ipxe_network are this and :01, :02 ...
+ADAPTER_MAC_PREFIX = "52:54:00:12:34"
+# Debian's systemd-boot, which is not signed, and the build's copy signed with the board's db key.
+UNSIGNED_BOOT_LOADER = Path("/usr/lib/systemd/boot/efi/systemd-bootx64.efi")
+BOOT_LOADER = FIRMWARE / "system_loader.efi"
 DEFAULT_LOADER_PATH = "EFI/BOOT/BOOTX64.EFI"
 
 MIB = 1 << 20
@@ -94,17 +102,35 @@ class Board:
             self.write_flash()
 
     def command(
-        self, *, drives=None, network=None, pointer="usb-tablet", loader=FIRMWARE / "loader.efi", flash_locked=False
+        self,
+        *,
+        drives=None,
+        network=None,
+        pointer="usb-tablet",
+        loader=FIRMWARE / "loader.efi",
+        flash_locked=False,
+        secure_boot=False,
+        tpm=None,
     ):
         """`drives` and `network` are QEMU arguments that replace the usual devices. A locked flash chip refuses
-        every write, as one does whose write-protect pin is held."""
+        every write, as one does whose write-protect pin is held. `secure_boot` runs the platform's Secure Boot
+        build; `tpm` is the control socket of a TPM 2.0 emulator."""
         if drives is None:
             drives = drive_arguments(self.disk, "sata") + drive_arguments(self.stick, "usb")
         if network is None:
             network = ["-netdev", "user,id=net,restrict=on", "-device", "virtio-net-pci,netdev=net,romfile="]
+        platform = [f"if=pflash,format=raw,readonly=on,file={PLATFORM_CODE}"]
+        if secure_boot:
+            platform = [f"if=pflash,format=raw,readonly=on,file={SECURE_PLATFORM_CODE}"]
+            platform += ["-global", "driver=cfi.pflash01,property=secure,value=on", "-machine", "smm=on"]
+            platform += ["-global", "ICH9-LPC.disable_s3=1"]
+        if tpm:
+            platform += ["-chardev", f"socket,id=tpm,path={tpm}", "-tpmdev", "emulator,id=tpm,chardev=tpm"]
+            platform += ["-device", "tpm-tis,tpmdev=tpm"]
         return [
             *("qemu-system-x86_64", "-name", "Vemo Setup", "-nodefaults", "-M", "q35", "-m", "512"),
-            *("-drive", f"if=pflash,format=raw,readonly=on,file={PLATFORM_CODE}"),
+            "-drive",
+            *platform,
             *("-drive", f"if=pflash,format=raw,file={self.nvram}"),
             *("-kernel", str(loader)),
             *("-drive", f"if=none,id=flash,format=raw,file={self.flash}" + (",readonly=on" if flash_locked else "")),
@@ -114,6 +140,17 @@ class Board:
             *drives,
             *network,
         ]
+
+
+def ipxe_network(count):
+    """`count` adapters of different models, each with iPXE's option ROM and its own user network."""
+    models = (("virtio-net-pci", "efi-virtio.rom"), ("e1000", "efi-e1000.rom"), ("rtl8139", "efi-rtl8139.rom"))
+    arguments = []
+    for index in range(count):
+        model, rom = models[index % len(models)]
+        arguments += ["-netdev", f"user,id=net{index},restrict=on"]
+        arguments += ["-device", f"{model},netdev=net{index},mac={ADAPTER_MAC_PREFIX}:{index + 1:02x},romfile={IPXE_ROMS / rom}"]
+    return arguments
 
 
 def display_arguments(headless):
@@ -131,6 +168,7 @@ def main():
     parser.add_argument("--headless", action="store_true", help="show no screen")
     parser.add_argument("--qmp", metavar="SOCKET", help="serve QEMU's machine protocol on this socket")
     parser.add_argument("--no-build", action="store_true", help="use the firmware as last built")
+    parser.add_argument("--secure-boot", action="store_true", help="run the platform's Secure Boot build")
     parser.add_argument("qemu", nargs="*", metavar="-- QEMU ARGS")
     options = parser.parse_args()
 
@@ -139,7 +177,7 @@ def main():
     if not (FIRMWARE / "flash.img").exists():
         sys.exit("The firmware has not been built yet.")
     board = Board(options.state)
-    command = board.command() + display_arguments(options.headless) + options.qemu
+    command = board.command(secure_boot=options.secure_boot) + display_arguments(options.headless) + options.qemu
     if options.qmp:
         command += ["-qmp", f"unix:{options.qmp},server,nowait"]
     print(f"Powering on; press F2 for setup. The board's state is in {board.folder}.", flush=True)

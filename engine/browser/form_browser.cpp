@@ -43,14 +43,24 @@ EFI_STATUS RunSetupFor(SendFormRequest request) {
   return RunGraphicalSetup();
 }
 
+// The graphical setup shows the form among its own pages.
+EFI_STATUS ShowFormInSetup(std::span<const EFI_HII_HANDLE> handles, EFI_FORM_ID form,
+                           EFI_BROWSER_ACTION_REQUEST* action_request) {
+  if (action_request != nullptr) *action_request = EFI_BROWSER_ACTION_REQUEST_NONE;
+  return gFrontEnd->ShowSentForm(handles, form);
+}
+
 EFI_STATUS SendForm(EFI_FORM_BROWSER2_PROTOCOL*, EFI_HII_HANDLE* handles, size_t count,
-                    const EFI_GUID* formset, EFI_FORM_ID, const EFI_SCREEN_DESCRIPTOR*,
-                    EFI_BROWSER_ACTION_REQUEST*) {
-  if (gGraphicalSetupActive || GetTextBrowserPageIndex() || DriverCall::Current() != nullptr) {
+                    const EFI_GUID* formset, EFI_FORM_ID form, const EFI_SCREEN_DESCRIPTOR*,
+                    EFI_BROWSER_ACTION_REQUEST* action_request) {
+  const bool is_nested =
+      gGraphicalSetupActive || GetTextBrowserPageIndex() || DriverCall::Current() != nullptr;
+  if (is_nested && (!gGraphicalSetupActive || gFrontEnd == nullptr)) {
     ShowNotice(STR_SEND_FORM_UNSUPPORTED, GetText(STR_SEND_FORM_NESTED));
     return EFI_UNSUPPORTED;
   }
   if (handles == nullptr || count == 0) return EFI_INVALID_PARAMETER;
+  if (is_nested) return ShowFormInSetup({handles, count}, form, action_request);
   EnsurePostScreenIsSetUp();
 
   SendFormRequest request;

@@ -208,6 +208,21 @@ void ProcessPackageNotifications() {
   for (const PackageNote& note : TakeNotes()) ApplyNote(note);
 }
 
+void ProcessPackageNotificationsOf(std::span<const EFI_HII_HANDLE> handles) {
+  if (gApplyingNotifications) return;
+  const ScopedValue applying(gApplyingNotifications, true);
+  std::vector<PackageNote> notes;
+  {
+    const TplGuard guard(TPL_NOTIFY);
+    const auto is_sent = [handles](const PackageNote& note) {
+      return std::ranges::count(handles, note.HiiHandle) != 0;
+    };
+    std::ranges::copy_if(gPackageNotifyQueue, std::back_inserter(notes), is_sent);
+    std::erase_if(gPackageNotifyQueue, is_sent);
+  }
+  for (const PackageNote& note : notes) ApplyNote(note);
+}
+
 EFI_STATUS CommitTableChanges() {
   if (gRegistrations.empty()) return EFI_UNSUPPORTED;
   if (!gApplyingNotifications) ReturnFromLostForm();

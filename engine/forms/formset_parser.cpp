@@ -145,9 +145,19 @@ void BuildFormControls(const FORMSET_INFO& formset, const Form& form, VarStoreMa
 }
 
 // The first form of a formset that the build did not know.
+bool IsSent(const FORMSET_INFO& formset) {
+  return std::ranges::count(gSentFormsets, formset.HiiHandle) != 0;
+}
+
 void MarkTopPage(const FORMSET_INFO& formset, PAGE_INFO& page) {
   const bool is_ordinary = !IsDriverHealth(formset) && formset.Identity.Guid != kUserCredentialFormsetGuid;
   page.TitleId = GetTitleStringId(formset.FormsetOp());
+  if (IsSent(formset)) {
+    // Going back from it leaves it.
+    page.Flags |= PAGE_FLAG_UNLISTED;
+    page.ParentPageId = gDriverFormsParentPage;
+    return;
+  }
   if (gSendFormRequest) {
     const auto& wanted = gSendFormRequest->FormsetGuid;
     if (!(wanted ? *wanted == formset.Identity.Guid : is_ordinary)) page.Flags |= PAGE_FLAG_UNLISTED;
@@ -164,7 +174,8 @@ void MarkTopPage(const FORMSET_INFO& formset, PAGE_INFO& page) {
 EFI_STATUS ParseFormset(FORMSET_INFO& formset) {
   formset.Parsed = true;
   const EFI_GUID class_guid = GetFirstClassGuid(formset.FormsetOp());
-  if (class_guid != EFI_HII_PLATFORM_SETUP_FORMSET_GUID && class_guid != kDriverHealthFormsetGuid)
+  if (class_guid != EFI_HII_PLATFORM_SETUP_FORMSET_GUID && class_guid != kDriverHealthFormsetGuid &&
+      !IsSent(formset))
     return EFI_ABORTED;
 
   AddSetupVariable(formset.Identity.Guid);

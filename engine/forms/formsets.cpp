@@ -12,6 +12,7 @@
 
 std::deque<FORMSET_INFO> gFormsetList;
 std::optional<SendFormRequest> gSendFormRequest;
+std::vector<EFI_HII_HANDLE> gSentFormsets;
 
 namespace {
 

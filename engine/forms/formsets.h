@@ -36,6 +36,10 @@ struct SendFormRequest {
 
 extern std::optional<SendFormRequest> gSendFormRequest;
 
+// Package lists that another driver sends while setup runs. They are shown whatever their class, and are not
+// listed among the other drivers' forms.
+extern std::vector<EFI_HII_HANDLE> gSentFormsets;
+
 // Nothing when the list has no forms, or they are malformed or do not begin with a formset.
 std::optional<FORMSET_INFO> ExportFormsPackage(EFI_HII_HANDLE handle);
 

@@ -29,6 +29,10 @@ class NotingFrontEnd final : public FrontEnd {
   void RebindFormPageNodes() override {}
   void BuildFormPageNodes(size_t first, size_t) override { Built.push_back(first); }
   void OpenFormPage(size_t page_id) override { gCurrentPageId = page_id; }
+  EFI_STATUS ShowSentForm(std::span<const EFI_HII_HANDLE>, EFI_FORM_ID) override {
+    Requests.push_back("sent form");
+    return EFI_SUCCESS;
+  }
   uint32_t GetEditKeyFlags() override { return 0; }
   EFI_STATUS ShowEditBox(EFI_HII_HANDLE, EFI_STRING_ID, EFI_STRING_ID, std::span<char16_t>) override {
     return EFI_ABORTED;

@@ -4,6 +4,7 @@
 #include "engine/variables/config_strings.h"
 #include "platform/support/protocols.h"
 #include "platform/support/strings.h"
+#include "platform/uefi/device_path.h"
 #include "platform/uefi/hii_config_routing.h"
 #include "platform/uefi/hii_database.h"
 #include "tests/host/handles.h"
@@ -18,14 +19,24 @@ size_t HeaderLength(std::u16string_view configuration) {
   return std::min(configuration.find(u'&', configuration.find(u"&PATH=") + 1), configuration.size());
 }
 
+// The node of an Ethernet adapter.
+DevicePath AdapterPath(const DevicePath& controller, ByteSpan address) {
+  MAC_ADDR_DEVICE_PATH node{.IfType = 1};
+  std::ranges::copy(address.first(std::min(address.size(), sizeof(node.MacAddress))), node.MacAddress);
+  const ByteSpan data = BytesOf(node).subspan(sizeof(node.Header));
+  return AppendDevicePathNode(controller.Bytes(), MESSAGING_DEVICE_PATH, MSG_MAC_ADDR_DP, data);
+}
+
 }  // namespace
 
-FormsDriver::FormsDriver(ByteVector storage, std::u16string title)
+FormsDriver::FormsDriver(ByteVector storage, std::u16string title, ByteSpan adapter_address)
     : Storage(std::move(storage)),
       strings_{u"English", std::move(title), u"Fixture prompt", u"Fixture help"} {
   LocateHiiProtocols();
   guid_.Data4[7] = gNextSlot;
-  device_ = host::NewDeviceHandle(host::PciPath(gNextSlot++));
+  const DevicePath controller = host::PciPath(gNextSlot++);
+  device_ =
+      host::NewDeviceHandle(adapter_address.empty() ? controller : AdapterPath(controller, adapter_address));
   access_.Driver = this;
   access_.ExtractConfig = [](auto* access, auto... arguments) { return Of(access).Extract(arguments...); };
   access_.RouteConfig = [](auto* access, auto... arguments) { return Of(access).Route(arguments...); };

@@ -19,8 +19,10 @@ class FormsDriver {
     EFI_BROWSER_ACTION_REQUEST* Request;
   };
 
-  // Each driver has a GUID and a device of its own. It must outlive the firmware's use of it.
-  explicit FormsDriver(ByteVector storage = ByteVector(16), std::u16string title = u"Fixture Forms");
+  // Each driver has a GUID and a device of its own, a network adapter where it has an address. It must
+  // outlive the firmware's use of it.
+  explicit FormsDriver(ByteVector storage = ByteVector(16), std::u16string title = u"Fixture Forms",
+                       ByteSpan adapter_address = {});
   FormsDriver(const FormsDriver&) = delete;
 
   // Before the first publication.

@@ -31,9 +31,13 @@ struct [[gnu::packed]] TabletReport {
 
 TabletReport gReport;
 
-void SendAndSettle() {
+void Send() {
   static host::UsbPointer& tablet = host::UsbPointer::Attach(kTabletDescriptor);
   if (!tablet.Send(BytesOf(gReport))) host::Violation("no driver took the tablet");
+}
+
+void SendAndSettle() {
+  Send();
   Settle();
 }
 
@@ -67,6 +71,15 @@ void Click(gfx::Point position, PointerButton button) {
   MovePointer(position);
   HoldButton(button);
   HoldButton(PointerButton::None);
+}
+
+void QueueClick(gfx::Point position) {
+  gReport.X = ToTablet(position.X, host::ScreenSize().Width);
+  gReport.Y = ToTablet(position.Y, host::ScreenSize().Height);
+  for (const PointerButton button : {PointerButton::Left, PointerButton::None}) {
+    gReport.Buttons = button;
+    Send();
+  }
 }
 
 void Drag(gfx::Point from, gfx::Point to) {

@@ -11,6 +11,8 @@ void MovePointer(gfx::Point position);
 void HoldButton(PointerButton button);
 void Click(gfx::Point position, PointerButton button = PointerButton::Left);
 void Drag(gfx::Point from, gfx::Point to);
+// For a click while the firmware is busy, in another driver's callback say: it only waits in the mouse.
+void QueueClick(gfx::Point position);
 // Positive steps are up.
 void TurnWheel(int steps);
 

@@ -1,6 +1,6 @@
 import pytest
 
-from harness import VirtualMachine
+from harness import Tpm, VirtualMachine
 
 
 @pytest.fixture
@@ -9,3 +9,13 @@ def vm(tmp_path):
     machine = VirtualMachine(tmp_path)
     yield machine
     machine.power_off()
+
+
+@pytest.fixture
+def secure_vm(vm, tmp_path):
+    """A new board on the platform's Secure Boot build, with a TPM 2.0 and three iPXE adapters."""
+    tpm = Tpm(tmp_path / "tpm")
+    vm.use_secure_platform(tpm)
+    yield vm
+    vm.power_off()
+    tpm.stop()

@@ -13,7 +13,7 @@ from PIL import Image, ImageOps
 
 sys.path.insert(0, str(Path(__file__).resolve().parents[2] / "board" / "machine"))
 
-from machine import DEFAULT_LOADER_PATH, FIRMWARE, Board
+from machine import DEFAULT_LOADER_PATH, FIRMWARE, Board, ipxe_network
 from nvram import Nvram
 
 NEXT_RELEASE = FIRMWARE.parent / "next-release"
@@ -50,6 +50,16 @@ class VirtualMachine(Board):
         self.resets = 0
         self._process = None
         self._processor = None
+        # Those of Board.command for every power-on.
+        self.devices = {}
+        self.tpm = None
+
+    def use_secure_platform(self, tpm, adapters=3):
+        """The platform's Secure Boot build with a TPM 2.0, and adapters with iPXE's option ROM, on which the
+        board's network stack is on."""
+        self.devices = {"secure_boot": True, "network": ipxe_network(adapters)}
+        self.tpm = tpm
+        self.switch_network_stack_on()
 
     def switch_network_stack_on(self):
         """A new board has it off. On, with network boot over IPv4 and one check for a cable."""
@@ -65,7 +75,9 @@ class VirtualMachine(Board):
         monitor = ["-chardev", f"socket,id=qmp,fd={theirs.fileno()}", "-mon", "chardev=qmp,mode=control"]
         self.log.write_bytes(b"")
         self._log_position = 0
-        command = [*launcher, *self.command(**devices), "-display", "none", *monitor, *extra]
+        if self.tpm:
+            devices = {"tpm": self.tpm.serve(), **devices}
+        command = [*launcher, *self.command(**{**self.devices, **devices}), "-display", "none", *monitor, *extra]
         self._process = subprocess.Popen(command, pass_fds=[theirs.fileno()], stdin=subprocess.DEVNULL)
         theirs.close()
         ours.settimeout(self.patience)
@@ -224,6 +236,38 @@ class VirtualMachine(Board):
                     x, y = words[first][1]
                     return left + x, top + y
         return None
+
+
+class Tpm:
+    """A TPM 2.0 emulator whose state outlives the machines that use it, one after the other. The emulator
+    ends with the machine that it served, so each power-on starts it again on the same state."""
+
+    def __init__(self, folder):
+        self._state = folder / "state"
+        self._state.mkdir(parents=True, exist_ok=True)
+        self.socket = folder / "control.sock"
+        self._process = None
+
+    def serve(self):
+        """The control socket, once the emulator listens on it."""
+        if self._process and self._process.poll() is None:
+            return self.socket
+        self.socket.unlink(missing_ok=True)
+        command = ["swtpm", "socket", "--tpm2", "--tpmstate", f"dir={self._state}"]
+        command += ["--ctrl", f"type=unixio,path={self.socket}"]
+        self._process = subprocess.Popen(command, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL)
+        deadline = time.monotonic() + VirtualMachine.patience
+        while not self.socket.exists():
+            assert self._process.poll() is None, "the TPM emulator did not start"
+            assert time.monotonic() < deadline, "the TPM emulator never opened its socket"
+            time.sleep(0.05)
+        return self.socket
+
+    def stop(self):
+        if self._process:
+            self._process.terminate()
+            self._process.wait()
+            self._process = None
 
 
 def _letters(text):

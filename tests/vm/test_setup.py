@@ -161,3 +161,18 @@ def test_the_network_stack_comes_with_its_switch_at_the_next_start(setup):
     step(vm, "f7", until="Asset Tag")
     step(vm, "right", "right", until="Trusted Computing")
     step(vm, "end", until="IPv4 Network Configuration")
+
+
+def test_the_platforms_file_chooser_is_a_page_of_setup(vm):
+    """The RAM disk form sends the platform's file chooser from its callback."""
+    vm.stick.put("DISK.IMG", bytes(64 * 1024))
+    enter_setup(vm)
+    step(vm, "f7", until="Asset Tag")
+    step(vm, "right", "right", until="Trusted Computing")
+    click(vm, "RAM Disk Configuration", until="Create from file")
+    click(vm, "Create from file", until="Advanced File Explorer")
+    # Keys and the mouse both work in it. Its first row leads back.
+    step(vm, "down", "ret", until="DISK.IMG")
+    click(vm, "DISK.IMG", until="RAM Disk 0")
+    assert vm.find_text("Create from file")
+    assert not vm.find_text("File Explorer")

@@ -18,7 +18,8 @@
 namespace {
 
 EFI_STATUS TellDriver(const CONTROL_INFO& control) {
-  return control.IsInteractive() ? CallQuestionCallback(control, REASON_CHANGING) : EFI_SUCCESS;
+  if (!control.IsInteractive()) return EFI_SUCCESS;
+  return CallDriverOverSetup([&] { return CallQuestionCallback(control, REASON_CHANGING); });
 }
 
 // The road of every changed value. A driver that refuses has the old value put back.
@@ -117,7 +118,7 @@ void ActivateControl(const std::shared_ptr<CONTROL_INFO>& control) {
   } else {
     RouteActionConfigString(*control);
     SaveCallbackOldValue(nullptr);
-    if (control->IsInteractive()) CallDriverOverSetup([&] { return TellDriver(*control); });
+    TellDriver(*control);
   }
   UpdateAllPageValues();
 }

@@ -3,6 +3,7 @@
 #include <map>
 
 #include "engine/boot_lists.h"
+#include "engine/forms/adapter_names.h"
 #include "engine/forms/callbacks.h"
 #include "engine/forms/formsets.h"
 #include "engine/forms/generated_options.h"
@@ -107,7 +108,7 @@ void NameDrive(CONTROL_INFO& row, uint16_t drive) {
 bool LinkToDriverForm(CONTROL_INFO& row, size_t index) {
   for (PAGE_INFO& page : gPageTable) {
     if (!page.IsLive() || !page.Has(PAGE_FLAG_DRIVER_FORM) || index-- != 0) continue;
-    SetPrompt(row, GetText(page.HiiHandle, page.TitleId));
+    SetPrompt(row, NameAfterAdapter(GetText(page.HiiHandle, page.TitleId), page.HiiHandle));
     if (const auto formset = GetFormsetTitleByHandle(page.HiiHandle); formset && formset->HelpId != 0) {
       row.HelpId = InternString(row.HiiHandle, GetText(page.HiiHandle, formset->HelpId));
     }

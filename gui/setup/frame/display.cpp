@@ -143,7 +143,9 @@ bool IsMouseBusy() {
 
 EFI_STATUS CallDriverOverSetup(const std::function<EFI_STATUS()>& call) {
   const EFI_STATUS status = call();
-  if (IsSetupDisplayOpen()) CCompositor::GetInstance().InvalidateScreen();
+  if (!IsSetupDisplayOpen()) return status;
+  CCompositor::GetInstance().InvalidateScreen();
+  CDesktop::GetInstance().DiscardPendingInput();
   return status;
 }
 

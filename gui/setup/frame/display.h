@@ -29,6 +29,7 @@ bool IsMouseBusy();
 void RunOutsideSetup(const std::function<void()>& launch);
 // The reverse, for a launched program that calls back into setup.
 void RunInsideSetup(const std::function<void()>& run);
-// For a driver's answer to a press on one of its questions, which may show a screen of its own on the text
-// console (a file chooser, say) and clear it on leaving: paints setup's whole picture again afterwards.
+// For a driver's answer to a press on one of its questions or a change of its value, which may show a screen
+// or a box of its own on the text console (a file chooser, a question) and clear it on leaving, or not:
+// paints setup's whole picture again afterwards, and drops the input that was meant for the driver's box.
 EFI_STATUS CallDriverOverSetup(const std::function<EFI_STATUS()>& call);

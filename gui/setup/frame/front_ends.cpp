@@ -7,6 +7,7 @@
 #include "gui/setup/dialogs/message_box.h"
 #include "gui/setup/dialogs/on_screen_keyboard.h"
 #include "gui/setup/forms/form_pages.h"
+#include "gui/setup/forms/sent_forms.h"
 #include "gui/setup/frame/pages.h"
 #include "gui/setup/pages/user_profile_page.h"
 #include "gui/toolkit/core/desktop.h"
@@ -17,8 +18,12 @@ namespace {
 
 class GraphicalFrontEnd final : public FrontEnd {
  public:
-  void ConfirmSaveAndExit() override { ::ConfirmSaveAndExit(); }
-  void ConfirmExitWithoutSaving() override { ::ConfirmExitWithoutSaving(); }
+  void ConfirmSaveAndExit() override {
+    if (!LeaveSentForm(true)) ::ConfirmSaveAndExit();
+  }
+  void ConfirmExitWithoutSaving() override {
+    if (!LeaveSentForm(false)) ::ConfirmExitWithoutSaving();
+  }
   void ConfirmResetWithoutSaving() override { ::ConfirmResetWithoutSaving(); }
 
   void LeaveCurrentForm() override {
@@ -34,6 +39,10 @@ class GraphicalFrontEnd final : public FrontEnd {
   }
 
   void OpenFormPage(size_t page_id) override { ::OpenFormPage(page_id); }
+
+  EFI_STATUS ShowSentForm(std::span<const EFI_HII_HANDLE> handles, EFI_FORM_ID form) override {
+    return ::ShowSentForm(handles, form);
+  }
 
   uint32_t GetEditKeyFlags() override { return gEditKeyFlags; }
 

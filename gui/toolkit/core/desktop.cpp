@@ -10,6 +10,13 @@
 #include "platform/support/scope.h"
 #include "platform/uefi/simple_text_input_ex.h"
 
+namespace {
+
+// A keyboard buffer holds far fewer.
+constexpr size_t kMostWaitingKeys = 256;
+
+}  // namespace
+
 CDesktop& CDesktop::GetInstance() {
   static CDesktop desktop;
   return desktop;
@@ -31,7 +38,7 @@ void CDesktop::RunEventLoop() {
   last_tick_ms_ = NowInMilliseconds();
   while (!quit_) {
     DrawAndPoll();
-    if (const auto refresh = std::exchange(page_refresh_, nullptr)) refresh();
+    RunDeferredPageRefresh();
     ProcessPackageNotifications();
     CUpdateList::Flush();
     if (pointer_device_) pointer_device_->EndPass();
@@ -40,6 +47,10 @@ void CDesktop::RunEventLoop() {
   // Not at the start: a run may be told to quit before its loop has begun.
   quit_ = false;
   page_refresh_ = nullptr;
+}
+
+void CDesktop::RunDeferredPageRefresh() {
+  if (const auto refresh = std::exchange(page_refresh_, nullptr)) refresh();
 }
 
 void CDesktop::RunModalLoop() {
@@ -118,6 +129,12 @@ void CDesktop::PollKeyboard() {
   while (key_code_input_ != nullptr && ReadKey()) {
   }
   DispatchKey(*key);
+}
+
+void CDesktop::DiscardPendingInput() {
+  for (size_t key = 0; key < kMostWaitingKeys && ReadKey(); ++key) {
+  }
+  if (pointer_device_) pointer_device_->Discard();
 }
 
 void CDesktop::DispatchKey(const KEY_DATA_RECORD& key) {

@@ -25,6 +25,7 @@ class CDesktop {
 
   void RunEventLoop();
   void Quit() { quit_ = true; }
+  bool IsQuitting() const { return quit_; }
 
   // For a dialog. Pages are not refreshed and other drivers' forms do not change while it runs.
   void RunModalLoop();
@@ -36,11 +37,16 @@ class CDesktop {
 
   // Runs once, in the event loop's next pass, outside every handler. It replaces an earlier request.
   void DeferPageRefresh(std::function<void()> refresh) { page_refresh_ = std::move(refresh); }
+  // For a loop of its own that shows pages, such as one for another driver's forms.
+  void RunDeferredPageRefresh();
 
   // The key being handled; a step of the wheel counts as Up or Down.
   const KEY_DATA_RECORD& GetLastKey() const { return last_key_; }
   // Handles a key as if it had been typed.
   void DispatchKey(const KEY_DATA_RECORD& key);
+  // Drops the keys, moves and clicks that are waiting: they were meant for whatever had the screen while the
+  // loop did not run, such as another driver's box.
+  void DiscardPendingInput();
 
   void SetPointerDevice(std::unique_ptr<CPointerDevice> device);
   gfx::Point GetPointerPosition() const { return pointer_.Position; }

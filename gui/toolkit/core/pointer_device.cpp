@@ -2,6 +2,13 @@
 
 #include <utility>
 
+namespace {
+
+// More than a mouse keeps waiting: the reference board's keeps 64 states.
+constexpr size_t kMostWaitingStates = 256;
+
+}  // namespace
+
 CPointerDevice::CPointerDevice(MOUSE_DEVICE_PROTOCOL& mouse, std::function<bool(gfx::Point)> is_foreign)
     : mouse_(mouse), is_foreign_(std::move(is_foreign)), last_{ReadPosition(), ReadButton()} {}
 
@@ -25,4 +32,13 @@ std::optional<POINTER_STATE> CPointerDevice::Poll() {
   if (!is_foreign_ || !is_foreign_(state.Position)) state.Button = ReadButton();
   if (std::exchange(last_, state) == state) return std::nullopt;
   return state;
+}
+
+void CPointerDevice::Discard() {
+  POINTER_STATE state = last_;
+  for (size_t step = 0; step < kMostWaitingStates; ++step) {
+    const POINTER_STATE next{ReadPosition(), ReadButton()};
+    if (std::exchange(state, next) == next) break;
+  }
+  last_ = state;
 }

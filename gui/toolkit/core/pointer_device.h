@@ -21,6 +21,8 @@ class CPointerDevice {
 
   // Nothing when nothing has changed.
   std::optional<POINTER_STATE> Poll();
+  // Moves and clicks that are waiting are dropped; the pointer stays where they took it.
+  void Discard();
   void EndPass() { mouse_.EndOfPass(this); }
 
  private:

@@ -1,3 +1,4 @@
+#include "engine/browser/form_browser.h"
 #include "engine/forms/question_values.h"
 #include "engine/front_end.h"
 #include "engine/library/hii_strings.h"
@@ -188,6 +189,30 @@ TEST_F(FormRows, TheLanguageChangesAtOnce) {
   EXPECT_EQ(gCurrentLanguage, gLanguages.at(1).Code);
 }
 
+// A network driver's forms, once for each adapter.
+TEST_F(FormRows, FormsOfEachNetworkAdapterNameItsAddress) {
+  constexpr uint8_t kFirst[] = {0x52, 0x54, 0x00, 0x12, 0x34, 0x01};
+  constexpr uint8_t kSecond[] = {0x52, 0x54, 0x00, 0x12, 0x34, 0x0A};
+  FormsDriver first(ByteVector(16), u"VLAN Configuration", kFirst);
+  FormsDriver second(ByteVector(16), u"VLAN Configuration", kSecond);
+  // Titles that give the address already, with colons or without.
+  FormsDriver own(ByteVector(16), u"Boot Agent (52:54:00:12:34:0a)", kSecond);
+  FormsDriver bare(ByteVector(16), u"Port 525400123401", kFirst);
+  FormsDriver plain;
+  for (FormsDriver* driver : {&first, &second, &own, &bare, &plain}) driver->Publish({ifr::Form(1, {})});
+  EnterSetup();
+  GoToTab("Advanced");
+  for (const std::u16string_view title :
+       {u"VLAN Configuration (MAC:52:54:00:12:34:01)", u"VLAN Configuration (MAC:52:54:00:12:34:0A)",
+        u"Boot Agent (52:54:00:12:34:0a)", u"Port 525400123401", u"Fixture Forms"}) {
+    GoTo(UnicodeToAsciiString(std::u16string(title)));
+    EXPECT_EQ(FocusedText(), UnicodeToAsciiString(std::u16string(title)));
+  }
+  host::SaveScreenshot("adapters");
+  Choose("VLAN Configuration (MAC:52:54:00:12:34:0A)");
+  EXPECT_EQ(gCurrentPageId, second.Page(1).PageId);
+}
+
 // Setup, open at the first form of another driver.
 class ForeignForms : public SetupFixture {
  protected:
@@ -265,21 +290,98 @@ TEST_F(ForeignForms, AReplacedFormKeepsTheUserOnItsRowAndAWithdrawnOneSendsThemB
   EXPECT_FALSE(Shows(u"Fixture Forms"));
 }
 
+// As a driver's own file chooser does: a cleared screen, text, and a cleared screen on leaving.
+void DrawTextScreen() {
+  auto* gop = LocateProtocol<EFI_GRAPHICS_OUTPUT_PROTOCOL>();
+  EFI_GRAPHICS_OUTPUT_BLT_PIXEL black{};
+  const host::DisplaySize size = host::ScreenSize();
+  gop->Blt(gop, &black, EfiBltVideoFill, 0, 0, 0, 0, size.Width, size.Height, 0);
+  gST->ConOut->ClearScreen(gST->ConOut);
+  gST->ConOut->OutputString(gST->ConOut, const_cast<char16_t*>(u"File Explorer"));
+  gST->ConOut->ClearScreen(gST->ConOut);
+}
+
 TEST_F(ForeignForms, ADriverThatDrawsOnTheTextConsoleIsPaintedOver) {
-  RunInCallback([] {
-    // As a driver's own file chooser does: a cleared screen, text, and a cleared screen on leaving.
-    auto* gop = LocateProtocol<EFI_GRAPHICS_OUTPUT_PROTOCOL>();
-    EFI_GRAPHICS_OUTPUT_BLT_PIXEL black{};
-    const host::DisplaySize size = host::ScreenSize();
-    gop->Blt(gop, &black, EfiBltVideoFill, 0, 0, 0, 0, size.Width, size.Height, 0);
-    gST->ConOut->ClearScreen(gST->ConOut);
-    gST->ConOut->OutputString(gST->ConOut, const_cast<char16_t*>(u"File Explorer"));
-    gST->ConOut->ClearScreen(gST->ConOut);
-  });
+  RunInCallback(DrawTextScreen);
   WaitForAnimations();
   host::SaveScreenshot("after a driver's text screen");
   EXPECT_NE(host::ScreenPixel(4, 4), 0xFF000000u);
   EXPECT_EQ(FocusedText(), "First");
+}
+
+// A driver's box of its own, such as "please reset the platform", drawn from the callback of a changed value,
+// takes the keys and clicks that the user gives it; none of them reaches setup's page afterwards.
+TEST_F(ForeignForms, TheBoxOfAValueChangesCallbackIsPaintedOverAndItsInputIsNotReplayed) {
+  gfx::Point boot_tab{};
+  driver_.OnCallback = [&boot_tab](const FormsDriver::Call& call) {
+    if (call.Action != EFI_BROWSER_ACTION_CHANGING) return EFI_UNSUPPORTED;
+    DrawTextScreen();
+    host::QueueKey(SCAN_ESC);
+    QueueClick(boot_tab);
+    return EFI_SUCCESS;
+  };
+  Open({ifr::Form(1, {ifr::Checkbox({.Id = 1, .Flags = ifr::kInteractive, .Prompt = first_})})});
+  boot_tab = MiddleOf(Find(u"Boot")->View->GetBounds());
+  GoTo("First");
+  host::Press(host::kEnter);
+  WaitForAnimations();
+  host::SaveScreenshot("after a driver's box");
+  EXPECT_NE(host::ScreenPixel(4, 4), 0xFF000000u);
+  EXPECT_EQ(ReadControlNumber(driver_.Control(1)), 1u);
+  EXPECT_EQ(CurrentFormTitle(), "Fixture Forms");
+  EXPECT_EQ(FocusedText(), "First");
+}
+
+// A driver's file chooser: from a callback, it publishes forms of its own and sends them to the browser.
+class SentForms : public ForeignForms {
+ protected:
+  void SendChooser() {
+    RunInCallback([this] {
+      chooser_.Publish({ifr::Form(
+          1,
+          {ifr::Action({.Id = 1, .Flags = ifr::kInteractive, .Store = ifr::kNoStore, .Prompt = entry_})})});
+      EFI_HII_HANDLE handle = chooser_.HiiHandle();
+      EFI_BROWSER_ACTION_REQUEST request = EFI_BROWSER_ACTION_REQUEST_EXIT;
+      sent_ = gFormBrowser2.SendForm(&gFormBrowser2, &handle, 1, nullptr, 0, nullptr, &request);
+      request_ = request;
+      chooser_.Withdraw();
+    });
+    ASSERT_TRUE(host::RunUntil([] { return Shows(u"Entry One"); }, 1s));
+    host::SaveScreenshot("sent form");
+    EXPECT_EQ(sent_, EFI_NOT_STARTED);
+  }
+
+  void ExpectBackWhereTheUserWas() {
+    ASSERT_TRUE(host::RunUntil([this] { return sent_ != EFI_NOT_STARTED; }, 1s));
+    WaitForAnimations();
+    EXPECT_EQ(sent_, EFI_SUCCESS);
+    EXPECT_EQ(request_, EFI_BROWSER_ACTION_REQUEST_NONE);
+    EXPECT_EQ(CurrentFormTitle(), "Fixture Forms");
+    EXPECT_EQ(FocusedText(), "First");
+  }
+
+  FormsDriver chooser_{ByteVector(16), u"Chooser"};
+  const EFI_STRING_ID entry_ = chooser_.AddString(u"Entry One");
+  EFI_STATUS sent_ = EFI_NOT_STARTED;
+  EFI_BROWSER_ACTION_REQUEST request_ = EFI_BROWSER_ACTION_REQUEST_EXIT;
+};
+
+TEST_F(SentForms, AreShownAmongThePagesAndEndWhenTheirDriverAsksToExit) {
+  SendChooser();
+  chooser_.OnCallback = [](const FormsDriver::Call& call) {
+    if (call.Action != EFI_BROWSER_ACTION_CHANGING) return EFI_UNSUPPORTED;
+    *call.Request = EFI_BROWSER_ACTION_REQUEST_EXIT;
+    return EFI_SUCCESS;
+  };
+  ClickText(u"Entry One");
+  ExpectBackWhereTheUserWas();
+  EXPECT_THAT(chooser_.Actions, testing::Contains(EFI_BROWSER_ACTION_CHANGING));
+}
+
+TEST_F(SentForms, EndWhenTheUserGoesBackFromThem) {
+  SendChooser();
+  host::Press(SCAN_ESC);
+  ExpectBackWhereTheUserWas();
 }
 
 TEST_F(ForeignForms, ProgressStopsAt99AndShowsDots) {
