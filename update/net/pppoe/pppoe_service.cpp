@@ -9,6 +9,8 @@ namespace {
 // The link bounds each of its steps; this is for a platform whose timer has stopped serving it.
 constexpr uint32_t kLongestWaitSeconds = 90;
 constexpr size_t kPauseMicroseconds = 1000;
+// For the peer's Terminate-Ack. A peer that has gone away gets the PADT after this.
+constexpr uint32_t kGoodbyeSeconds = 2;
 
 constexpr OpenFailureLines kMnpFailures{.NoBinding = "Locate Mnp Service Binding Fail = %r\n",
                                         .NoChild = "Create Mnp Child Fail= %r\n",
@@ -100,6 +102,7 @@ EFI_STATUS PPPOE_SERVICE::Session(EFI_IPv4_ADDRESS& local_address, EFI_IPv4_ADDR
 EFI_STATUS PPPOE_SERVICE::Stop() {
   if (!link_) return EFI_SUCCESS;
   NET_Debug_Print("PPPOE_Stop start\n");
+  SayGoodbye();
   const TplGuard guard(TPL_CALLBACK);
   if (auto* record = LocateProtocol<VemoPppoeData>()) record->Valid = 0;
   const EFI_STATUS status =
@@ -111,6 +114,30 @@ EFI_STATUS PPPOE_SERVICE::Stop() {
   timer_.Close();
   link_.reset();
   return status;
+}
+
+bool PPPOE_SERVICE::IsUp() const {
+  const TplGuard guard(TPL_CALLBACK);
+  return link_ && link_->IsUp();
+}
+
+IpcpAddresses PPPOE_SERVICE::Addresses() const {
+  const TplGuard guard(TPL_CALLBACK);
+  return link_ ? link_->Ppp().Addresses() : IpcpAddresses{};
+}
+
+// LCP ends before the session does, while the session's frames still come in.
+void PPPOE_SERVICE::SayGoodbye() {
+  {
+    const TplGuard guard(TPL_CALLBACK);
+    if (link_->State() != PPPOE_STATE::SESSION) return;
+    link_->Ppp().Terminate();
+  }
+  WaitUntil(kGoodbyeSeconds, [&] {
+    gBS->Stall(kPauseMicroseconds);
+    const TplGuard guard(TPL_CALLBACK);
+    return !link_->Ppp().IsTerminating();
+  });
 }
 
 void PPPOE_SERVICE::Transmit(ByteVector frame) {

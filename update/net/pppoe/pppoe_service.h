@@ -23,7 +23,13 @@ class PPPOE_SERVICE final : PppoeLink::Port {
   // EFI_UNSUPPORTED when the negotiation fails.
   EFI_STATUS Session(EFI_IPv4_ADDRESS& local_address, EFI_IPv4_ADDRESS& dns_server);
 
+  // Ends LCP, then the session. The service can make no new one.
   EFI_STATUS Stop();
+
+  // From the end of `Session` until the concentrator ends the session, or we do.
+  bool IsUp() const;
+  // Our address and the name servers, as the concentrator named them; `Session` gives only the primary.
+  IpcpAddresses Addresses() const;
 
  private:
   struct Transmission {
@@ -33,6 +39,7 @@ class PPPOE_SERVICE final : PppoeLink::Port {
     Completion Sent;
   };
 
+  void SayGoodbye();
   void Transmit(ByteVector frame) override;
   void OnSessionStarted() override;
 
