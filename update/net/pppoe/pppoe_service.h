@@ -44,7 +44,8 @@ class PPPOE_SERVICE final : PppoeLink::Port {
   void OnSessionStarted() override;
 
   EFI_STATUS PPPOE_Environment_Init(EFI_HANDLE nic, const PPPOE_CONFIG_DATA& config);
-  EFI_STATUS PPPOE_Configure_Mnp(EtherType type);
+  // Without a type, every frame comes in.
+  EFI_STATUS PPPOE_Configure_Mnp(std::optional<EtherType> only);
   EFI_STATUS StartReceiving();
   void PPPOE_Receive_Notify();
   EFI_STATUS Await(const std::function<bool()>& has_succeeded);
