@@ -106,6 +106,8 @@ void ChooseFile(const std::u16string& path) {
 
 void LeaveQkFlash() {
   if (ShowMessageBoxByIds(STR_QK_FLASH, STR_LEAVE_UPDATE, MESSAGE_BOX_YES_NO) != kButtonOkOrYes) return;
+  // A session left up would go on answering the concentrator's echoes, for as long as the machine runs.
+  DisconnectNetwork();
   // In these modes setup itself was never started.
   const uint32_t mode = GetBootMode();
   if (mode == BOOT_IN_RECOVERY_MODE || mode == BOOT_ON_FLASH_UPDATE)

@@ -15,6 +15,7 @@
 #include "platform/uefi/simple_text_input.h"
 #include "update/flash_page.h"
 #include "update/image/updater_loader.h"
+#include "update/net/connection.h"
 
 namespace {
 
@@ -64,6 +65,7 @@ void ResetSystemCold(EFI_EVENT, void*) {
 
 // The timer resets the machine when no one is there to press Ok.
 [[noreturn]] void ResetAfterFlashing() {
+  DisconnectNetwork();
   Event timer;
   CreateTimerEvent(timer, ResetSystemCold, nullptr, TimerRelative, kResetDelay, TPL_NOTIFY);
   LockConsoleInput(true);

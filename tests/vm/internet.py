@@ -88,7 +88,7 @@ class Internet:
         self._processes = [subprocess.Popen(holder, stdin=subprocess.PIPE, stdout=subprocess.PIPE)]
         assert self._processes[0].stdout.readline(), "no network namespace"
         self.launcher = ["nsenter", f"--target={self._processes[0].pid}", "--user", "--net", "--preserve-credentials"]
-        self._ip(
+        self.run_ip(
             "link set lo up",
             f"address add {NAME_SERVER} dev lo",
             f"address add {WEB_SERVER} dev lo",
@@ -104,10 +104,10 @@ class Internet:
         )
         self._start_servers()
 
-    def _ip(self, *commands):
+    def run_ip(self, *commands):
         subprocess.run([*self.launcher, "ip", "-batch", "-"], input="\n".join(commands), text=True, check=True)
 
-    def _start(self, *command, **options):
+    def start(self, *command, **options):
         self._processes.append(subprocess.Popen([*self.launcher, *map(str, command)], **options))
         return self._processes[-1]
 
@@ -115,7 +115,7 @@ class Internet:
         # The download host is an alias, as a provider's usually is.
         self._hosts.write_text(f"{WEB_SERVER} www.vemo.test\n")
         named = [f"--dhcp-option=option:dns-server,{','.join(self._name_servers)}"] if self._name_servers else []
-        self._name_server = self._start(
+        self._name_server = self.start(
             *("/usr/sbin/dnsmasq", "--no-daemon", "--conf-file=/dev/null", "--no-resolv", "--no-hosts", "--no-ping"),
             *(f"--addn-hosts={self._hosts}", "--local=/test/", f"--cname={HOST},www.vemo.test"),
             # Leaves the other addresses to unbound.
@@ -124,7 +124,7 @@ class Internet:
         )
         config = _NGINX_CONFIG.format(address=WEB_SERVER, idle_seconds=self._idle_seconds)
         (self.folder / "nginx.conf").write_text(config)
-        self._web_server = self._start("/usr/sbin/nginx", "-p", self.folder, "-c", "nginx.conf", "-e", "stderr")
+        self._web_server = self.start("/usr/sbin/nginx", "-p", self.folder, "-c", "nginx.conf", "-e", "stderr")
 
     def start_resolver(self, *records):
         """unbound on RESOLVER, with local data such as "dl.cdn.test. A 192.0.2.80", kept in that order."""
@@ -135,7 +135,7 @@ class Internet:
         config += _UNBOUND_CONTROL.format(folder=self.folder)
         (self.folder / "unbound.conf").write_text(config)
         with open(self.folder / "unbound.log", "w") as log:
-            self._start("/usr/sbin/unbound", "-d", "-c", self.folder / "unbound.conf", stderr=log)
+            self.start("/usr/sbin/unbound", "-d", "-c", self.folder / "unbound.conf", stderr=log)
         # dnsmasq takes TCP connections on every address, so a connection tells nothing.
         self._wait_for(lambda: not self._control("status", check=False), "unbound starting")
 
@@ -151,7 +151,7 @@ class Internet:
     def start_old_web_server(self):
         """Python's, which answers in HTTP/1.0 and closes each connection. Its scripts send no length."""
         (self.folder / "old" / "cgi-bin").mkdir(parents=True)
-        self._start(sys.executable, "-B", "-m", "http.server", "--cgi", "--bind", OLD_WEB_SERVER, "80",
+        self.start(sys.executable, "-B", "-m", "http.server", "--cgi", "--bind", OLD_WEB_SERVER, "80",
                     stderr=subprocess.DEVNULL, cwd=self.folder / "old")
         self._wait_for_port(OLD_WEB_SERVER, 80)
 
@@ -176,7 +176,7 @@ class Internet:
     def start_concentrator(self, account, password, *methods):
         """It asks for the methods, "pap" or "chap", in turn: one for each session."""
         script = Path(__file__).with_name("concentrator.py")
-        process = self._start(sys.executable, "-B", script, account, password, *methods, stdout=subprocess.PIPE)
+        process = self.start(sys.executable, "-B", script, account, password, *methods, stdout=subprocess.PIPE)
         assert process.stdout.readline(), "the concentrator did not start"
 
     def stop(self):

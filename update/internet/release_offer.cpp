@@ -4,18 +4,29 @@
 #include "generated/build_settings.h"
 #include "generated/strings.h"
 #include "gui/setup/frame/pages.h"
+#include "gui/toolkit/core/clock.h"
+#include "gui/toolkit/core/desktop.h"
+#include "gui/toolkit/core/timer.h"
 #include "platform/support/print.h"
 #include "platform/support/strings.h"
+#include "platform/uefi/simple_text_input.h"
 #include "update/flash_page.h"
 #include "update/flashing.h"
 #include "update/internet/download_progress.h"
 #include "update/internet/panel.h"
+#include "update/net/completion.h"
 
 namespace {
 
 enum : NodeId { ResultText = 1, FileName, PleaseWait };
 
+// Often enough that Esc acts at once, seldom enough that the keyboard does not slow the download.
+constexpr uint64_t kKeyboardPauseMs = 50;
+
 DOWNLOAD_IDX_ENTRY gOfferedRelease;
+Weak<LAYOUT_NODE> gOfferPanel;
+// Runs while the update page says that the connection stands.
+Timer gLinkWatch;
 
 constexpr LAYOUT_ROW kResultRows[] = {
     {.Id = ResultText, .Widget = WIDGET_LABEL, .Look = {kBodyText, Bounds(256, 281, 512, 120)}},
@@ -36,6 +47,7 @@ void ShowResult(EFI_STRING_ID title, EFI_STRING_ID text) {
 }
 
 void CloseNetwork(EFI_STRING_ID title, const std::u16string& text) {
+  gLinkWatch.Stop();
   DisconnectNetwork();
   SetInternetOnline(false);
   ShowResult(title, text);
@@ -43,6 +55,32 @@ void CloseNetwork(EFI_STRING_ID title, const std::u16string& text) {
 
 void CloseNetwork(EFI_STRING_ID title, EFI_STRING_ID text) {
   CloseNetwork(title, GetText(text));
+}
+
+// A concentrator that ends the session takes the page offline at once, and not at the next fetch. The
+// connection is closed only where nothing can hold the image that it downloaded, which a box may still be
+// asking about: the next connection and leaving the utility close it otherwise.
+void WatchLink() {
+  if (IsNetworkConnected()) return;
+  gLinkWatch.Stop();
+  SetInternetOnline(false);
+  if (IsPageShown(gOfferPanel)) CloseNetwork(STR_CONNECTION_FAILED, STR_CHECK_NETWORK);
+}
+
+// Every key typed during the download is read here, and only Esc acts: none may be left to answer the box
+// that the end of the download brings before the user has seen it.
+bool ReadTypedKeys() {
+  bool escape = false;
+  while (const auto key = CDesktop::GetInstance().ReadKey()) escape = escape || key->ScanCode == SCAN_ESC;
+  return escape;
+}
+
+bool IsEscapeTyped() {
+  static uint64_t last_look_ms = 0;
+  const uint64_t now = NowInMilliseconds();
+  if (now - last_look_ms < kKeyboardPauseMs) return false;
+  last_look_ms = now;
+  return ReadTypedKeys();
 }
 
 // What the user can tell the vendor: the archive is fine, but not of a kind that can be unpacked here.
@@ -58,13 +96,17 @@ EFI_STATUS DownloadWithProgress(MutableByteSpan& image, UnzipRefusal& refusal) {
   UpdateAllPageValues();
   RunOnePass();
   const DownloadProgressBox box(GetText(STR_DOWNLOAD_BOX_TITLE), GetText(STR_DOWNLOAD_BOX_MESSAGE));
-  return DownloadRelease(gOfferedRelease, image, refusal);
+  WaitCanceller canceller(IsEscapeTyped);
+  const EFI_STATUS status = DownloadRelease(gOfferedRelease, image, refusal);
+  ReadTypedKeys();
+  return canceller.HasStopped() ? EFI_ABORTED : status;
 }
 
 void DownloadAndFlashBios() {
   MutableByteSpan image;
   UnzipRefusal refusal;
   const EFI_STATUS status = DownloadWithProgress(image, refusal);
+  if (status == EFI_ABORTED) return CloseNetwork(STR_DOWNLOAD_CANCELLED_TITLE, STR_DOWNLOAD_CANCELLED);
   if (status == EFI_UNSUPPORTED || status == EFI_ACCESS_DENIED)
     return CloseNetwork(STR_UNPACK_FAILED, RefusalText(status, refusal));
   if (EFI_ERROR(status)) return CloseNetwork(STR_DOWNLOAD_NOT_FOUND, STR_SERVER_FAILED);
@@ -97,10 +139,12 @@ void CheckBiosUpdateIndex() {
   if (EFI_ERROR(FetchNewestRelease(gOfferedRelease)))
     return CloseNetwork(STR_DOWNLOAD_NOT_FOUND, STR_SERVER_FAILED);
   SetInternetOnline(true);
+  gLinkWatch.Start(1, WatchLink);
   if (gOfferedRelease.Version <= StringToNumber(settings::kVersion, NumberBase::Decimal))
     return ShowResult(STR_UP_TO_DATE_TITLE, STR_UP_TO_DATE);
 
   const Ref panel = BuildInternetPanel(STR_OFFER_TITLE, kOfferRows);
   FindNodeById(*panel, FileName)->SetText(gOfferedRelease.Name);
+  gOfferPanel = panel.Get();
   ShowInternetPanel(*panel);
 }

@@ -6,8 +6,25 @@
 
 #include "platform/support/event.h"
 
-// Asks `is_done`, which may also poll the stack, until it says yes. EFI_TIMEOUT when it never does.
+// Asks `is_done`, which may also poll the stack, until it says yes. EFI_TIMEOUT when it never does, and
+// EFI_ABORTED when the user stops the wait.
 EFI_STATUS WaitUntil(uint32_t seconds, const std::function<bool()>& is_done);
+
+// While one lives, every wait asks it whether the user wants to stop, and from its first yes on every wait
+// ends at once. One at a time.
+class WaitCanceller {
+ public:
+  explicit WaitCanceller(std::function<bool()> wants_to_stop);
+  WaitCanceller(const WaitCanceller&) = delete;
+  WaitCanceller& operator=(const WaitCanceller&) = delete;
+  ~WaitCanceller();
+
+  bool HasStopped();
+
+ private:
+  std::function<bool()> wants_to_stop_;
+  bool stopped_ = false;
+};
 
 // The event of a completion token, and the flag that it sets. It must not move once created.
 class Completion {

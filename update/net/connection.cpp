@@ -85,6 +85,8 @@ class Connection {
 
   EFI_STATUS Open(const ConnectionSettings& settings);
   const DownloadServer& Server() const { return server_; }
+  // Until the concentrator ends a PPPoE session. Another link cannot tell.
+  bool IsUp() const { return !pppoe_ || pppoe_->IsUp(); }
 
  private:
   EFI_STATUS StartCable();
@@ -159,7 +161,8 @@ EFI_STATUS Connection::Dial(EFI_HANDLE nic, const PPPOE_CONFIG_DATA& config) {
   EFI_IPv4_ADDRESS name_server = kNoAddress;
   if (!EFI_ERROR(status))
     status = pppoe->Session(pppoe, pppoe_.get(), &ip_config_.StationAddress, &name_server);
-  name_servers_ = {name_server};
+  // The session gives the primary; the secondary is asked when it is silent.
+  if (!EFI_ERROR(status)) name_servers_ = {name_server, pppoe_->Addresses().SecondaryDns};
   return status;
 }
 
@@ -179,6 +182,7 @@ EFI_STATUS Connection::OpenWithFixedAddresses(const FixedAddresses& fixed) {
   });
 }
 
+// The link's name servers in turn, each only while those before it are silent; then the fallback.
 EFI_STATUS Connection::ReachServer() {
   const EFI_HANDLE nic = Interfaces(gDnsProtocol, gDnsProtocol->DNSDeviceHandle)[nic_index_];
   gNetStationAddress = ip_config_.StationAddress;
@@ -234,7 +238,7 @@ void DisconnectNetwork() {
 }
 
 bool IsNetworkConnected() {
-  return gConnection != nullptr;
+  return gConnection != nullptr && gConnection->IsUp();
 }
 
 EFI_STATUS FetchNewestRelease(DOWNLOAD_IDX_ENTRY& release) {

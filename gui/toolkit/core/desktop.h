@@ -64,6 +64,9 @@ class CDesktop {
   void FocusFirstItem() { focus_chain_.FocusFirstItem(); }
   void ClearFocusChain() { focus_chain_.Clear(); }
 
+  // A key that no loop dispatches, for work that keeps the loops waiting.
+  std::optional<KEY_DATA_RECORD> ReadKey() const;
+
  private:
   CDesktop();
 
@@ -72,7 +75,6 @@ class CDesktop {
   void Rest(bool main_loop);
   EFI_EVENT KeyEvent() const;
   void PollKeyboard();
-  std::optional<KEY_DATA_RECORD> ReadKey() const;
   void PollPointer();
   void MovePointer();
   void RunTimers();

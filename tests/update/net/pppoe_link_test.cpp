@@ -44,6 +44,7 @@ class Pppoe : public testing::Test, PppoeLink::Port {
   using Payloads = std::vector<std::string>;
 
   Payloads Sent() { return std::exchange(sent_, {}); }
+  std::vector<PppoeCode> SentCodes() { return std::exchange(codes_, {}); }
 
   Payloads Discover(PppoeCode code, const std::string& tags, uint16_t session = 0,
                     const MacAddress& from = kServer) {
@@ -73,6 +74,16 @@ class Pppoe : public testing::Test, PppoeLink::Port {
     return Receive("C021 02 01 0004");
   }
 
+  // Without authentication, and with the address that the peer assigns.
+  void BringUp() {
+    OpenLcp("C021 01 01 0004");
+    Receive("8021 03 02 0016 03060A000007 81060A000035 83060A000036");
+    Receive("8021 02 03 0016 03060A000007 81060A000035 83060A000036");
+    Receive("8021 01 01 000A 03060A000001");
+    ASSERT_TRUE(link_.IsUp());
+    SentCodes();
+  }
+
   void Wait(int seconds) {
     for (int tick = 0; tick < 2 * seconds; ++tick) link_.Tick();
   }
@@ -80,10 +91,15 @@ class Pppoe : public testing::Test, PppoeLink::Port {
   PppoeLink link_{*this, kOwn, {.Account = {"me", "secret"}}};
 
  private:
-  void Transmit(ByteVector frame) override { sent_.push_back(Hex(ParsePppoeFrame(frame)->Payload)); }
+  void Transmit(ByteVector frame) override {
+    const auto parsed = ParsePppoeFrame(frame);
+    sent_.push_back(Hex(parsed->Payload));
+    codes_.push_back(parsed->Code);
+  }
   void OnSessionStarted() override {}
 
   Payloads sent_;
+  std::vector<PppoeCode> codes_;
 };
 
 TEST_F(Pppoe, DropsUnfitOffersAndGivesUpAfterSixRequests) {
@@ -115,7 +131,7 @@ TEST_F(Pppoe, EchoesTheCookieAndHearsOnlyTheChosenConcentrator) {
 TEST_F(Pppoe, AnswersLinkPackets) {
   StartSession();
   const std::pair<const char*, const char*> cases[] = {
-      {"C021 01 05 000B 0304C227 0D0306", "C021 03 05 0008 0304C023"},
+      {"C021 01 05 000B 0304C227 0D0306", "C021 03 05 0009 0305C22305"},
       {"C021 01 06 000B 010405D4 0D0306", "C021 04 06 0007 0D0306"},
       {"C021 01 07 0009 0305C22305 0000", "C021 02 07 0009 0305C22305"},
       {"C021 04 01 000E 010405D4 050600000000", "C021 01 02 0004"},
@@ -161,6 +177,79 @@ TEST_F(Pppoe, ARejectedAddressOptionFails) {
   OpenLcp("C021 01 01 0004");
   Receive("8021 04 02 000A 030600000000");
   EXPECT_EQ(link_.Result(), PPPOE_RESULT::IpcpFailed);
+}
+
+TEST_F(Pppoe, AsksForAnyServiceAndTakesTheOneOffered) {
+  link_.StartDiscovery();
+  EXPECT_THAT(Sent(), ElementsAre(Hex(FromHex("0101 0000" + kFirstUniq))));
+  const std::string offered = "0101 0003 495350";
+  EXPECT_THAT(Discover(PppoeCode::Pado, kName + "0101 0000" + offered + kFirstUniq),
+              ElementsAre(Hex(FromHex("0101 0000" + kSecondUniq))));
+
+  link_.StartDiscovery();
+  Sent();
+  EXPECT_THAT(Discover(PppoeCode::Pado, kName + offered + "0103 0004 03000000"),
+              ElementsAre(Hex(FromHex(offered + "0103 0004 04000000"))));
+  Discover(PppoeCode::Pads, "0101 0004 4F544852 0103 0004 04000000", kSession);
+  EXPECT_EQ(link_.State(), PPPOE_STATE::SESSION);
+}
+
+// A concentrator that offers MS-CHAP first (0x81 version 2, 0x80 version 1) and allows the others.
+TEST_F(Pppoe, NaksWhatItCannotDoProposingMd5AndThenPap) {
+  StartSession();
+  EXPECT_THAT(Receive("C021 01 01 0009 0305C22381"), ElementsAre(Hex("C021 03 01 0009 0305C22305")));
+  EXPECT_THAT(Receive("C021 01 02 0009 0305C22380"), ElementsAre(Hex("C021 03 02 0008 0304C023")));
+  EXPECT_THAT(Receive("C021 01 03 0008 0304C223"), ElementsAre(Hex("C021 03 03 0008 0304C023")));
+  EXPECT_THAT(Receive("C021 01 04 0008 0304C023"), ElementsAre(Hex("C021 02 04 0008 0304C023")));
+  EXPECT_THAT(Receive("C021 02 01 0004"), ElementsAre(StartsWith(Hex("C023 01"))));
+}
+
+TEST_F(Pppoe, EchoesWithTheMagicNumberThatWasAcknowledged) {
+  link_.StartDiscovery();
+  Discover(PppoeCode::Pado, kService + kName + kFirstUniq);
+  Discover(PppoeCode::Pads, kService + kSecondUniq, kSession);
+  link_.Ppp().Start();
+  const auto magic_of = [](const std::string& request) { return request.substr(request.size() - 8); };
+  const std::string first = magic_of(Sent().at(0));
+
+  // A resend keeps it; a Nak of it changes it.
+  Wait(3);
+  EXPECT_EQ(magic_of(Sent().at(0)), first);
+  const auto resent = Receive("C021 03 01 000A 0506" + first);
+  ASSERT_EQ(resent.size(), 1u);
+  const std::string second = magic_of(resent[0]);
+  EXPECT_NE(second, first);
+
+  Receive("C021 01 01 0004");
+  Receive("C021 02 03 000E 010405D4 0506" + second);
+  EXPECT_THAT(Receive("C021 09 07 0008 00000000"), ElementsAre(Hex(FromHex("C021 0A 07 0008 " + second))));
+}
+
+TEST_F(Pppoe, SaysGoodbyeBeforeThePadt) {
+  BringUp();
+  link_.Ppp().Terminate();
+  EXPECT_THAT(Sent(), ElementsAre(StartsWith(Hex("C021 05"))));
+  EXPECT_TRUE(link_.Ppp().IsTerminating());
+  EXPECT_FALSE(link_.IsUp());
+  // What still comes is not answered, apart from the peer's own goodbye.
+  EXPECT_THAT(Receive("C021 09 08 0008 00000000"), IsEmpty());
+  EXPECT_THAT(Receive("C021 01 09 0004"), IsEmpty());
+  Receive("C021 06 05 0004");
+  EXPECT_FALSE(link_.Ppp().IsTerminating());
+  link_.PPPOETerminate();
+  EXPECT_THAT(SentCodes(), ElementsAre(PppoeCode::SessionData, PppoeCode::Padt));
+}
+
+TEST_F(Pppoe, ThePeersGoodbyeEndsTheLink) {
+  BringUp();
+  EXPECT_THAT(Receive("C021 05 20 0004"), ElementsAre(Hex("C021 06 20 0004")));
+  EXPECT_FALSE(link_.IsUp());
+}
+
+TEST_F(Pppoe, APadtEndsTheLink) {
+  BringUp();
+  Discover(PppoeCode::Padt, "", kSession);
+  EXPECT_FALSE(link_.IsUp());
 }
 
 TEST(Md5, MatchesKnownDigestsAroundTheBlockSize) {

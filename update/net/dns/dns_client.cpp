@@ -11,6 +11,8 @@ constexpr uint8_t kTimeToLive = 64;
 constexpr uint32_t kWaitSeconds = 10;
 // The name asked for and the aliases that answers end at.
 constexpr size_t kMostQueries = 4;
+constexpr uint16_t kFirstEphemeralPort = 49152;
+constexpr uint16_t kEphemeralPorts = 16384;
 
 constexpr OpenFailureLines kOpenFailures{.NoBinding = "Locate Udp4 Binding Protocol Fail\n",
                                          .NoChild = "Create Udp Instance Fail\n",
@@ -24,6 +26,11 @@ ByteVector TakeDatagram(const EFI_UDP4_RECEIVE_DATA& data) {
   return datagram.Take();
 }
 
+// Left to it, the stack takes the port after the last one, which tells a forger of answers where to aim.
+uint16_t EphemeralPort() {
+  return static_cast<uint16_t>(kFirstEphemeralPort + NET_Random() % kEphemeralPorts);
+}
+
 }  // namespace
 
 DNS_CLIENT_DATA::DNS_CLIENT_DATA(EFI_HANDLE image, const EFI_IPv4_ADDRESS& station,
@@ -34,6 +41,7 @@ DNS_CLIENT_DATA::DNS_CLIENT_DATA(EFI_HANDLE image, const EFI_IPv4_ADDRESS& stati
               .TimeToLive = kTimeToLive,
               .StationAddress = station,
               .SubnetMask = mask,
+              .StationPort = EphemeralPort(),
               .RemoteAddress = server,
               .RemotePort = kDnsPort} {}
 
@@ -59,7 +67,7 @@ EFI_STATUS DNS_CLIENT_DATA::Connect(EFI_HANDLE nic, const EFI_IP4_IPCONFIG_DATA*
     if (EFI_ERROR(status)) return Traced(status, "DNS add route table fail\n");
   }
 
-  // The stack has chosen our port.
+  // As the stack has taken it.
   status = udp_->GetModeData(udp_.Get(), &config_, nullptr, nullptr, nullptr);
   NET_Debug_Print("DNSptr->Udp4CfgData->StationPort=%d\n", config_.StationPort);
   return status;

@@ -6,6 +6,12 @@ void PppAutomaton::SendConfigureRequest() {
   sender_.Request(protocol_, PppCode::ConfigureRequest, RequestOptions());
 }
 
+void PppAutomaton::Close() {
+  if (state_ != OPENED && !IsNegotiating()) return;
+  sender_.Request(protocol_, PppCode::TerminateRequest, {});
+  state_ = CLOSING;
+}
+
 void PppAutomaton::Receive(const PppPacket& packet) {
   if (state_ == INITIAL || HasFailed()) return;
   switch (PppCode{packet.Code}) {
@@ -35,7 +41,7 @@ void PppAutomaton::GiveUp() {
 
 void PppAutomaton::OnConfigurePacket(const PppPacket& packet) {
   const auto options = ParsePppOptions(packet.Data);
-  if (!options || state_ == STOPPING) return;
+  if (!options || state_ == STOPPING || state_ == CLOSING) return;
   switch (PppCode{packet.Code}) {
     case PppCode::ConfigureRequest:
       return OnConfigureRequest(packet, *options);
@@ -89,6 +95,7 @@ void PppAutomaton::OnConfigureAck() {
 
 void PppAutomaton::OnTerminateRequest(const PppPacket& packet) {
   Answer(PppCode::TerminateAck, packet, packet.Data);
+  if (state_ == CLOSING) return;
   if (IsNegotiating()) {
     state_ = REQ_SENT;
   } else {
@@ -103,5 +110,7 @@ void PppAutomaton::OnTerminateAck() {
     state_ = REQ_SENT;
   } else if (state_ == STOPPING) {
     state_ = STOPPED;
+  } else if (state_ == CLOSING) {
+    state_ = CLOSED;
   }
 }

@@ -23,10 +23,14 @@ class PppAutomaton {
   PPP_STATE State() const { return state_; }
   bool IsNegotiating() const { return state_ == REQ_SENT || state_ == ACK_RCVD || state_ == ACK_SENT; }
   bool HasFailed() const { return state_ == STARTING || state_ == CLOSED || state_ == STOPPED; }
+  // Opened once, or on the way there, and no longer: one side has said goodbye, or given up.
+  bool HasEnded() const { return state_ != INITIAL && state_ != OPENED && !IsNegotiating(); }
 
   // From now on the peer's packets are answered. Our own request is sent separately.
   void Listen() { state_ = REQ_SENT; }
   void SendConfigureRequest();
+  // Says goodbye to the peer, whose Terminate-Ack closes the automaton (CLOSED).
+  void Close();
 
   // A packet with malformed options is dropped.
   void Receive(const PppPacket& packet);

@@ -15,9 +15,30 @@ enum LcpOption : uint8_t {
   kFcsAlternatives = 9,
 };
 
+constexpr uint8_t kChapMd5 = 5;
+
 template <typename Number>
 void WriteNumberOption(ByteWriter& writer, LcpOption type, Number value) {
   WritePppOption(writer, {type, ByteWriter().BigEndian(value).View()});
+}
+
+// The methods that we can do, as a Configure-Nak proposes them: the one that keeps the password off the
+// line first.
+void ProposeMethod(ByteWriter& naks, size_t refused_before) {
+  ByteWriter method;
+  if (refused_before == 0) {
+    method.BigEndian(PppProtocol::Chap).Write(kChapMd5);
+  } else {
+    method.BigEndian(PppProtocol::Pap);
+  }
+  WritePppOption(naks, {kAuthenticationProtocol, method.View()});
+}
+
+// A number that is neither of those that the negotiation has seen.
+uint32_t FreshMagic(uint32_t old, uint32_t proposed) {
+  uint32_t magic = NET_Random();
+  while (magic == 0 || magic == old || magic == proposed) magic = NET_Random();
+  return magic;
 }
 
 }  // namespace
@@ -29,7 +50,7 @@ ByteVector Lcp::RequestOptions() {
   NET_Debug_Print("LCP Send Config Req\n");
   ByteWriter options;
   if (request_mru_) WriteNumberOption(options, kMaximumReceiveUnit, kPppoeMtu);
-  if (request_magic_) WritePppOption(options, {kMagicNumber, BytesOf(NET_Random())});
+  if (request_magic_) WriteNumberOption(options, kMagicNumber, magic_);
   return options.Take();
 }
 
@@ -56,16 +77,20 @@ void Lcp::CheckRequest(const PppOptions& options, ByteWriter& naks, ByteWriter& 
   }
 }
 
+// CHAP names its algorithm; we can do only MD5. PAP has nothing after its protocol number.
 void Lcp::CheckAuthentication(const PppOption& option, ByteWriter& naks) {
-  const auto protocol = ByteReader(option.Value).BigEndian<PppProtocol>();
-  if (protocol == PppProtocol::Chap) {
+  ByteReader reader(option.Value);
+  const auto protocol = reader.BigEndian<PppProtocol>();
+  const ByteSpan rest = reader.Rest();
+  if (protocol == PppProtocol::Chap && rest.size() == 1 && rest.front() == kChapMd5) {
     NET_Debug_Print("PPP_CHAP_PROTOCOL\n");
     auth_kind_ = PppAuthKind::Chap;
-  } else if (protocol == PppProtocol::Pap) {
+  } else if (protocol == PppProtocol::Pap && rest.empty()) {
     NET_Debug_Print("PPP_PAP_PROTOCOL\n");
     auth_kind_ = PppAuthKind::Pap;
   } else {
-    WriteNumberOption(naks, kAuthenticationProtocol, PppProtocol::Pap);
+    NET_Debug_Print("Authentication protocol %x not supported\n", protocol);
+    ProposeMethod(naks, refused_methods_++);
   }
 }
 
@@ -75,14 +100,13 @@ void Lcp::CheckMagic(const PppOption& option, ByteWriter& naks) const {
     WriteNumberOption(naks, kMagicNumber, NET_Random());
 }
 
-bool Lcp::TakeNak(const PppPacket& packet, const PppOptions& options) {
-  ByteWriter naks;
+// A Nak of our magic number may mean a looped line, or a peer that drew the same: either way a new one.
+bool Lcp::TakeNak(const PppPacket&, const PppOptions& options) {
   for (const PppOption& option : options) {
-    if (option.Type == kMagicNumber) CheckMagic(option, naks);
+    if (option.Type == kMagicNumber)
+      magic_ = FreshMagic(magic_, ByteReader(option.Value).BigEndian<uint32_t>());
   }
-  if (naks.Size() == 0) return true;
-  Answer(PppCode::ConfigureNak, packet, naks.View());
-  return State() == REQ_SENT;
+  return true;
 }
 
 void Lcp::OnConfigureReject(const PppOptions& options) {
@@ -98,7 +122,7 @@ void Lcp::OnOtherCode(const PppPacket& packet) {
     case PppCode::CodeReject:
       return GiveUp();
     case PppCode::EchoRequest:
-      if (State() != STOPPING) SendEchoReply(packet);
+      if (State() != STOPPING && State() != CLOSING) SendEchoReply(packet);
       return;
     case PppCode::EchoReply:
       if (State() != OPENED) RejectCode(packet);
@@ -110,9 +134,10 @@ void Lcp::OnOtherCode(const PppPacket& packet) {
   }
 }
 
+// Without a negotiated magic number the field is zero.
 void Lcp::SendEchoReply(const PppPacket& request) {
   NET_Debug_Print("LCP Send Echo Reply\n");
   ByteVector data = ToVector(request.Data);
-  CopyBytes(data, BytesOf(magic_));
+  CopyBytes(data, ByteWriter().BigEndian(request_magic_ ? magic_ : 0).View());
   Answer(PppCode::EchoReply, request, data);
 }

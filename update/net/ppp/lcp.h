@@ -22,8 +22,11 @@ class Lcp final : public PppAutomaton {
   void CheckMagic(const PppOption& option, ByteWriter& naks) const;
   void SendEchoReply(const PppPacket& request);
 
+  // What our requests carry, and so what the one acknowledged carried: it changes only with a Nak.
   uint32_t magic_;
   bool request_mru_ = true;
   bool request_magic_;
   PppAuthKind auth_kind_ = PppAuthKind::None;
+  // Of the peer's methods that we cannot do; each Nak proposes the next method of ours.
+  size_t refused_methods_ = 0;
 };

@@ -26,6 +26,12 @@ void PppLink::Start() {
   Advance();
 }
 
+void PppLink::Terminate() {
+  NET_Debug_Print("LCP Send Terminate Req\n");
+  lcp_.Close();
+  Enter(Step::Closing);
+}
+
 void PppLink::PPP_Interpret(ByteSpan payload) {
   ByteReader reader(payload);
   const auto protocol = reader.BigEndian<PppProtocol>();
@@ -44,7 +50,8 @@ void PppLink::PPP_Interpret(ByteSpan payload) {
 }
 
 void PppLink::Tick() {
-  if (step_ == Step::NotStarted || step_ == Step::Up || step_ == Step::Failed) return;
+  if (step_ == Step::NotStarted || step_ == Step::Up || step_ == Step::Failed || step_ == Step::Closing)
+    return;
   if (++ticks_in_step_ > kTicksPerStep) return FailStep();
   const bool unanswered =
       step_ == Step::OpeningLink && (lcp_.State() == REQ_SENT || lcp_.State() == ACK_SENT);
@@ -77,7 +84,7 @@ void PppLink::RejectProtocol(ByteSpan payload) {
 }
 
 void PppLink::Advance() {
-  if (step_ == Step::NotStarted || step_ == Step::Failed) return;
+  if (step_ == Step::NotStarted || step_ == Step::Failed || step_ == Step::Closing) return;
   if (ipcp_.HasFailed()) return Fail(PPPOE_RESULT::IpcpFailed, "IPCP_FAIL\n");
   if (step_ == Step::Authenticating && authentication_.Verdict() == PppAuthentication::Outcome::Refused)
     return FailStep();

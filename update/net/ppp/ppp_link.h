@@ -26,12 +26,27 @@ class PppLink {
   // A step that takes too many ticks fails.
   void Tick();
 
-  bool IsUp() const { return step_ == Step::Up; }
+  // Says goodbye to the peer: LCP's Terminate-Request. Nothing is sent over a link that has ended.
+  void Terminate();
+  // Until the peer acknowledges the goodbye.
+  bool IsTerminating() const { return lcp_.State() == PPP_STATE::CLOSING; }
+
+  // Until the peer ends the link, or we do.
+  bool IsUp() const { return step_ == Step::Up && !lcp_.HasEnded() && !ipcp_.HasEnded(); }
   PPPOE_RESULT Result() const { return result_; }
   const IpcpAddresses& Addresses() const { return ipcp_.Addresses(); }
 
  private:
-  enum class Step { NotStarted, OpeningLink, Authenticating, AwaitingPeerIpcp, OpeningIp, Up, Failed };
+  enum class Step {
+    NotStarted,
+    OpeningLink,
+    Authenticating,
+    AwaitingPeerIpcp,
+    OpeningIp,
+    Up,
+    Failed,
+    Closing
+  };
 
   void Dispatch(PppProtocol protocol, const PppPacket& packet);
   void RejectProtocol(ByteSpan payload);

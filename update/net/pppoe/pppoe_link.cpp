@@ -6,13 +6,8 @@ namespace {
 
 using enum PPPOE_STATE;
 
-constexpr std::string_view kServiceName = "BIOS";
 constexpr uint32_t kMostResends = 5;
 constexpr size_t kTracedBytes = 30;
-
-bool IsOurService(ByteSpan name) {
-  return AsText(name) == kServiceName;
-}
 
 // A PAP request holds the password, and a rejection may quote one.
 bool MayHoldSecret(const PppoeFrame& frame) {
@@ -51,6 +46,7 @@ PppoeLink::PppoeLink(Port& port, const MacAddress& own_address, const PPPOE_CONF
           config.Account, config.Wanted) {}
 
 void PppoeLink::StartDiscovery() {
+  service_name_.clear();
   Enter(PADI_SENT);
   PPPOE_Send_PADI();
 }
@@ -86,9 +82,10 @@ void PppoeLink::PPPOETerminate() {
   NET_Debug_Print("PPPOEState set to IDLE\n");
 }
 
+// An empty Service-Name asks for any service; the PADR asks for the one offered.
 ByteWriter PppoeLink::StartRequestTags() {
   ByteWriter tags;
-  PPPOE_Add_Tag(tags, PppoeTagType::ServiceName, BytesOfElements(kServiceName));
+  PPPOE_Add_Tag(tags, PppoeTagType::ServiceName, service_name_);
   PPPOE_Add_Tag(tags, PppoeTagType::HostUniq, BytesOf(++host_uniq_));
   return tags;
 }
@@ -141,9 +138,9 @@ void PppoeLink::PPPOE_Receive_PADO(const PppoeFrame& frame, const DiscoveryTags&
   const bool acceptable =
       Require(frame.SessionId == 0, "PADO with nonzero session id\n") && IsExpected(frame, PADI_SENT) &&
       Require(tags.AcName.has_value(), "ACName == NULL\n") && Require(!tags.Error, "ERROR Type\n") &&
-      AnswersLastRequest(tags) &&
-      Require(std::ranges::any_of(tags.ServiceNames, IsOurService), "CheckPassFlag = 0\n");
+      AnswersLastRequest(tags) && Require(!tags.ServiceNames.empty(), "CheckPassFlag = 0\n");
   if (!acceptable) return;
+  service_name_ = ToVector(tags.ServiceNames.front());
   if (tags.AcCookie) ac_cookie_ = ToVector(*tags.AcCookie);
   address_.ServerMac = frame.Ethernet.Source;
   Enter(PADR_SENT);
@@ -154,11 +151,8 @@ void PppoeLink::PPPOE_Receive_PADS(const PppoeFrame& frame, const DiscoveryTags&
   NET_Debug_Print("PPPOE Receive PADS\n");
   if (!IsExpected(frame, PADR_SENT) || tags.ServiceNames.empty() || !AnswersLastRequest(tags)) return;
   if (!Require(!tags.Error, "ErrorType: %a\n", AsText(tags.Error.value_or(ByteSpan())))) return;
+  // The concentrator may name the service otherwise than its offer did; the session is what it names.
   NET_Debug_Print("ServiceName = %a\n", AsText(tags.ServiceNames.back()));
-  if (!IsOurService(tags.ServiceNames.back())) {
-    PPPOE_Send_PADT(frame.SessionId);
-    return FailDiscovery();
-  }
   address_.SessionId = frame.SessionId;
   Enter(SESSION);
   port_.OnSessionStarted();

@@ -43,6 +43,8 @@ class PppoeLink {
   PPPOE_RESULT Result() const { return failed_ ? PPPOE_RESULT::DiscoveryFailed : ppp_.Result(); }
   const PPPOE_ADDRESS& Address() const { return address_; }
   PppLink& Ppp() { return ppp_; }
+  const PppLink& Ppp() const { return ppp_; }
+  bool IsUp() const { return state_ == PPPOE_STATE::SESSION && ppp_.IsUp(); }
 
  private:
   void PPPOE_Send_PADI();
@@ -69,5 +71,7 @@ class PppoeLink {
   bool failed_ = false;
   uint32_t host_uniq_ = 0;
   uint32_t resend_count_ = 0;
+  // Empty until an offer names one.
+  ByteVector service_name_;
   std::optional<ByteVector> ac_cookie_;
 };

@@ -9,6 +9,10 @@ namespace {
 // The link bounds each of its steps; this is for a platform whose timer has stopped serving it.
 constexpr uint32_t kLongestWaitSeconds = 90;
 constexpr size_t kPauseMicroseconds = 1000;
+// For the peer's Terminate-Ack. A peer that has gone away gets the PADT after this.
+constexpr uint32_t kGoodbyeSeconds = 2;
+// MNP's filter that lets every frame through.
+constexpr uint16_t kEveryEtherType = 0;
 
 constexpr OpenFailureLines kMnpFailures{.NoBinding = "Locate Mnp Service Binding Fail = %r\n",
                                         .NoChild = "Create Mnp Child Fail= %r\n",
@@ -40,6 +44,10 @@ EFI_STATUS Init_MnpConfig(EFI_HANDLE image, const PPPOE_ADDRESS& address) {
   NET_Debug_Print("IpConfigPtr->ClientAddress =%s\n", FormatBytes(address.ClientMac, u" %X"));
   NET_Debug_Print("IpConfigPtr->ServerAddress =%s\n", FormatBytes(address.ServerMac, u" %X"));
   return EFI_SUCCESS;
+}
+
+bool IsPppoe(EtherType type) {
+  return type == EtherType::PppoeDiscovery || type == EtherType::PppoeSession;
 }
 
 MacAddress MacAt(const uint8_t* bytes) {
@@ -100,6 +108,7 @@ EFI_STATUS PPPOE_SERVICE::Session(EFI_IPv4_ADDRESS& local_address, EFI_IPv4_ADDR
 EFI_STATUS PPPOE_SERVICE::Stop() {
   if (!link_) return EFI_SUCCESS;
   NET_Debug_Print("PPPOE_Stop start\n");
+  SayGoodbye();
   const TplGuard guard(TPL_CALLBACK);
   if (auto* record = LocateProtocol<VemoPppoeData>()) record->Valid = 0;
   const EFI_STATUS status =
@@ -111,6 +120,30 @@ EFI_STATUS PPPOE_SERVICE::Stop() {
   timer_.Close();
   link_.reset();
   return status;
+}
+
+bool PPPOE_SERVICE::IsUp() const {
+  const TplGuard guard(TPL_CALLBACK);
+  return link_ && link_->IsUp();
+}
+
+IpcpAddresses PPPOE_SERVICE::Addresses() const {
+  const TplGuard guard(TPL_CALLBACK);
+  return link_ ? link_->Ppp().Addresses() : IpcpAddresses{};
+}
+
+// LCP ends before the session does, while the session's frames still come in.
+void PPPOE_SERVICE::SayGoodbye() {
+  {
+    const TplGuard guard(TPL_CALLBACK);
+    if (link_->State() != PPPOE_STATE::SESSION) return;
+    link_->Ppp().Terminate();
+  }
+  WaitUntil(kGoodbyeSeconds, [&] {
+    gBS->Stall(kPauseMicroseconds);
+    const TplGuard guard(TPL_CALLBACK);
+    return !link_->Ppp().IsTerminating();
+  });
 }
 
 void PPPOE_SERVICE::Transmit(ByteVector frame) {
@@ -128,8 +161,9 @@ void PPPOE_SERVICE::Transmit(ByteVector frame) {
     transmissions_.push_back(std::move(sending));
 }
 
+// The session's frames, and the discovery's too: the concentrator may end the session with a PADT alone.
 void PPPOE_SERVICE::OnSessionStarted() {
-  Traced(PPPOE_Configure_Mnp(EtherType::PppoeSession), "Mnp Configuration Data Fail = %r\n");
+  Traced(PPPOE_Configure_Mnp(std::nullopt), "Mnp Configuration Data Fail = %r\n");
 }
 
 EFI_STATUS PPPOE_SERVICE::PPPOE_Environment_Init(EFI_HANDLE nic, const PPPOE_CONFIG_DATA& config) {
@@ -152,11 +186,12 @@ EFI_STATUS PPPOE_SERVICE::PPPOE_Environment_Init(EFI_HANDLE nic, const PPPOE_CON
   return EFI_SUCCESS;
 }
 
-EFI_STATUS PPPOE_SERVICE::PPPOE_Configure_Mnp(EtherType type) {
-  const EFI_MANAGED_NETWORK_CONFIG_DATA config{.ProtocolTypeFilter = static_cast<uint16_t>(type),
-                                               .EnableUnicastReceive = true,
-                                               .EnableBroadcastReceive = true,
-                                               .FlushQueuesOnReset = true};
+EFI_STATUS PPPOE_SERVICE::PPPOE_Configure_Mnp(std::optional<EtherType> only) {
+  const EFI_MANAGED_NETWORK_CONFIG_DATA config{
+      .ProtocolTypeFilter = only ? static_cast<uint16_t>(*only) : kEveryEtherType,
+      .EnableUnicastReceive = true,
+      .EnableBroadcastReceive = true,
+      .FlushQueuesOnReset = true};
   return mnp_->Configure(mnp_.Get(), &config);
 }
 
@@ -174,12 +209,18 @@ EFI_STATUS PPPOE_SERVICE::StartReceiving() {
 }
 
 void PPPOE_SERVICE::PPPOE_Receive_Notify() {
-  NET_Debug_Print("~~PPPOE Frame Received~~\n");
-  if (EFI_ERROR(receive_token_.Status) || receive_token_.Packet.RxData == nullptr) {
+  const EFI_MANAGED_NETWORK_RECEIVE_DATA* data = receive_token_.Packet.RxData;
+  if (EFI_ERROR(receive_token_.Status) || data == nullptr) {
+    NET_Debug_Print("~~PPPOE Frame Received~~\n");
     NET_Debug_Print("Mnp error, Status=%r.\n", receive_token_.Status);
     return;
   }
-  link_->Receive_PPPOE_Frame(TakeFrame(*receive_token_.Packet.RxData));
+  if (IsPppoe(EtherType{data->ProtocolType})) {
+    NET_Debug_Print("~~PPPOE Frame Received~~\n");
+    link_->Receive_PPPOE_Frame(TakeFrame(*data));
+  } else {
+    gBS->SignalEvent(data->RecycleEvent);
+  }
   mnp_->Receive(mnp_.Get(), &receive_token_);
 }
 

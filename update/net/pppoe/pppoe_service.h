@@ -23,7 +23,13 @@ class PPPOE_SERVICE final : PppoeLink::Port {
   // EFI_UNSUPPORTED when the negotiation fails.
   EFI_STATUS Session(EFI_IPv4_ADDRESS& local_address, EFI_IPv4_ADDRESS& dns_server);
 
+  // Ends LCP, then the session. The service can make no new one.
   EFI_STATUS Stop();
+
+  // From the end of `Session` until the concentrator ends the session, or we do.
+  bool IsUp() const;
+  // Our address and the name servers, as the concentrator named them; `Session` gives only the primary.
+  IpcpAddresses Addresses() const;
 
  private:
   struct Transmission {
@@ -33,11 +39,13 @@ class PPPOE_SERVICE final : PppoeLink::Port {
     Completion Sent;
   };
 
+  void SayGoodbye();
   void Transmit(ByteVector frame) override;
   void OnSessionStarted() override;
 
   EFI_STATUS PPPOE_Environment_Init(EFI_HANDLE nic, const PPPOE_CONFIG_DATA& config);
-  EFI_STATUS PPPOE_Configure_Mnp(EtherType type);
+  // Without a type, every frame comes in.
+  EFI_STATUS PPPOE_Configure_Mnp(std::optional<EtherType> only);
   EFI_STATUS StartReceiving();
   void PPPOE_Receive_Notify();
   EFI_STATUS Await(const std::function<bool()>& has_succeeded);
