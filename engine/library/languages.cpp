@@ -4,13 +4,13 @@
 #include "platform/support/variables.h"
 
 std::vector<LANGUAGE_ENTRY> gLanguages;
-std::string gCurrentLanguage;
+std::string gCurrentLanguageCode;
 
 std::string CurrentLanguage() {
   constexpr size_t kLongestKeptCode = 39;
-  if (!gCurrentLanguage.empty()) return gCurrentLanguage;
+  if (!gCurrentLanguageCode.empty()) return gCurrentLanguageCode;
   const auto stored = ReadPlatformLanguage();
-  if (stored && stored->size() <= kLongestKeptCode) gCurrentLanguage = *stored;
+  if (stored && stored->size() <= kLongestKeptCode) gCurrentLanguageCode = *stored;
   return stored.value_or(kDefaultLanguage);
 }
 

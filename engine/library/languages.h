@@ -22,9 +22,9 @@ struct LANGUAGE_ENTRY {
 extern std::vector<LANGUAGE_ENTRY> gLanguages;
 
 // The language in which strings are fetched. Empty until the first fetch takes it from "PlatformLang".
-extern std::string gCurrentLanguage;
+extern std::string gCurrentLanguageCode;
 
-// gCurrentLanguage, else "PlatformLang", else English.
+// gCurrentLanguageCode, else "PlatformLang", else English.
 std::string CurrentLanguage();
 
 // The value of "PlatformLang".

@@ -84,7 +84,7 @@ void TellOfStartProblems() {
 
 void ChangeLanguage(const std::string& code) {
   if (code.empty() || code == CurrentLanguage()) return;
-  gCurrentLanguage = code;
+  gCurrentLanguageCode = code;
   UpdateAllPageValues();
   // The prompts of repeated rows were put together in the old language.
   RebindFormPageNodes();

@@ -176,7 +176,7 @@ TEST_F(FormRows, RepeatedRowsFollowTheLanguageButton) {
   GoToTab("Boot");
   ASSERT_TRUE(Shows(u"Boot Option #1"));
   host::Press({u'\t', u'\t', host::kEnter, SCAN_DOWN, host::kEnter});
-  ASSERT_EQ(gCurrentLanguage, gLanguages.at(1).Code);
+  ASSERT_EQ(gCurrentLanguageCode, gLanguages.at(1).Code);
   EXPECT_TRUE(host::RunUntil([] { return !Shows(u"Boot Option #1"); }, 2s));
   EXPECT_EQ(FocusedText(), UnicodeToAsciiString(GetText(STR_LANGUAGE_BUTTON)));
 }
@@ -186,7 +186,7 @@ TEST_F(FormRows, TheLanguageChangesAtOnce) {
   Choose("System Language");
   host::SaveScreenshot("drop-down");
   host::Press({SCAN_DOWN, host::kEnter});
-  EXPECT_EQ(gCurrentLanguage, gLanguages.at(1).Code);
+  EXPECT_EQ(gCurrentLanguageCode, gLanguages.at(1).Code);
 }
 
 // A network driver's forms, once for each adapter.

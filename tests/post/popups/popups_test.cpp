@@ -111,13 +111,13 @@ TEST_F(PopupTest, ButtonsAreInThePlatformsLanguageAndOtherDriversTextsInTheirOwn
   const EFI_STRING_ID english = other.AddString(u"English only");
   other.Publish({});
   WriteVariable(u"PlatformLang", EFI_GLOBAL_VARIABLE, kVariableStoredRuntime, BytesOf("fr-FR"));
-  gCurrentLanguage.clear();
+  gCurrentLanguageCode.clear();
   OpenBox(GetText(other.HiiHandle(), english), MESSAGE_BOX_YES_NO);
   EXPECT_TRUE(ConsoleShows(u"Oui") && ConsoleShows(u"English only")) << host::ConsoleDump();
   Close({kEnter});
 
   DeleteVariable(u"PlatformLang", EFI_GLOBAL_VARIABLE);
-  gCurrentLanguage.clear();
+  gCurrentLanguageCode.clear();
   OpenBox(u"?", MESSAGE_BOX_YES_NO);
   EXPECT_TRUE(ConsoleShows(u"Yes"));
 }

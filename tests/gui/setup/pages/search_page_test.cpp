@@ -46,7 +46,7 @@ TEST_F(SearchPageTest, AResultCanBeChangedInPlace) {
 TEST_F(SearchPageTest, MatchesEnglishPromptsOfPlainSettingsInAnyLanguage) {
   EnterSetup();
   const auto matches = CollectSearchMatches(u"BOOT");
-  gCurrentLanguage = "de-DE";
+  gCurrentLanguageCode = "de-DE";
   EXPECT_EQ(CollectSearchMatches(u"boot"), matches);
   // The boot order's rows are copies of a template, and the key stores are on an excluded form.
   EXPECT_THAT(CollectSearchMatches(u"Boot Option"), IsEmpty());

@@ -175,7 +175,7 @@ TEST_F(Widgets, ASwitchShowsItsTextsInTheLanguageOfTheLastValue) {
   };
   EXPECT_EQ(halves(), std::pair(GetText(STR_SWITCH_ON), GetText(STR_SWITCH_OFF)));
   const auto english = halves();
-  const ScopedValue french(gCurrentLanguage, "fr-FR");
+  const ScopedValue french(gCurrentLanguageCode, "fr-FR");
   toggle.SetValue(ItemValue::FromNumber(0));
   EXPECT_EQ(halves(), std::pair(GetText(STR_SWITCH_ON), GetText(STR_SWITCH_OFF)));
   EXPECT_NE(halves(), english);
