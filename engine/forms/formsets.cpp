@@ -16,6 +16,8 @@ std::vector<EFI_HII_HANDLE> gSentFormsets;
 
 namespace {
 
+constexpr uint8_t kFormsetClassGuidCountMask = 0x03;
+
 // The GUID opcodes that classify a formset.
 struct [[gnu::packed]] IFR_GUID_CLASS {
   static constexpr uint8_t kClass = 3;
@@ -111,6 +113,16 @@ std::optional<FormsetTitle> GetFormsetTitleByHandle(EFI_HII_HANDLE handle) {
   if (formset == nullptr || !formset->Package) return std::nullopt;
   const auto record = formset->FormsetOp().As<EFI_IFR_FORM_SET>();
   return FormsetTitle{record.FormSetTitle, record.Help};
+}
+
+std::optional<FormsetClass> GetFormsetClassByHandle(EFI_HII_HANDLE handle) {
+  const FORMSET_INFO* formset = FindFormset(handle);
+  if (formset == nullptr || !formset->Package) return std::nullopt;
+  const IfrOp op = formset->FormsetOp();
+  const auto record = op.As<EFI_IFR_FORM_SET>();
+  // The class GUIDs follow the record; the low two bits of its flags count them.
+  const bool names_class = (record.Flags & kFormsetClassGuidCountMask) != 0;
+  return FormsetClass{names_class ? op.As<EFI_GUID>(sizeof(record)) : EFI_GUID{}, record.Help};
 }
 
 bool PackageListHasDevicePath(EFI_HII_HANDLE handle, std::u16string_view path) {

@@ -56,6 +56,14 @@ struct FormsetTitle {
 
 std::optional<FormsetTitle> GetFormsetTitleByHandle(EFI_HII_HANDLE handle);
 
+struct FormsetClass {
+  EFI_GUID ClassGuid;  // the first class GUID that the formset names; zero when it names none
+  EFI_STRING_ID HelpId;
+};
+
+// Nothing when the package list was never gathered.
+std::optional<FormsetClass> GetFormsetClassByHandle(EFI_HII_HANDLE handle);
+
 // Whether the driver's device path, as text, is `path`.
 bool PackageListHasDevicePath(EFI_HII_HANDLE handle, std::u16string_view path);
 

@@ -109,7 +109,7 @@ bool LinkToDriverForm(CONTROL_INFO& row, size_t index) {
   for (PAGE_INFO& page : gPageTable) {
     if (!page.IsLive() || !page.Has(PAGE_FLAG_DRIVER_FORM) || index-- != 0) continue;
     SetPrompt(row, NameAfterAdapter(GetText(page.HiiHandle, page.TitleId), page.HiiHandle));
-    if (const auto formset = GetFormsetTitleByHandle(page.HiiHandle); formset && formset->HelpId != 0) {
+    if (const auto formset = GetFormsetClassByHandle(page.HiiHandle); formset && formset->HelpId != 0) {
       row.HelpId = InternString(row.HiiHandle, GetText(page.HiiHandle, formset->HelpId));
     }
     row.TargetPageId = page.PageId;

@@ -23,6 +23,17 @@ TEST_F(FormsetParser, LinksPagesByTheirLastReferenceAndBreaksCircles) {
   EXPECT_EQ(DynamicPageCount(), 1);
 }
 
+TEST_F(FormsetParser, TellsAFormsetsClassAndHelp) {
+  driver.Publish({Form(1, {})});
+  StartSetup();
+
+  const auto formset = GetFormsetClassByHandle(driver.HiiHandle());
+  ASSERT_TRUE(formset.has_value());
+  EXPECT_EQ(formset->ClassGuid, EFI_HII_PLATFORM_SETUP_FORMSET_GUID);
+  EXPECT_EQ(formset->HelpId, kHelp);
+  EXPECT_FALSE(GetFormsetClassByHandle(reinterpret_cast<EFI_HII_HANDLE>(0x1234)).has_value());
+}
+
 TEST_F(FormsetParser, FormsetsThatReferToEachOtherMakeNoCircle) {
   FormsDriver other;
   driver.Publish({Form(1, {Ref(other.Guid(), 1)})});
