@@ -16,6 +16,7 @@ constexpr size_t kLargestVariable = 32 * 1024;
 
 std::vector<StoredVariable> gVariables;
 std::function<bool(std::u16string_view)> gWriteFails;
+std::function<bool(std::u16string_view)> gReadFails;
 
 auto Find(std::u16string_view name, const EFI_GUID& guid) {
   return std::ranges::find_if(gVariables, [&](const StoredVariable& variable) {
@@ -27,6 +28,7 @@ EFI_STATUS GetVariable(const char16_t* name, const EFI_GUID* guid, uint32_t* att
                        void* data) {
   const auto variable = Find(name, *guid);
   if (variable == gVariables.end()) return EFI_NOT_FOUND;
+  if (gReadFails && gReadFails(name)) return EFI_DEVICE_ERROR;
   if (attributes != nullptr) *attributes = variable->Attributes;
   if (std::exchange(*size, variable->Value.size()) < variable->Value.size()) return EFI_BUFFER_TOO_SMALL;
   if (data == nullptr) return EFI_INVALID_PARAMETER;
@@ -114,6 +116,10 @@ std::vector<std::u16string>& VariableWrites() {
 
 void FailVariableWrites(std::function<bool(std::u16string_view)> fails) {
   gWriteFails = std::move(fails);
+}
+
+void FailVariableReads(std::function<bool(std::u16string_view)> fails) {
+  gReadFails = std::move(fails);
 }
 
 std::vector<StoredVariable> NvramLeftBy(const std::function<void()>& boot) {

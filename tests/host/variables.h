@@ -27,6 +27,9 @@ std::vector<std::u16string>& VariableWrites();
 
 // Writes for which `fails` is true get EFI_OUT_OF_RESOURCES, as from a full store. Null ends that.
 void FailVariableWrites(std::function<bool(std::u16string_view name)> fails);
+// Reads of a stored variable for which `fails` is true get EFI_DEVICE_ERROR, as from a damaged store. Null
+// ends that.
+void FailVariableReads(std::function<bool(std::u16string_view name)> fails);
 
 // Runs a boot in a child process and gives the NVRAM that it leaves; this process keeps its own. An
 // expectation that fails in there fails the test.

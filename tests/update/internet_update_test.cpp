@@ -1,5 +1,6 @@
 #include "platform/protocols/boot_flow.h"
 #include "platform/support/pool.h"
+#include "platform/support/strings.h"
 #include "tests/host/variables.h"
 #include "tests/support/reference_board.h"
 #include "tests/support/setup_fixture.h"
@@ -45,6 +46,80 @@ TEST_F(InternetUpdate, AFailedWriteNeitherResetsNorAsksForTheUtility) {
   EXPECT_TRUE(Shows(u"Some settings could not be saved"));
   host::Press(kEnter);
   EXPECT_FALSE(Shows(u"Network Connection"));
+}
+
+// The stored variable of that name and GUID; absent when there is none.
+std::optional<host::StoredVariable> Stored(const std::vector<host::StoredVariable>& nvram,
+                                           const char16_t* name, const EFI_GUID& guid) {
+  const auto found = std::ranges::find_if(nvram, [&](const host::StoredVariable& variable) {
+    return variable.Name == name && variable.Guid == guid;
+  });
+  return found != nvram.end() ? std::optional(*found) : std::nullopt;
+}
+
+template <PlainData Record>
+std::optional<host::StoredVariable> Stored(const std::vector<host::StoredVariable>& nvram) {
+  return Stored(nvram, Record::kName, Record::kGuid);
+}
+
+ByteVector WithChange(ByteVector bytes, size_t offset, uint8_t value) {
+  bytes.at(offset) = value;
+  return bytes;
+}
+
+// A board whose network settings are missing or damaged gets them made whole, with the network on.
+TEST_F(InternetUpdate, SettingsThatCannotBeReadAreCreatedWithTheNetworkOn) {
+  const auto created = host::NvramLeftBy(StartBoard);
+  const ByteVector network = Stored<NETWORK_STACK_VARIABLE>(created)->Value;
+  const ByteVector setup = Stored<SETUP_VARIABLE>(created)->Value;
+  const ByteVector network_on = WithChange(network, 0, SwitchOption::Enabled);
+  const ByteVector setup_on = WithChange(setup, offsetof(SETUP_VARIABLE, NetworkRom), RomPolicyOption::Uefi);
+  // An earlier firmware's shorter value keeps what it holds.
+  const ByteVector short_network = {SwitchOption::Disabled, SwitchOption::Disabled};
+  const ByteVector short_network_on = WithChange(network_on, 1, SwitchOption::Disabled);
+
+  struct Case {
+    const char* Name;
+    std::function<void()> Spoil;
+    const ByteVector& Network;
+  };
+  const Case cases[] = {
+      {"no NetworkStackVar",
+       [] { DeleteVariable(NETWORK_STACK_VARIABLE::kName, NETWORK_STACK_VARIABLE::kGuid); }, network_on},
+      {"no Setup", [] { DeleteVariable(SETUP_VARIABLE::kName, SETUP_VARIABLE::kGuid); }, network_on},
+      {"NetworkStackVar unreadable",
+       [] { host::FailVariableReads([](std::u16string_view name) { return name == u"NetworkStackVar"; }); },
+       network_on},
+      {"NetworkStackVar short",
+       [&] {
+         WriteVariable(NETWORK_STACK_VARIABLE::kName, NETWORK_STACK_VARIABLE::kGuid,
+                       NETWORK_STACK_VARIABLE::kAttributes, short_network);
+       },
+       short_network_on},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.Name);
+    const auto nvram = host::NvramLeftBy([&] {
+      StartBoard();
+      WriteVariable(kEnterQkUpdateName, kEnterQkUpdateGuid, kVariableStoredBootTime, BytesOf(uint8_t{1}));
+      test.Spoil();
+      StartPost();
+      ASSERT_TRUE(host::RunUntil([] { return gShownPageNode && Shows(u"via Internet"); }));
+      PressTwice(u"via Internet");
+      ASSERT_TRUE(Shows(u"Updating the BIOS via the Internet"));
+      host::Press(kEnter);
+      EXPECT_EQ(host::RunToEnd(), host::FirmwareState::Reset);
+      host::FailVariableReads(nullptr);
+    });
+    const auto written_network = Stored<NETWORK_STACK_VARIABLE>(nvram);
+    const auto written_setup = Stored<SETUP_VARIABLE>(nvram);
+    ASSERT_TRUE(written_network && written_setup);
+    EXPECT_EQ(written_network->Value, test.Network);
+    EXPECT_EQ(written_network->Attributes, NETWORK_STACK_VARIABLE::kAttributes);
+    EXPECT_EQ(written_setup->Value, setup_on);
+    EXPECT_EQ(written_setup->Attributes, SETUP_VARIABLE::kAttributes);
+    EXPECT_EQ(Stored(nvram, kEnterQkUpdateName, kEnterQkUpdateGuid)->Value, ByteVector{1});
+  }
 }
 
 TEST_F(InternetUpdate, OctetsAreLimitedAndAMachineWithoutAdapterFailsToConnect) {
@@ -96,6 +171,18 @@ TEST_F(InternetUpdate, DialsWithAnAccountKeptOverBackAndAPasswordEndedByEnter) {
   EXPECT_TRUE(Shows(u"Connection Failed."));
   EXPECT_STREQ(gDialled.Login_Name, "me");
   EXPECT_STREQ(gDialled.Login_Password, "secret");
+}
+
+TEST_F(InternetUpdate, TheAccountFieldsTakeWhatTheLoginCanCarry) {
+  ChooseInternet(true);
+  gPppoeProtocol = &gDeadLine;
+  PressTwice(u"PPPoE");
+  const std::string longest(PppAccount::kLongestText, 'n');
+  host::Type(AsciiToUnicodeString(longest) + u"xy\t" + AsciiToUnicodeString(longest) + u"z");
+  ClickText(u"OK");
+  EXPECT_TRUE(Shows(u"Connection Failed."));
+  EXPECT_EQ(gDialled.Login_Name, longest);
+  EXPECT_EQ(gDialled.Login_Password, longest);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "platform/support/strings.h"
 #include "update/internet/panel.h"
 #include "update/internet/release_offer.h"
+#include "update/net/ppp/authentication.h"
 
 namespace {
 
@@ -56,7 +57,8 @@ constexpr LAYOUT_ROW kEntryButtons[] = {
 
 // PPPoE
 
-constexpr uint16_t kLongestEntry = 256;
+// What the login record holds: the field takes no more than the connection can send.
+constexpr uint16_t kLongestEntry = PppAccount::kLongestText;
 constexpr Style kFieldLabel = {kBodyText, kMiddle, Sized(250, 30)};
 constexpr Style kAccountField = {kEditBoxStyle, Sized(330, 31)};
 
