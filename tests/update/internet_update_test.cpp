@@ -4,12 +4,14 @@
 #include "tests/host/variables.h"
 #include "tests/support/reference_board.h"
 #include "tests/support/setup_fixture.h"
+#include "tests/update/web_server.h"
 #include "update/net/pppoe/pppoe_link.h"
 #include "update/net/protocols.h"
 
 namespace {
 
 using namespace std::chrono_literals;
+using namespace std::string_literals;
 using host::kEnter;
 
 class InternetUpdate : public SetupFixture {
@@ -138,6 +140,44 @@ TEST_F(InternetUpdate, OctetsAreLimitedAndAMachineWithoutAdapterFailsToConnect) 
   EXPECT_TRUE(Shows(u"Connection Failed."));
   host::Press(kEnter);
   EXPECT_TRUE(Shows(u"Internet (Offline)"));
+}
+
+std::string IndexEntry(std::string_view version, std::string_view path) {
+  return "<version> "s.append(version) + "\r\n<release-date> 15/03/2019\r\n<path> " + std::string(path) +
+         "\r\n";
+}
+
+// An index that offers nothing for this firmware keeps the connection, which the next visit uses at once.
+TEST_F(InternetUpdate, AnIndexWithoutANewerUsableReleaseLeavesTheFirmwareAsItIs) {
+  const std::string indexes[] = {
+      "",
+      "<html><body>Nothing for this board yet</body></html>\r\n",
+      IndexEntry("1203", "no-folder.zip") + IndexEntry("1300", "/pub/a space.zip"),
+      IndexEntry("1201", "/pub/SAME.zip") + IndexEntry("1101", "/pub/OLD.zip"),
+  };
+  ChooseInternet(true);
+  WebServer server;
+  for (const std::string& index : indexes) {
+    SCOPED_TRACE(index);
+    server.Publish(index);
+    if (Shows(u"Internet (Online)")) {
+      ClickText(u"Internet (Online)");
+    } else {
+      PressTwice(u"DHCP");
+    }
+    ASSERT_TRUE(host::RunUntil([] { return Shows(u"BIOS version is already up to date!"); }));
+    EXPECT_TRUE(Shows(u":)"));
+    host::Press(kEnter);
+    ASSERT_TRUE(host::RunUntil([] { return Shows(u"Internet (Online)"); }));
+  }
+  server.Publish(IndexEntry("1203", "/pub/bios/NEW.zip"));
+  ClickText(u"Internet (Online)");
+  EXPECT_TRUE(host::RunUntil([] { return Shows(u"NEW.zip"); }));
+  const std::string request = "GET /pub/VEMO/mb/idx/AM4/private/VYX-Q200X-LTD-SERIES.idx HTTP/1.1\r\n";
+  size_t requests = 0;
+  for (size_t at = 0; (at = server.Requests().find(request, at)) != std::string::npos; at += request.size())
+    ++requests;
+  EXPECT_EQ(requests, std::size(indexes) + 1);
 }
 
 PppAccount gDialled;

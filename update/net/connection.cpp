@@ -249,8 +249,11 @@ EFI_STATUS FetchNewestRelease(DOWNLOAD_IDX_ENTRY& release) {
   std::ranges::replace(path, ' ', '-');
   const EFI_STATUS status =
       gHttpProtocol->GET_Idx(gHttpProtocol, gHttpProtocol->HttpData, server.Host, path.c_str());
-  if (!EFI_ERROR(status)) release = gHttpProtocol->HttpData->Index.front();
-  return status;
+  if (EFI_ERROR(status)) return status;
+  // An index without a usable entry offers nothing: version 0 is older than any firmware.
+  const auto& index = gHttpProtocol->HttpData->Index;
+  release = index.empty() ? DOWNLOAD_IDX_ENTRY{} : index.front();
+  return EFI_SUCCESS;
 }
 
 EFI_STATUS DownloadRelease(const DOWNLOAD_IDX_ENTRY& release, MutableByteSpan& image, UnzipRefusal& refusal) {

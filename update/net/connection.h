@@ -31,7 +31,7 @@ EFI_STATUS ConnectNetwork(const ConnectionSettings& settings);
 void DisconnectNetwork();
 bool IsNetworkConnected();
 
-// The newest release that the server's index lists for this board.
+// The newest release that the server's index lists for this board; version 0 when it lists none.
 EFI_STATUS FetchNewestRelease(DOWNLOAD_IDX_ENTRY& release);
 
 // Downloads and unzips it, and leaves a copy on the USB drives. The image lasts until the next download or

@@ -19,7 +19,10 @@ EFI_STATUS GET_Idx(HTTP_CLIENT_DATA& http, std::string_view host, std::string_vi
   if (EFI_ERROR(status)) return status;
 
   http.Index = AnalyzeIdx(AsText(text));
-  if (http.Index.empty()) return EFI_NOT_FOUND;
+  if (http.Index.empty()) {
+    NET_Debug_Print("The index lists no release that can be downloaded\n");
+    return EFI_SUCCESS;
+  }
   const DOWNLOAD_IDX_ENTRY& newest = http.Index.front();
   NET_Debug_Print("Final (HTTPptr->IdexDataptr)->Version = %04d\n", newest.Version);
   NET_Debug_Print("Final (HTTPptr->IdexDataptr)->ROMPath = %s\n", newest.ROMPath);

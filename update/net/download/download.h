@@ -15,7 +15,7 @@ struct HTTP_CLIENT_DATA {
   UnzipRefusal Refusal;
 };
 
-// Success means that the index has at least one entry.
+// Success means that the index was fetched. It may list no release that can be downloaded.
 EFI_STATUS GET_Idx(HTTP_CLIENT_DATA& http, std::string_view host, std::string_view path);
 
 EFI_STATUS Download_File(VEMO_DOWNLOAD_PROTOCOL* download, const char* host, const char* path, BOOLEAN unzip,
