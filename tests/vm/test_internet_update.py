@@ -78,6 +78,10 @@ def test_dhcp_on_the_second_adapter_to_new_firmware(vm, internet):
     vm.press("ret", "ret")
     acknowledge(vm, "already up to date")
     leases = sum(DHCP in frame for frame in internet.frames())
+    # An index that lists nothing for the board offers nothing, over the connection that stands.
+    internet.publish_index()
+    reenter(vm, "Online")
+    acknowledge(vm, "already up to date")
 
     # The server drops what we keep open, while the user reads.
     internet.publish_index((1203, r"\pub\bios\NEW.zip"), (1101, r"\pub\bios\OLD.zip"))
