@@ -89,9 +89,12 @@ void SetRow(Pixel* row, int32_t count, Pixel pixel) {
 void BlendColor(Pixel* row, int32_t count, Pixel color) {
   if (color == 0) return;
   if (AlphaOf(color) == kFullAlpha) return SetRow(row, count, color);
+  // The same colour over every pixel: how much of each shows through is worked out once.
   const __m128i colors = Repeat(color);
+  const Factors transparency = Uniform(static_cast<uint8_t>(kFullAlpha - AlphaOf(color)));
   int32_t x = 0;
-  for (; x + kGroup <= count; x += kGroup) StoreFour(row + x, Over(colors, LoadFour(row + x)));
+  for (; x + kGroup <= count; x += kGroup)
+    StoreFour(row + x, _mm_adds_epu8(colors, Scale(LoadFour(row + x), transparency)));
   for (; x < count; ++x) row[x] = First(Over(colors, LoadOne(row[x])));
 }
 
