@@ -122,7 +122,7 @@ class CView : public RefCounted {
   void SetDrawOutline(bool on);
   void SetDrawFill(bool on);
   void SetClipChildren(bool on);
-  void SetNeedsSurface(bool on) { needs_surface_ = on; }
+  void SetNeedsSurface(bool on);
   // Id 0 names the picture in the firmware file `source`.
   // Like every setter, it does nothing when nothing changes.
   void SetImageById(const EFI_GUID& source, uint16_t id);
@@ -236,8 +236,11 @@ class CView : public RefCounted {
 
   bool IsPlainFill() const;
   bool Covers(const gfx::Rect& area) const;
-  void PaintWithin(const gfx::Rect& clip);
+  void PaintWithin(const gfx::Rect& clip, bool whole = false);
+  void NeedPaint(bool whole = false);
   void PaintSurface();
+  // The picture stretched over the surface.
+  void DrawImage(gfx::Canvas& canvas);
   void DiscardSurface();
   void Compose(Composition composition);
   void ComposeContent(const Composition& composition);
@@ -259,6 +262,8 @@ class CView : public RefCounted {
   std::vector<Listener> listeners_;
 
   std::shared_ptr<const gfx::Bitmap> image_;
+  // The picture at the view's size, while the view shows it so.
+  std::shared_ptr<const gfx::Bitmap> scaled_image_;
   std::optional<gfx::Bitmap> surface_;
   std::optional<gfx::Bitmap> group_image_;
   std::unique_ptr<gfx::ColorMatrix> color_filter_;
@@ -307,6 +312,11 @@ class CView : public RefCounted {
   bool changed_ = false;
   // The subtree has been painted since it last lost its surfaces.
   bool painted_ = false;
+  // The next paint visits this view, because it or a view below it changed, moved or was made; and with
+  // paint_whole_ every view below it, whose place in what the ancestors let through may have changed. A
+  // paint passes by the rest of the tree.
+  bool paint_pending_ = true;
+  bool paint_whole_ = true;
   bool laying_out_ = false;
   bool layout_wanted_ = false;
   bool held_by_batch_ = false;

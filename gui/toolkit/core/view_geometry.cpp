@@ -80,6 +80,7 @@ void CView::SetSize(int32_t width, int32_t height) {
   group_image_.reset();
   InvalidateRect();
   Invalidate();
+  NeedPaint(true);
 
   if (layout_) Relayout();
   Align();
@@ -96,6 +97,7 @@ void CView::SetVisible(bool visible) {
   if (visible == visible_) return;
   InvalidateRect();
   visible_ = visible;
+  NeedPaint(true);
   InvalidateRect();
   NotifyListeners(kContentChanged);
   CCompositor::GetInstance().RequestRedraw();
@@ -107,6 +109,7 @@ void CView::UpdateAbsolutePosition() {
   const CView* origin = position_reference_ ? position_reference_.Get() : parent_;
   absolute_x_ = x_ + (origin != nullptr ? origin->absolute_x_ : 0);
   absolute_y_ = y_ + (origin != nullptr ? origin->absolute_y_ : 0);
+  NeedPaint();
   // It may have come into sight.
   if (changed_ && needs_surface_) CCompositor::GetInstance().RequestRedraw();
   for (CView* child = first_child_; child != nullptr; child = child->next_sibling_)

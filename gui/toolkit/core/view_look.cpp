@@ -41,6 +41,7 @@ void CView::InvalidateRect() {
 
 void CView::Invalidate() {
   changed_ = true;
+  NeedPaint();
   NotifyListeners(kContentChanged);
   CCompositor::GetInstance().RequestRedraw();
 }
@@ -92,6 +93,7 @@ void CView::SetDrawImage(bool on) {
 void CView::SetImage(SharedImage image) {
   if (image == image_) return;
   image_ = std::move(image);
+  scaled_image_.reset();
   Invalidate();
 }
 
@@ -133,6 +135,7 @@ void CView::SetShadowSize(int32_t pixels) {
 
 void CView::SetClipChildren(bool on) {
   SetCompositionProperty(clip_children_, on);
+  NeedPaint(true);
   CCompositor::GetInstance().RequestRedraw();
 }
 

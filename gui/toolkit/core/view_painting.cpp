@@ -1,6 +1,7 @@
 // Painting views into their surfaces, and composing the surfaces into the screen.
 #include "gui/toolkit/core/compositor.h"
 #include "gui/toolkit/core/view.h"
+#include "gui/toolkit/images/scaled_images.h"
 #include "platform/gfx/canvas.h"
 #include "platform/gfx/filters.h"
 
@@ -42,6 +43,7 @@ bool CView::IsPlainFill() const {
 
 gfx::Bitmap* CView::GetSurface() {
   needs_surface_ = keep_content_ = true;
+  NeedPaint();
   if (!surface_) surface_ = gfx::Bitmap::Create(width_, height_);
   return surface_ ? &*surface_ : nullptr;
 }
@@ -50,11 +52,26 @@ void CView::DiscardSurface() {
   if (!std::exchange(painted_, false)) return;
   changed_ |= surface_.has_value();
   surface_.reset();
+  scaled_image_.reset();
   group_image_.reset();
   for (CView* child = first_child_; child != nullptr; child = child->next_sibling_) child->DiscardSurface();
 }
 
-void CView::PaintWithin(const gfx::Rect& clip) {
+void CView::NeedPaint(bool whole) {
+  paint_whole_ |= whole;
+  for (CView* view = this; view != nullptr && !view->paint_pending_; view = view->parent_)
+    view->paint_pending_ = true;
+}
+
+void CView::SetNeedsSurface(bool on) {
+  needs_surface_ = on;
+  NeedPaint();
+}
+
+// The flags are cleared first, so that what a controller's drawing changes is painted by the next paint.
+void CView::PaintWithin(const gfx::Rect& clip, bool whole) {
+  whole |= std::exchange(paint_whole_, false);
+  if (!std::exchange(paint_pending_, false) && !whole) return;
   if (!visible_ || !GetBounds().Intersects(clip)) return DiscardSurface();
   painted_ = true;
   if (needs_surface_ && std::exchange(changed_, false)) {
@@ -63,7 +80,8 @@ void CView::PaintWithin(const gfx::Rect& clip) {
     InvalidateArea(OwnExtent());
   }
   const gfx::Rect inner = clip_children_ ? clip.Intersection(GetBounds()) : clip;
-  for (CView* child = first_child_; child != nullptr; child = child->next_sibling_) child->PaintWithin(inner);
+  for (CView* child = first_child_; child != nullptr; child = child->next_sibling_)
+    child->PaintWithin(inner, whole);
 }
 
 void CView::PaintSurface() {
@@ -80,10 +98,16 @@ void CView::PaintSurface() {
   }
   if (scale_ != 1.0f) canvas.Scale(scale_, scale_);
   const bool shows_image = draw_image_ && image_;
-  if (shows_image) canvas.DrawBitmap(*image_, surface_->Bounds());
+  if (shows_image) DrawImage(canvas);
   if (controller_) controller_->Draw(canvas);
   surface_->SetOpaque(AlphaOf(background_) == kOpaque ||
                       (shows_image && image_->IsOpaque() && scale_ == 1.0f));
+}
+
+void CView::DrawImage(gfx::Canvas& canvas) {
+  scaled_image_ = scale_ == 1.0f ? ScaleImage(image_, width_, height_) : nullptr;
+  if (scaled_image_) return canvas.DrawBitmap(*scaled_image_, gfx::Point{0, 0});
+  canvas.DrawBitmap(*image_, surface_->Bounds());
 }
 
 void CView::SetFrosted(bool on) {
