@@ -235,7 +235,7 @@ class CView : public RefCounted {
   void SetCompositionProperty(Value& property, Value value);
 
   bool IsPlainFill() const;
-  bool Covers(const gfx::Rect& area) const;
+  bool Covers(const gfx::Rect& area, int depth) const;
   void PaintWithin(const gfx::Rect& clip, bool whole = false);
   void NeedPaint(bool whole = false);
   void PaintSurface();

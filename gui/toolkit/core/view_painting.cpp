@@ -9,6 +9,8 @@ namespace {
 
 constexpr uint8_t kOpaque = 255;
 constexpr int kAlphaShift = 24;
+// A setup page lies three views below the frame around it.
+constexpr int kCoverDepth = 3;
 
 // Spares the search for frost where none was ever used.
 bool gFrostInUse;
@@ -123,12 +125,19 @@ bool CView::ShowsFrost() const {
   return frosted_;
 }
 
-// Whether nothing that lies behind this view shows in the area.
-bool CView::Covers(const gfx::Rect& area) const {
+// Whether nothing that lies behind this view shows in the area. A view may hide it with what it shows
+// itself, or with what one of its children shows: the search looks `depth` generations down, as far as the
+// pages lie in the frames that hold them.
+bool CView::Covers(const gfx::Rect& area, int depth) const {
   if (!visible_ || alpha_ != kOpaque || rotation_ != 0 || color_filter_ || frosted_ ||
       !GetBounds().Contains(area))
     return false;
-  return surface_ ? surface_->IsOpaque() : IsPlainFill() && AlphaOf(background_) == kOpaque;
+  if (surface_ ? surface_->IsOpaque() : IsPlainFill() && AlphaOf(background_) == kOpaque) return true;
+  if (depth == 0 || group_composite_) return false;
+  for (const CView* child = last_child_; child != nullptr; child = child->previous_sibling_) {
+    if (child->Covers(area, depth - 1)) return true;
+  }
+  return false;
 }
 
 void CView::Composite(gfx::Bitmap& screen, const gfx::Rect& area) {
@@ -171,7 +180,7 @@ void CView::Compose(Composition composition) {
 void CView::ComposeContent(const Composition& composition) {
   // Pages lie on top of each other, so composing starts at the topmost child that hides all behind it.
   CView* cover = composition.Alpha == kOpaque ? last_child_ : nullptr;
-  while (cover != nullptr && !cover->Covers(composition.Area)) cover = cover->previous_sibling_;
+  while (cover != nullptr && !cover->Covers(composition.Area, kCoverDepth)) cover = cover->previous_sibling_;
 
   if (cover == nullptr && GetBounds().Intersects(composition.Area)) {
     if (surface_) {
