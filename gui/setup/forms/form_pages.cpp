@@ -29,8 +29,6 @@ constexpr LAYOUT_ROW kContentRows[] = {
     {.Id = Rows, .Widget = WIDGET_VERTICAL_LIST, .Look = {Bounds(8, 5, 829, 456)}},
 };
 
-// Enough to fill the page twice over; the widgets of the rows after these are made as they come near.
-constexpr size_t kRowsMadeAtOnce = 40;
 constexpr EFI_GUID kBootFlowFormsetGuid = "80E1202E-2697-4264-9CC9-80762C3E5863"_guid;
 constexpr EFI_FORM_ID kBootFlowForm = 1;
 
@@ -122,7 +120,7 @@ void BuildFormPageNodes(FormPage& form, const PAGE_INFO& page) {
   LAYOUT_NODE& list = *FindNodeById(node, Rows);
   if (FindParentPage(page) != nullptr) AddBackRow(list, page);
   form.Outdated = AddControlRows(list, page);
-  DeferRowsFrom(list, kRowsMadeAtOnce);
+  DeferRowsFrom(list);
 }
 
 bool CanOpen(const PAGE_INFO* page) {

@@ -4,6 +4,7 @@
 #include "gui/setup/frame/widget_events.h"
 #include "gui/setup/frame/widget_factory.h"
 #include "gui/toolkit/containers/vertical_list_container.h"
+#include "gui/toolkit/core/desktop.h"
 
 namespace {
 
@@ -111,13 +112,57 @@ void Realize(LAYOUT_NODE& row) {
   auto* list = row.Parent != nullptr ? row.Parent->WidgetAs<CVerticalListContainer>() : nullptr;
   if (!placeholder) return;
   if (list != nullptr && row.View) {
-    list->ReplacePlaceholder(*placeholder, *row.View.Get());
+    list->ReplaceItem(*placeholder, *row.View.Get());
   } else if (CView* parent = placeholder->GetParent()) {
     parent->RemoveChild(*placeholder);
   }
 }
 
+bool Holds(const CView& row, const CView* view) {
+  while (view != nullptr && view != &row) view = view->GetParent();
+  return view != nullptr;
+}
+
+// Whether the row's widgets are in use beyond being shown: the focus is in them, the list goes on from them,
+// or the pointer holds them in a drag.
+bool IsInUse(const CView& row, const CVerticalListContainer& list) {
+  CDesktop& desktop = CDesktop::GetInstance();
+  return list.GetView().GetFocusEntry() == &row ||
+         Holds(row, desktop.GetFocusChain().FindItem(FocusDirection::Current)) ||
+         Holds(row, desktop.GetPointerDispatcher().GetPressedView());
+}
+
+// A placeholder of the row's height takes its place, and the widgets go.
+void GiveBack(LAYOUT_NODE& row, CVerticalListContainer& list) {
+  const Ref view(row.View.Get());
+  CView& column = list.GetContentView();
+  CView& placeholder = column.CreateChild();
+  column.OnChildAdded(placeholder);
+  placeholder.SetHeight(view->GetHeight());
+  placeholder.SetVisible(view->IsVisible());
+  list.ReplaceItem(*view, placeholder);
+  DetachNodeWidgets(row);
+  row.Deferred = true;
+  row.Placeholder = &placeholder;
+}
+
+bool GiveBackDistantRows(LAYOUT_NODE& list) {
+  auto* container = list.WidgetAs<CVerticalListContainer>();
+  // Each frame of a scroll makes what it shows, and the rows that it flew past go once it has ended.
+  if (container == nullptr || container->IsScrolling()) return false;
+  std::vector<Ref<LAYOUT_NODE>> distant;
+  for (const auto& row : list.Children) {
+    const CView* view = row->Deferred ? nullptr : row->View.Get();
+    if (view == nullptr || view->GetParent() != &container->GetContentView()) continue;
+    if (!container->IsNearSight(*view) && !IsInUse(*view, *container)) distant.push_back(row);
+  }
+  const LayoutBatch batch;
+  for (const auto& row : distant) GiveBack(*row, *container);
+  return !distant.empty();
+}
+
 void RealizeDeferredRows(LAYOUT_NODE& list, int32_t top, int32_t bottom) {
+  const bool given_back = GiveBackDistantRows(list);
   std::vector<Ref<LAYOUT_NODE>> due;
   for (const auto& row : list.Children) {
     const CView* placeholder = row->Deferred ? row->Placeholder.Get() : nullptr;
@@ -125,7 +170,10 @@ void RealizeDeferredRows(LAYOUT_NODE& list, int32_t top, int32_t bottom) {
     if (placeholder->GetY() + placeholder->GetHeight() >= top && placeholder->GetY() <= bottom)
       due.push_back(row);
   }
-  if (due.empty()) return;
+  if (due.empty()) {
+    if (given_back && IsPageShown(list.Root())) RebuildFocusChain();
+    return;
+  }
   {
     const LayoutBatch batch;
     for (const auto& row : due) Realize(*row);
@@ -206,7 +254,8 @@ void UpdateAndRefresh(LAYOUT_NODE& node) {
 }
 
 void AddNodesToFocusChain(const LAYOUT_NODE& node) {
-  if (node.Dormant || node.Item.ShownState == ControlState::Hidden) return;
+  // A row that waits for its widgets has none below it either.
+  if (node.Dormant || node.Deferred || node.Item.ShownState == ControlState::Hidden) return;
   if (CControl* widget = node.Widget()) widget->AddToFocusChain();
   for (const auto& child : node.Children) AddNodesToFocusChain(*child);
 }

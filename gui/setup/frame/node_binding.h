@@ -13,8 +13,12 @@ void RefreshNodeTree(LAYOUT_NODE& node);
 // Both.
 void UpdateAndRefresh(LAYOUT_NODE& node);
 
+// Enough to fill a list twice over; the widgets of the rows after these are made as they come near, and
+// those of rows that scroll far away are given back.
+constexpr size_t kRowsMadeAtOnce = 40;
+
 // Marks the rows of a list from the `first` on as deferred.
-void DeferRowsFrom(LAYOUT_NODE& list, size_t first);
+void DeferRowsFrom(LAYOUT_NODE& list, size_t first = kRowsMadeAtOnce);
 // Makes the widgets of a deferred row now, as of one that is about to be shown.
 void RealizeRow(LAYOUT_NODE& row);
 

@@ -31,6 +31,7 @@ void ShowSearchResults(const std::vector<CONTROL_INFO*>& matches) {
   LAYOUT_NODE& list = *FindNodeById(*gSearchPage.Get(), Results);
   RemoveChildNodes(list);
   for (CONTROL_INFO* control : matches) BuildControlRowNodes(list, *control);
+  DeferRowsFrom(list);
   // A new list starts at its top.
   list.Raise(REFRESH_RECREATE);
   RefreshNodeTree(list);

@@ -17,9 +17,15 @@ void COrderedLayout::LinkFocusOrder(CView& view) {
   view.Relayout();
 }
 
-void COrderedLayout::MoveItemBefore(CView& view, CView& item, const CView& before) {
-  const auto found = std::ranges::find(items_, &before);
-  if (found == items_.end() || std::erase(items_, &item) == 0) return;
-  items_.insert(std::ranges::find(items_, &before), &item);
+void COrderedLayout::ReplaceItem(CView& view, CView& item, CView& replacement) {
+  // The replacement has usually just been added, and is last.
+  if (!items_.empty() && items_.back() == &replacement) {
+    items_.pop_back();
+  } else {
+    std::erase(items_, &replacement);
+  }
+  const auto found = std::ranges::find(items_, &item);
+  if (found == items_.end()) return items_.push_back(&replacement);
+  *found = &replacement;
   view.Relayout();
 }

@@ -12,8 +12,8 @@ class COrderedLayout : public CLayout {
   void AddAndLayout(CView& view, CView& child) override;
   void OnChildRemoved(CView& view, CView& child) override;
   void LinkFocusOrder(CView& view) override;
-  // Puts an item in the place of another, which stays an item after it.
-  void MoveItemBefore(CView& view, CView& item, const CView& before);
+  // Puts the replacement in the place of the item, which is an item no longer.
+  void ReplaceItem(CView& view, CView& item, CView& replacement);
 
  protected:
   std::vector<CView*> items_;

@@ -4,6 +4,13 @@
 
 #include "gui/toolkit/core/desktop.h"
 
+namespace {
+
+// Items further than this many heights of the list from what is shown may give their widgets back.
+constexpr int32_t kNearHeights = 2;
+
+}  // namespace
+
 CVerticalListContainer::CVerticalListContainer(CView& parent)
     : CScrollingContainer(parent, DragAxes::Vertical),
       layout_(&InstallLayout<CStackLayout>(panel_, Orientation::Vertical)) {
@@ -19,11 +26,34 @@ void CVerticalListContainer::SetRowSource(RowSource source) {
   AskForVisibleRows();
 }
 
-void CVerticalListContainer::ReplacePlaceholder(CView& placeholder, CView& item) {
-  if (placeholder.GetParent() != &panel_ || item.GetParent() != &panel_) return;
-  item.MoveBefore(placeholder);
-  layout_->MoveItemBefore(panel_, item, placeholder);
-  panel_.RemoveChild(placeholder);
+void CVerticalListContainer::ReplaceItem(CView& item, CView& replacement) {
+  if (item.GetParent() != &panel_ || replacement.GetParent() != &panel_) return;
+  replacement.MoveBefore(item);
+  layout_->ReplaceItem(panel_, item, replacement);
+  panel_.RemoveChild(item);
+}
+
+bool CVerticalListContainer::IsNearSight(const CView& item) const {
+  const int32_t height = Content().GetHeight();
+  const auto near = [&](int32_t panel_y) {
+    return item.GetY() + item.GetHeight() >= -panel_y - kNearHeights * height &&
+           item.GetY() <= -panel_y + (kNearHeights + 1) * height;
+  };
+  return near(panel_.GetY()) || near(GetScrollDestination(panel_).Y);
+}
+
+bool CVerticalListContainer::IsScrolling() const {
+  return GetScrollDestination(panel_).Y != panel_.GetY();
+}
+
+// The rows around the end of a scroll, and those that it flew past, are seen to at the next tick: not in the
+// frames that the user watches.
+void CVerticalListContainer::OnScrollEnded() {
+  if (!row_source_) return;
+  tidy_timer_.Start(1, [this] {
+    tidy_timer_.Stop();
+    AskForVisibleRows();
+  });
 }
 
 void CVerticalListContainer::AskForVisibleRows(int32_t margin) {
@@ -37,7 +67,8 @@ void CVerticalListContainer::AskForVisibleRows(int32_t margin) {
 
 void CVerticalListContainer::AskForRowsAt(Edge edge) {
   if (!row_source_) return;
-  const int32_t height = 2 * Content().GetHeight();
+  // What the end shows; those around it come once the scroll has ended.
+  const int32_t height = Content().GetHeight();
   const RowSource source = row_source_;
   if (edge == Edge::Leading) return source(0, height);
   source(panel_.GetHeight() - height, panel_.GetHeight());

@@ -6,6 +6,7 @@
 
 #include "gui/toolkit/containers/container.h"
 #include "gui/toolkit/containers/stack_layout.h"
+#include "gui/toolkit/core/timer.h"
 
 inline constexpr CLASS_DESCRIPTOR gVerticalListContainerClass{u"CVerticalListContainer"};
 
@@ -23,8 +24,14 @@ class CVerticalListContainer : public CScrollingContainer {
   // any scroll.
   using RowSource = std::function<void(int32_t top, int32_t bottom)>;
   void SetRowSource(RowSource source);
-  // The item takes the placeholder's place in the column, and the placeholder goes.
-  void ReplacePlaceholder(CView& placeholder, CView& item);
+  // The replacement, already in the column, takes the place of the item, which goes: a row in place of its
+  // placeholder, or a placeholder in place of a row that has scrolled far away.
+  void ReplaceItem(CView& item, CView& replacement);
+  // Whether an item lies within a few heights of the list of what is shown, or of where a scroll is taking
+  // it.
+  bool IsNearSight(const CView& item) const;
+  // While a scroll moves the items, which are then left where they are until it ends.
+  bool IsScrolling() const;
 
   void ApplyAttributes(const AttributeList& attributes) override;
   bool OnKey(ENGINE_ACTION action) override;
@@ -37,10 +44,12 @@ class CVerticalListContainer : public CScrollingContainer {
   void ScrollPage(Direction direction);
   const CView* FindChildAcross(int32_t screen_y) const;
   void ShowFocusedView();
-  // The visible stretch, with `margin` stretches as high above and below it; or two at an end.
+  // The visible stretch, with `margin` stretches as high above and below it; or the one at an end.
   void AskForVisibleRows(int32_t margin = 1);
   void AskForRowsAt(Edge edge);
+  void OnScrollEnded() override;
 
   CStackLayout* layout_;
   RowSource row_source_;
+  Timer tidy_timer_;
 };

@@ -22,6 +22,8 @@ class CPointerDispatcher {
   void ResetHover();
   // Releases the pressed view without a click.
   void CancelPress();
+  // The view that the button went down on, while it is held.
+  CView* GetPressedView() const { return pressed_.Get(); }
 
  private:
   CView* HitTest(gfx::Point position) const;

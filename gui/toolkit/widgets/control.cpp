@@ -65,7 +65,9 @@ gfx::Point FindScrollTarget(const CView& moving, const CView& child, const CView
 
 CControl::CControl(CView& parent)
     : CBoxController(parent),
-      move_animation_(kMoveDurationMs, EaseCubic, [this](double progress) { StepMove(progress); }) {
+      move_animation_(
+          kMoveDurationMs, EaseCubic, [this](double progress) { StepMove(progress); },
+          [this] { OnScrollEnded(); }) {
   using namespace palette;
   appearance_.Text[Look::Normal] = kDarkText;
   appearance_.Outline = {{kWhite, kAmber, kTransparent, kAmber, kTransparent}};

@@ -145,6 +145,8 @@ class CControl : public CBoxController {
   void ReadAppearance(const AttributeList& attributes);
   void ReadLayoutValues(const AttributeList& attributes);
   void StepMove(double progress);
+  // When a scroll that ScrollIntoViewAnimated began has reached its end.
+  virtual void OnScrollEnded() {}
 
   ControlState state_ = ControlState::Normal;
   bool hover_ = false;

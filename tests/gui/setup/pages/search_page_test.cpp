@@ -3,10 +3,14 @@
 #include "engine/data/setup_tables.h"
 #include "engine/library/languages.h"
 #include "engine/variables/variable_cache.h"
+#include "generated/form_ids.h"
 #include "gui/setup/forms/search.h"
+#include "gui/setup/frame/node_binding.h"
 #include "gui/setup/pages/advanced_frame.h"
+#include "platform/support/print.h"
 #include "platform/support/variables.h"
 #include "tests/host/variables.h"
+#include "tests/support/forms_driver.h"
 #include "tests/support/reference_board.h"
 #include "tests/support/setup_fixture.h"
 
@@ -41,6 +45,41 @@ TEST_F(SearchPageTest, AResultCanBeChangedInPlace) {
   EXPECT_EQ(ReadQuestionValueAs<SETUP_VARIABLE>(kVariableSetup).FastBoot, SwitchOption::Enabled);
   host::Press(SCAN_ESC);
   EXPECT_EQ(FocusedText(), focus);
+}
+
+// A search that matches many settings makes the widgets of the rows near the visible part only, and the keys
+// still reach the first and the last result.
+TEST_F(SearchPageTest, ManyResultsAreMadeAsTheyComeNear) {
+  constexpr uint16_t kQuestions = 300;
+  FormsDriver driver{ByteVector(kQuestions)};
+  ifr::List questions;
+  for (uint16_t index = 0; index < kQuestions; ++index) {
+    const EFI_STRING_ID prompt = driver.AddString(FormatText(u"Setting number %d", index));
+    questions.push_back(
+        ifr::Checkbox({.Id = static_cast<EFI_QUESTION_ID>(index + 1), .Offset = index, .Prompt = prompt}));
+  }
+  // Search looks into the board's own formset only.
+  const auto store = ifr::VarStore(ifr::kStore, driver.Guid(), "Fixture", kQuestions);
+  driver.PublishRaw(ifr::Formset(kSetupFormsetGuid, {store, ifr::Form(1, questions)}));
+  EnterSetup();
+  host::Press(SCAN_F9);
+  host::Type(u"number\r");
+  const LAYOUT_NODE& results = *Find(u"Setting number 0")->Parent->Parent;
+  const auto made = [&] {
+    return std::ranges::count_if(results.Children, [](const auto& row) { return row->Widget() != nullptr; });
+  };
+  EXPECT_EQ(results.Children.size(), kQuestions);
+  EXPECT_LE(made(), 2 * kRowsMadeAtOnce);
+  GoTo("Setting number 0");
+  host::Press(SCAN_END);
+  WaitForAnimations();
+  EXPECT_EQ(FocusedText(), "Setting number 299");
+  EXPECT_LE(made(), 2 * kRowsMadeAtOnce);
+  host::Press(SCAN_UP);
+  EXPECT_EQ(FocusedText(), "Setting number 298");
+  host::Press(SCAN_HOME);
+  WaitForAnimations();
+  EXPECT_EQ(FocusedText(), "Setting number 0");
 }
 
 TEST_F(SearchPageTest, MatchesEnglishPromptsOfPlainSettingsInAnyLanguage) {
