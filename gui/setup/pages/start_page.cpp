@@ -42,7 +42,7 @@ void OnLaunchShellButton() {
     started =
         !EFI_ERROR(LaunchFvFile(kBuiltInShellFile)) || !EFI_ERROR(LaunchFileOnAnyFileSystem(u"shell.efi"));
   });
-  if (!started) ShowConfirmDialog(GetShellNotStartedText());
+  if (!started) ShowNoticeDialog(GetShellNotStartedText());
 }
 
 // The picture has its icon at the top, above the text.

@@ -146,6 +146,7 @@ TEST_F(FormRows, AShellThatIsNowhereIsSaidToBeMissing) {
   Choose("Launch EFI Shell");
   host::SaveScreenshot("no shell");
   EXPECT_TRUE(Shows(u"No EFI shell was found"));
+  EXPECT_FALSE(Shows(u"Cancel")) << "a notice offers no choice";
 }
 
 // What the platform enrolled before setup was entered, not only after F5.

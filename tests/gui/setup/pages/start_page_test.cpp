@@ -112,6 +112,7 @@ TEST_F(StartPage, TheShellButtonSaysWhenThereIsNoShell) {
   Open();
   ClickText(u"EFI Shell");
   EXPECT_TRUE(Shows(u"No EFI shell was found"));
+  EXPECT_FALSE(Shows(u"Cancel"));
   Choose("Ok");
   EXPECT_TRUE(Shows(u"Continue Boot"));
 }
