@@ -35,7 +35,9 @@ const HOOK_ENTRY kHooks[] = {
      {DrawPostLogoHook, ClearPostHintHook, PerformRequestedResetHook, Draw4kPostLogoHook,
       SignalConsoleReadyWhenInputReady, Draw4kBoardLogoHook}},
     {HOOK_POST_PASSWORD_CHECK, {CheckUserPasswordHook, RegisterHddSecurityNotify}},
-    {HOOK_ENTER_SETUP, {CheckSetupEntryPassword, AddPortLabelsToBootNames, QueryWindowsBootHook}},
+    // The key stores' status is also judged at entry, for the Secure Boot page shows it from the start.
+    {HOOK_ENTER_SETUP,
+     {CheckSetupEntryPassword, AddPortLabelsToBootNames, QueryWindowsBootHook, ComputeSecureVarPresent}},
     {HOOK_PROCEED_TO_BOOT, {}},
     {HOOK_DRIVER_ENTRY, {InitPostHook, InstallPostKeyStatusProtocol, ProtectStoredPasswords}},
     {HOOK_BOOT_FLOW_START, {}},

@@ -72,6 +72,16 @@ LoadOption DescribeVolume(EFI_HANDLE volume) {
   return MakeOption(FormatText(u"UEFI: %s", GetDiskName(volume)), DevicePath(DevicePathOfHandle(volume)));
 }
 
+// A drive that this firmware names better than an earlier one did keeps its option, the user's switch and
+// its place in the order.
+void RenameOption(uint16_t number, const LoadOption& option, const std::u16string& description) {
+  if (option.Description == description) return;
+  LoadOption renamed = option;
+  renamed.Description = description;
+  WriteVariable(BootOptionVariableName(number).c_str(), EFI_GLOBAL_VARIABLE, kVariableStoredRuntime,
+                SerialiseLoadOption(renamed));
+}
+
 // Fixed disks first, so that a stick left in at the first power-on does not take over the machine.
 std::vector<LoadOption> DescribeDevices() {
   std::vector<LoadOption> options;
@@ -98,10 +108,14 @@ void UpdateBootOptions() {
     const auto& [number, option] = entry;
     if (!option) return false;
     const bool own = SameBytes(option->OptionalData, BytesOf(kOwnOptionMark));
-    const bool present = own && std::erase_if(missing, [&entry](const LoadOption& device) {
-                                  return device.FilePathList == entry.second->FilePathList;
-                                }) != 0;
-    if (own ? present : !IsStockMenu(*option)) return false;
+    const auto device =
+        own ? std::ranges::find(missing, option->FilePathList, &LoadOption::FilePathList) : missing.end();
+    if (device != missing.end()) {
+      RenameOption(number, *option, device->Description);
+      missing.erase(device);
+      return false;
+    }
+    if (!own && !IsStockMenu(*option)) return false;
     DeleteVariable(BootOptionVariableName(number).c_str(), EFI_GLOBAL_VARIABLE);
     std::erase(order, number);
     return true;

@@ -1,5 +1,6 @@
 #include "platform/support/disks.h"
 
+#include "platform/support/drive_reports.h"
 #include "platform/support/protocols.h"
 #include "platform/uefi/block_io.h"
 
@@ -72,11 +73,13 @@ std::u16string WithoutPadding(std::u16string_view name) {
   return tidy;
 }
 
-// The bus driver names the drive by its model; the driver of the disk itself may be that of a file system
-// that lies on it, and names only itself.
+// The drive's own report names its model alone; a bus driver's name may add serial and namespace to it.
+// Failing both, the driver of the disk itself may be that of a file system that lies on it, and names only
+// itself.
 std::u16string GetDiskName(EFI_HANDLE disk) {
   disk = TrimToBlockIoParent(disk);
-  auto name = GetNameFromBus(disk);
+  auto name = GetReportedModel(disk);
+  if (!name) name = GetNameFromBus(disk);
   if (!name) name = GetControllerName(disk);
   return WithoutPadding(name.value_or(u"")).substr(0, kLongestDiskName);
 }

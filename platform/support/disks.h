@@ -21,8 +21,8 @@ bool IsOnUsb(EFI_HANDLE device);
 // The whole disk on which a partition lies. Any other handle comes back as it is.
 EFI_HANDLE TrimToBlockIoParent(EFI_HANDLE handle);
 
-// What the driver of the bus above the disk, or else the disk's own driver, calls the disk, without the
-// blanks that pad its fields. Empty when neither names it.
+// The model that the drive reports, or else what the driver of the bus above the disk, or the disk's own
+// driver, calls it; without the blanks that pad its fields. Empty when nothing names it.
 std::u16string GetDiskName(EFI_HANDLE disk);
 std::u16string WithoutPadding(std::u16string_view name);
 

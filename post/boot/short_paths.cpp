@@ -1,7 +1,7 @@
 #include "post/boot/short_paths.h"
 
 #include "platform/support/disks.h"
-#include "platform/support/pool.h"
+#include "platform/support/drive_reports.h"
 #include "platform/support/protocols.h"
 #include "platform/support/strings.h"
 #include "platform/uefi/block_io.h"
@@ -19,22 +19,12 @@ bool NamesPartition(const DevicePathNode& node, const HARDDRIVE_DEVICE_PATH& wan
   return partition && IsSamePartition(*partition, wanted);
 }
 
-std::u16string ReadSerialNumber(EFI_USB_IO_PROTOCOL& usb, uint8_t string_index) {
-  uint16_t* languages = nullptr;
-  uint16_t size = 0;
-  if (EFI_ERROR(usb.UsbGetSupportedLanguages(&usb, &languages, &size)) || size < sizeof(uint16_t)) return {};
-  PoolPtr<char16_t> serial;
-  if (EFI_ERROR(usb.UsbGetStringDescriptor(&usb, languages[0], string_index, serial.Out())) || !serial)
-    return {};
-  return serial.Get();
-}
-
 bool MatchesIdentity(const DevicePathNode& node, EFI_USB_IO_PROTOCOL& usb,
                      const EFI_USB_DEVICE_DESCRIPTOR& device) {
   const auto identity = node.As<USB_WWID_DEVICE_PATH>();
   return identity && identity->VendorId == device.IdVendor && identity->ProductId == device.IdProduct &&
          TextFromBytes(node.Bytes.subspan(sizeof(USB_WWID_DEVICE_PATH))) ==
-             ReadSerialNumber(usb, device.StrSerialNumber);
+             ReadUsbString(usb, device.StrSerialNumber).value_or(u"");
 }
 
 // All ones is the wildcard.

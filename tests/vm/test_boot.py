@@ -26,8 +26,18 @@ def put_behind_partition_table(disk):
     disk.path.write_bytes(table.ljust(FIRST_PARTITION_SECTOR * SECTOR, b"\0") + volume)
 
 
-@pytest.mark.parametrize("bus, description", [("sata", "UEFI OS"), ("nvme", "UEFI OS"), ("usb", "UEFI: ")])
-def test_a_real_loader_boots_and_can_ask_for_setup(vm, bus, description):
+# What the option is called, and how Quick mode's boot list starts to show it: the drive by the model that it
+# reports itself. Recognition reads the SATA model's last letter as a B.
+BOOT_PRIORITY = (727, 346, 1015, 650)
+DRIVE_NAMES = [
+    ("sata", "UEFI OS", "UEFI OS (VEMO"),
+    ("nvme", "UEFI OS", "UEFI OS (QEMU NVMe Ctrl)"),
+    ("usb", "UEFI: QEMU USB HARDDRIVE", "UEFI: QEMU USB HARDDRIVE"),
+]
+
+
+@pytest.mark.parametrize("bus, description, shown", DRIVE_NAMES)
+def test_a_real_loader_boots_and_can_ask_for_setup(vm, bus, description, shown):
     put_behind_partition_table(vm.disk)
     vm.power_on(drives=drive_arguments(vm.disk, bus))
     choose_firmware_setup_in_loader(vm)
@@ -35,3 +45,4 @@ def test_a_real_loader_boots_and_can_ask_for_setup(vm, bus, description):
     assert vm.variables.get("OsIndications") == bytes(8)
     assert vm.variables.get("BootOrder") == struct.pack("<H", 1)
     assert description.encode("utf-16-le") in vm.variables.get("Boot0001")
+    vm.wait_for_text(shown, box=BOOT_PRIORITY)

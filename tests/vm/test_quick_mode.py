@@ -26,7 +26,7 @@ DRAG_STEPS = 8
 # The boot menu's list, left of where Quick mode's boot rows lie beneath it.
 BOOT_MENU_LIST = (256, 280, 727, 574)
 
-SYSTEM_DISK, STICK = "UEFI: VEMO SSD (32MB)", "UEFI: (32MB)"
+SYSTEM_DISK, STICK = "UEFI: VEMO SSD (32MB)", "UEFI: QEMU USB HARDDRIVE (32MB)"
 
 # Quick mode's tuning button, whose text takes the colour of the mode, and the language button.
 TUNING_BUTTON, TUNING_TEXT = (870, 319), (786, 306, 956, 332)

@@ -1,4 +1,5 @@
-// The dialog that asks every question of the setup with Ok and Cancel. It does not wait for the answer.
+// The dialog that asks every question of the setup with Ok and Cancel, and its form with Ok alone that only
+// tells. Neither waits for the answer.
 #pragma once
 
 #include <functional>
@@ -9,3 +10,6 @@
 // returns.
 void ShowConfirmDialog(const MESSAGE_TEXT& text, std::function<void()> on_ok = {},
                        std::function<void()> on_cancel = {});
+
+// For what the user can only take note of: a Cancel there would offer a choice that is none.
+void ShowNoticeDialog(const MESSAGE_TEXT& text, std::function<void()> on_ok = {});

@@ -70,6 +70,10 @@ void ShowConfirmDialog(const MESSAGE_TEXT& text, Answer on_ok, Answer on_cancel)
                                   std::move(on_cancel)));
 }
 
+void ShowNoticeDialog(const MESSAGE_TEXT& text, Answer on_ok) {
+  ShowOverlay(*BuildConfirmDialog(TitleOf(text), MessageOf(text), MESSAGE_BOX_OK, std::move(on_ok), {}));
+}
+
 uint8_t ShowMessageBox(const MESSAGE_TEXT& text, MESSAGE_BOX_TYPE type) {
   return RunBox(TitleOf(text), MessageOf(text), type);
 }

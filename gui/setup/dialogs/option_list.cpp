@@ -41,7 +41,7 @@ constexpr LAYOUT_ROW kRows[] = {
 OptionChoice RunOptionListPopup(std::u16string title, std::u16string help,
                                 std::vector<std::u16string> options) {
   if (options.empty()) {
-    ShowConfirmDialog({STR_ERROR, STR_NOTHING_TO_CHOOSE});
+    ShowNoticeDialog({STR_ERROR, STR_NOTHING_TO_CHOOSE});
     return {EFI_UNSUPPORTED};
   }
   const Ref popup = BuildDialog(std::move(title), kBand, kRows);

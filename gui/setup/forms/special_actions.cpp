@@ -67,7 +67,7 @@ bool LaunchProgram(const SPECIAL_CONTROL_ENTRY& entry) {
   bool started = false;
   RunOutsideSetup(
       [&] { started = (from_firmware && !EFI_ERROR(LaunchFvFile(entry.Guid))) || LaunchFirstOf(paths); });
-  if (!started) ShowConfirmDialog(GetShellNotStartedText());
+  if (!started) ShowNoticeDialog(GetShellNotStartedText());
   return true;
 }
 

@@ -2,7 +2,9 @@
 
 #include <numeric>
 
+#include "engine/text/message_text.h"
 #include "generated/strings.h"
+#include "gui/setup/dialogs/confirm_dialog.h"
 #include "gui/setup/frame/display.h"
 #include "gui/setup/frame/node_binding.h"
 #include "gui/setup/frame/page_styles.h"
@@ -32,11 +34,15 @@ void OnContinueBootButton() {
   CDesktop::GetInstance().Quit();
 }
 
+// Without a word, a button that starts nothing would look dead.
 void OnLaunchShellButton() {
   if (gForcedSetup) return;
-  RunOutsideSetup([] {
-    if (EFI_ERROR(LaunchFvFile(kBuiltInShellFile))) LaunchFileOnAnyFileSystem(u"shell.efi");
+  bool started = false;
+  RunOutsideSetup([&started] {
+    started =
+        !EFI_ERROR(LaunchFvFile(kBuiltInShellFile)) || !EFI_ERROR(LaunchFileOnAnyFileSystem(u"shell.efi"));
   });
+  if (!started) ShowNoticeDialog(GetShellNotStartedText());
 }
 
 // The picture has its icon at the top, above the text.

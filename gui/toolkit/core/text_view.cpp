@@ -9,6 +9,7 @@ namespace {
 constexpr int32_t kShadowPadding = 4;
 constexpr int32_t kShadowOffset = 2;
 constexpr int32_t kSpareHeight = 4;
+constexpr std::u16string_view kEllipsis = u"...";
 
 }  // namespace
 
@@ -40,6 +41,10 @@ void CTextView::SetMultiLine(bool on) {
 
 void CTextView::SetWordWrap(bool on) {
   SetStyle(word_wrap_, on);
+}
+
+void CTextView::SetElided(bool on) {
+  SetStyle(elided_, on);
 }
 
 void CTextView::SetLeftInset(int32_t pixels) {
@@ -86,12 +91,28 @@ int32_t CTextView::MeasureText(std::u16string_view text) const {
   return GetTypeface()->MeasureText(ColoredText::Parse(text).Characters, font_size_);
 }
 
-TEXT_LAYOUT CTextView::LayOut(int32_t view_width) const {
+TEXT_LAYOUT CTextView::LayOut(int32_t view_width, const ColoredText& text) const {
   const auto rect = gfx::Rect::FromEdges(horizontal_margin_ + left_inset_, vertical_margin_,
                                          view_width - horizontal_margin_ - right_inset_,
                                          GetView().GetHeight() - vertical_margin_);
-  return {shown_,     *GetTypeface(),        font_size_,         rect, multi_line_,
+  return {text,       *GetTypeface(),        font_size_,         rect, multi_line_,
           word_wrap_, horizontal_alignment_, vertical_alignment_};
+}
+
+// The longest start of the text that fits with the ellipsis, without the blanks before it. Nothing when the
+// whole text is drawn.
+std::optional<ColoredText> CTextView::ElidedText(int32_t width) const {
+  const gfx::Typeface& face = *GetTypeface();
+  if (!elided_ || multi_line_ || face.MeasureText(shown_.Characters, font_size_) <= width)
+    return std::nullopt;
+  const int32_t room = width - face.MeasureText(kEllipsis, font_size_);
+  std::u16string_view kept = shown_.Characters;
+  while (!kept.empty() && face.MeasureText(kept, font_size_) > room) kept.remove_suffix(1);
+  while (kept.ends_with(u' ')) kept.remove_suffix(1);
+  ColoredText fitted{std::u16string(kept).append(kEllipsis), shown_.Changes};
+  std::erase_if(fitted.Changes,
+                [&](const ColoredText::ColorChange& change) { return change.Position > kept.size(); });
+  return fitted;
 }
 
 void CTextView::FitView() {
@@ -99,8 +120,8 @@ void CTextView::FitView() {
   const int32_t shadow = view.GetDrawShadow() ? 2 * kShadowPadding : 0;
   if (view.FitsHeight()) {
     const CView& frame = view.GetAutoSize() && view.GetParent() != nullptr ? *view.GetParent() : view;
-    view.SetHeight(GetTextBlockHeight(LayOut(frame.GetWidth())) + 2 * vertical_margin_ + kSpareHeight +
-                   shadow);
+    view.SetHeight(GetTextBlockHeight(LayOut(frame.GetWidth(), shown_)) + 2 * vertical_margin_ +
+                   kSpareHeight + shadow);
   }
   if (view.GetAutoSize() || (view.GetAutoWidth() && !view.GetAutoHeight())) {
     // One pixel more, for the fraction that measuring drops.
@@ -110,9 +131,12 @@ void CTextView::FitView() {
 }
 
 void CTextView::Draw(gfx::Canvas& canvas) {
-  const TEXT_LAYOUT layout = LayOut(GetView().GetWidth());
+  const int32_t width = GetView().GetWidth();
+  const auto elided = ElidedText(width - 2 * horizontal_margin_ - left_inset_ - right_inset_);
+  const ColoredText& text = elided ? *elided : shown_;
+  const TEXT_LAYOUT layout = LayOut(width, text);
   if (GetView().GetDrawShadow()) {
-    const ColoredText plain{shown_.Characters};
+    const ColoredText plain{text.Characters};
     const TEXT_LAYOUT shadow{
         plain,       layout.Face, layout.Size,           layout.Rect.Moved(kShadowOffset, kShadowOffset),
         multi_line_, word_wrap_,  horizontal_alignment_, vertical_alignment_};

@@ -22,6 +22,8 @@ class CTextView : public CController {
   void SetVerticalAlignment(Alignment alignment);
   void SetMultiLine(bool on);
   void SetWordWrap(bool on);
+  // A single line that is wider than the view ends in "..." where it is cut, rather than mid-letter.
+  void SetElided(bool on);
   void SetLeftInset(int32_t pixels);
   void SetRightInset(int32_t pixels);
   void SetMargins(int32_t horizontal, int32_t vertical);
@@ -39,7 +41,8 @@ class CTextView : public CController {
  private:
   template <typename Value>
   void SetStyle(Value& property, Value value);
-  TEXT_LAYOUT LayOut(int32_t view_width) const;
+  TEXT_LAYOUT LayOut(int32_t view_width, const ColoredText& text) const;
+  std::optional<ColoredText> ElidedText(int32_t width) const;
   void FitView();
 
   std::u16string text_;
@@ -54,6 +57,7 @@ class CTextView : public CController {
   Alignment vertical_alignment_ = Alignment::Center;
   bool multi_line_ = true;
   bool word_wrap_ = true;
+  bool elided_ = false;
   gfx::Blur blur_;
   std::optional<size_t> caret_;
 };

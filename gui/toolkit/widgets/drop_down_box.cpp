@@ -33,6 +33,7 @@ CDropDownBox::CDropDownBox(CView& parent)
   ShowBox(true);
   label_.SetMultiLine(false);
   label_.SetWordWrap(false);
+  label_.SetElided(true);
 
   list_.SetShown(false);
   list_.SetFocusable(true);

@@ -74,8 +74,9 @@ void CLabel::OnHeightChanged() {
   FollowContentHeight(text_.GetView());
 }
 
+// A row keeps the label's word wrap: a long option, such as a TPM operation with the names of its
+// hierarchies, breaks at a blank or after an underscore, not at whichever letter reaches the edge.
 CListItemLabel::CListItemLabel(CView& parent, int32_t width) : CLabel(parent) {
-  text_.SetWordWrap(false);
   text_.SetRightInset(kRowRightInset);
   ShowTextColor(text_, palette::kText);
   GetView().SetWidth(width);

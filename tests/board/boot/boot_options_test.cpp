@@ -8,6 +8,7 @@
 #include "platform/support/variables.h"
 #include "post/boot/boot_options.h"
 #include "post/boot/launch.h"
+#include "tests/host/drive_devices.h"
 #include "tests/host/handles.h"
 #include "tests/host/machine.h"
 #include "tests/host/processor.h"
@@ -50,6 +51,23 @@ TEST(BoardBootOptionsTest, FollowsTheDevicesAndKeepsTheUsersOrder) {
   board::UpdateBootOptions();
   EXPECT_THAT(ReadBootOrder(), ElementsAre(1, 2));
   EXPECT_THAT(host::VariableBytes(u"Boot0003"), IsEmpty());
+}
+
+// An option made by firmware that could not name the stick is renamed, and keeps the user's switch.
+TEST(BoardBootOptionsTest, AStickIsNamedByItsProduct) {
+  host::Drive& stick = host::AttachUsbStick(u"QEMU USB HARDDRIVE");
+  PutLoader(stick, kRemovableMediaBootFile);
+  board::UpdateBootOptions();
+  LoadOption option = StoredOption(1);
+  EXPECT_EQ(option.Description, u"UEFI: QEMU USB HARDDRIVE");
+
+  option.Description = u"UEFI: ";
+  option.Attributes = 0;
+  StoreBootOption(1, option);
+  board::UpdateBootOptions();
+  EXPECT_EQ(StoredOption(1).Description, u"UEFI: QEMU USB HARDDRIVE");
+  EXPECT_EQ(StoredOption(1).Attributes, 0u);
+  EXPECT_THAT(ReadBootOrder(), ElementsAre(1));
 }
 
 TEST(BoardBootOptionsTest, CopiesOfADiskGetFullPaths) {

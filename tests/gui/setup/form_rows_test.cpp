@@ -10,6 +10,7 @@
 #include "platform/support/strings.h"
 #include "platform/support/variables.h"
 #include "platform/uefi/graphics_output.h"
+#include "platform/uefi/signature_list.h"
 #include "platform/uefi/simple_text_output.h"
 #include "post/post_manager.h"
 #include "tests/host/graphics.h"
@@ -145,6 +146,23 @@ TEST_F(FormRows, AShellThatIsNowhereIsSaidToBeMissing) {
   Choose("Launch EFI Shell");
   host::SaveScreenshot("no shell");
   EXPECT_TRUE(Shows(u"No EFI shell was found"));
+  EXPECT_FALSE(Shows(u"Cancel")) << "a notice offers no choice";
+}
+
+// What the platform enrolled before setup was entered, not only after F5.
+TEST_F(FormRows, TheKeyStoresShowWhatIsEnrolled) {
+  StartBoard();
+  const std::string_view key = "platform key";
+  const auto size = static_cast<uint32_t>(sizeof(EFI_GUID) + key.size());
+  const EFI_SIGNATURE_LIST list{EFI_CERT_X509_GUID, uint32_t{sizeof(list)} + size, 0, size};
+  WriteVariable(u"PK", EFI_GLOBAL_VARIABLE, kVariableStoredRuntime,
+                ByteWriter().Write(list).Write(EFI_GUID{}).Bytes(BytesOfElements(key)).Take());
+  EnterSetup();
+  GoToTab("Boot");
+  Choose("Secure Boot");
+  Choose("Key Management");
+  EXPECT_EQ(ValueOf(u"Platform Key (PK)"), "Custom");
+  EXPECT_EQ(ValueOf(u"Key Exchange Keys (KEK)"), "Not installed");
 }
 
 TEST_F(FormRows, BootOptionsAreDeletedAndStartedFromTheirRows) {

@@ -177,23 +177,24 @@ TEST_F(BootOptionsTest, ShortAndFilelessPathsFindTheirLoaders) {
 }
 
 TEST_F(BootOptionsTest, UsbShortFormsMatchByClassOrByIdentity) {
-  static EFI_USB_IO_PROTOCOL usb{.UsbGetDeviceDescriptor =
-                                     [](EFI_USB_IO_PROTOCOL*, EFI_USB_DEVICE_DESCRIPTOR* device) {
-                                       *device = {.DeviceClass = 8, .IdVendor = 1, .IdProduct = 2};
-                                       return EFI_SUCCESS;
-                                     },
-                                 .UsbGetStringDescriptor =
-                                     [](EFI_USB_IO_PROTOCOL*, uint16_t, uint8_t, char16_t** text) {
-                                       *text = DuplicateString(u"S1");
-                                       return EFI_SUCCESS;
-                                     },
-                                 .UsbGetSupportedLanguages =
-                                     [](EFI_USB_IO_PROTOCOL*, uint16_t** languages, uint16_t* size) {
-                                       static uint16_t english = 0x409;
-                                       *languages = &english;
-                                       *size = sizeof(english);
-                                       return EFI_SUCCESS;
-                                     }};
+  static EFI_USB_IO_PROTOCOL usb{
+      .UsbGetDeviceDescriptor =
+          [](EFI_USB_IO_PROTOCOL*, EFI_USB_DEVICE_DESCRIPTOR* device) {
+            *device = {.DeviceClass = 8, .IdVendor = 1, .IdProduct = 2, .StrSerialNumber = 3};
+            return EFI_SUCCESS;
+          },
+      .UsbGetStringDescriptor =
+          [](EFI_USB_IO_PROTOCOL*, uint16_t, uint8_t, char16_t** text) {
+            *text = DuplicateString(u"S1");
+            return EFI_SUCCESS;
+          },
+      .UsbGetSupportedLanguages =
+          [](EFI_USB_IO_PROTOCOL*, uint16_t** languages, uint16_t* size) {
+            static uint16_t english = 0x409;
+            *languages = &english;
+            *size = sizeof(english);
+            return EFI_SUCCESS;
+          }};
   host::Drive& partition = AttachPartitionedDisk(host::UsbPath(1), 7);
   PutLoader(partition, kRemovableMediaBootFile, kReturns);
   EFI_HANDLE stick = TrimToBlockIoParent(partition.Handle);

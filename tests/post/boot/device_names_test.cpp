@@ -10,6 +10,7 @@
 #include "post/boot/boot_options.h"
 #include "post/boot/device_names.h"
 #include "post/health/device_path_text.h"
+#include "tests/host/drive_devices.h"
 #include "tests/host/drives.h"
 #include "tests/host/handles.h"
 #include "tests/host/machine.h"
@@ -111,6 +112,21 @@ TEST(DeviceNamesTest, ADriveIsNamedByItsBusNotByItsFileSystem) {
     gBS->OpenProtocol(controller_handle, &EFI_PCI_IO_PROTOCOL::kGuid, &opened, driver, child, how);
   DescribeSataDrive(disk.Handle, 0, u"FAT File System");
   EXPECT_EQ(GetDiskName(disk.Handle), u"VEMO SSD");
+}
+
+// The NVMe bus driver joins serial, model and namespace; the controller and a USB stick report the model.
+TEST(DeviceNamesTest, NvmeAndUsbDrivesAreNamedByTheModelTheyReport) {
+  StartDriver();
+  const host::Drive& nvme = host::AttachNvmeDrive(3, {.Model = "QEMU NVMe Ctrl", .Serial = "VEMO0"});
+  const host::Drive& silent =
+      host::AttachNvmeDrive(4, {.Model = "QEMU NVMe Ctrl", .Serial = "VEMO1", .Silent = true});
+  const host::Drive& stick = host::AttachUsbStick(u" QEMU  USB HARDDRIVE  ");
+  const host::Drive& plain = host::AttachUsbStick(u"");
+
+  EXPECT_EQ(GetDiskName(nvme.Handle), u"QEMU NVMe Ctrl");
+  EXPECT_EQ(GetDiskName(silent.Handle), u"VEMO1-QEMU NVMe Ctrl-1");
+  EXPECT_EQ(GetDiskName(stick.Handle), u"QEMU USB HARDDRIVE");
+  EXPECT_EQ(GetDiskName(plain.Handle), u"");
 }
 
 TEST(DeviceNamesTest, APathAsTextStopsAtAMalformedNode) {

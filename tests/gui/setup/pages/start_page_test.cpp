@@ -107,4 +107,14 @@ TEST_F(StartPage, TheBootListStartsTheEntryShownUnlessSetupIsForced) {
   EXPECT_THAT(StartedOptions(), ElementsAre(1));
 }
 
+// A shell that is nowhere is said to be missing; the page is back once the message is closed.
+TEST_F(StartPage, TheShellButtonSaysWhenThereIsNoShell) {
+  Open();
+  ClickText(u"EFI Shell");
+  EXPECT_TRUE(Shows(u"No EFI shell was found"));
+  EXPECT_FALSE(Shows(u"Cancel"));
+  Choose("Ok");
+  EXPECT_TRUE(Shows(u"Continue Boot"));
+}
+
 }  // namespace

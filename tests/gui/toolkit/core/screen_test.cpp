@@ -105,4 +105,29 @@ TEST_F(ScreenTest, AnEscapeColoursTextAndTakesNoRoom) {
   EXPECT_TRUE(plain == host::ScreenPixels());
 }
 
+// A line too long for its box is cut between letters and ends in "...", as a shorter text that says so would
+// look; a line that fits is drawn whole.
+TEST_F(ScreenTest, ALineTooLongEndsInAnEllipsis) {
+  auto& text = Create<CTextView>(PageLayer());
+  text.GetView().SetSize(120, 30);
+  text.SetMultiLine(false);
+  text.SetWordWrap(false);
+  text.GetView().SetForegroundColor(0xFFFFFF10);
+  const auto looks = [&text](std::u16string_view shown, bool elided) {
+    text.SetElided(elided);
+    text.SetText(shown);
+    Settle();
+    return host::ScreenPixels();
+  };
+  const std::u16string line = u"UEFI: QEMU USB HARDDRIVE (32MB)";
+  const std::vector<uint32_t> elided = looks(line, true);
+  ASSERT_NE(std::ranges::count(elided, 0xFFFFFF10), 0);
+  size_t kept = line.size();
+  while (kept > 0 && looks(line.substr(0, --kept) + u"...", false) != elided) continue;
+  EXPECT_GT(kept, 0u) << "no start of the line with an ellipsis looks the same";
+  EXPECT_LT(text.MeasureText(text.GetText()), 120);
+
+  EXPECT_TRUE(looks(u"UEFI: QEMU", true) == looks(u"UEFI: QEMU", false));
+}
+
 }  // namespace

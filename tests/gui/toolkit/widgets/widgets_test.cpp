@@ -200,6 +200,25 @@ TEST_F(Widgets, AnEmptyListShowsItsFocusOnItsFrame) {
   EXPECT_GT(CountPixels(top_edge, palette::kAccent), 100u);
 }
 
+// A row too narrow for its option breaks it between words, as a written line break would, and not inside one,
+// as it did names such as those of the TPM's hierarchies.
+TEST_F(Widgets, AListRowBreaksBetweenWords) {
+  constexpr int32_t kFontSize = 16;
+  auto& ruler = Create<CTextView>(page_.GetContentView());
+  ruler.SetFontSize(kFontSize);
+  const int32_t word_width = ruler.MeasureText(u"mmmmmm");
+  ruler.GetView().SetVisible(false);
+  // Room for one word on a line and not for two, after the list's frame, indent and reserve.
+  auto& list = Add<CListBox>(
+      page_, {kListBoxStyle, ATTR_FONT_SIZE(kFontSize), Bounds(100, 100, 2 * word_width + 10, 300)},
+      VALUE_OPTION, ItemValue::FromNumber(0), ITEM_OPTION_LIST{{u"mmmmmm mmmmmm mmmmmm"}});
+  Wait(100ms);
+  const std::vector<uint32_t> wrapped = host::ScreenPixels();
+  list.SetItemData(ITEM_OPTION_LIST{{u"mmmmmm\nmmmmmm\nmmmmmm"}});
+  Wait(100ms);
+  EXPECT_TRUE(host::ScreenPixels() == wrapped);
+}
+
 TEST_F(Widgets, ASettingRowOpensAndRemoves) {
   Focus(AddText<CSettingItem>(page_, {kSettingItemStyle, ATTR_WIDTH(200)}, u"Row"));
   PressKeys({host::kEnter, SCAN_F4, SCAN_DELETE});
