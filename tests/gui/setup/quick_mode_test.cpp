@@ -153,7 +153,7 @@ TEST_F(QuickMode, TheReviewAndTheLogListWhatATuningProfileAndADragChange) {
   const std::vector<std::u16string> listed = BuildChangeLogText();
   EXPECT_THAT(listed,
               testing::IsSupersetOf<std::u16string>(
-                  {u"Performance Tuning [Disabled]->[Enabled]",
+                  {u"Performance Tuning [Disabled]->[Enabled]", u"QK System Tuning [Normal]->[Vemo Optimal]",
                    u"Boot order [Target 12, Target 10, Target 9]->[Target 9, Target 12, Target 10]"}));
   ClickText(u"Ok");
   host::RunFor(1s);
