@@ -237,6 +237,13 @@ class VirtualMachine(Board):
                     return left + x, top + y
         return None
 
+    def read_line(self, box, characters):
+        """What character recognition reads in that part of the screen, as one line of these characters only.
+        It is zoomed further than for find_text, which tells digits and capitals apart more surely."""
+        command = [*_recognise(self.screenshot().crop(box), self.folder / "page.png", zoom=4), "--psm", "7"]
+        command += ["-c", f"tessedit_char_whitelist={characters}"]
+        return subprocess.run(command, capture_output=True, text=True, env=_ONE_THREAD).stdout.strip()
+
 
 class Tpm:
     """A TPM 2.0 emulator whose state outlives the machines that use it, one after the other. The emulator
@@ -275,13 +282,21 @@ def _letters(text):
     return re.sub(r"[^a-z0-9]", "", text.lower()).translate(str.maketrans("oil", "011"))
 
 
+_ONE_THREAD = {**os.environ, "OMP_THREAD_LIMIT": "1"}
+
+
+def _recognise(screen, scratch, zoom):
+    """The start of a command that reads the screen, which it saves as dark text on light, `zoom` times larger."""
+    page = ImageOps.invert(screen.convert("L")).resize((screen.width * zoom, screen.height * zoom), Image.BICUBIC)
+    page.save(scratch, compress_level=1)
+    return ["tesseract", scratch, "-"]
+
+
 def _read_lines(screen, scratch):
     """The screen's lines of text, each a list of (letters, position)."""
     zoom = 2
-    page = ImageOps.invert(screen.convert("L")).resize((screen.width * zoom, screen.height * zoom), Image.BICUBIC)
-    page.save(scratch, compress_level=1)
-    command = ["tesseract", scratch, "-", "--psm", "11", "-c", "thresholding_method=2", "tsv"]
-    table = subprocess.run(command, capture_output=True, text=True, env={**os.environ, "OMP_THREAD_LIMIT": "1"}).stdout
+    command = [*_recognise(screen, scratch, zoom), "--psm", "11", "-c", "thresholding_method=2", "tsv"]
+    table = subprocess.run(command, capture_output=True, text=True, env=_ONE_THREAD).stdout
     lines = {}
     for row in table.splitlines()[1:]:
         *numbers, _, word = row.split("\t")
