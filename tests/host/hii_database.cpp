@@ -261,6 +261,9 @@ Strings gStrings{NewString, GetString, SetString, GetLanguages};
 }  // namespace
 
 void InstallHiiDatabase() {
+  gLists.clear();
+  gListeners.clear();
+  gLastHandleNumber = 0x100000;
   InstallProtocolOnNewHandle(gDatabase);
   InstallProtocolOnNewHandle(gStrings);
 }

@@ -19,6 +19,12 @@ constexpr EFI_GUID kSetupFile = "C6A2F917-0E48-4B7D-95C3-7F18D4B62A05"_guid;
 
 EFI_HANDLE gVolume;
 ByteVector gDriverStrings;
+bool gBoardStarted;
+[[maybe_unused]] const bool gForgottenAtPowerOff = host::AtPowerOff([] {
+  gVolume = nullptr;
+  gDriverStrings.clear();
+  gBoardStarted = false;
+});
 
 EFI_HII_PACKAGE_LIST_HEADER& DriverPackageList() {
   return *reinterpret_cast<EFI_HII_PACKAGE_LIST_HEADER*>(gDriverStrings.data());
@@ -42,7 +48,7 @@ void RegisterDriverStrings() {
 
 void StartBoard() {
   MountFirmwareVolume();
-  if (board::gBoardImage == nullptr) board::InstallBoard(host::NewImageHandle(gVolume, kBoardFile));
+  if (!std::exchange(gBoardStarted, true)) board::InstallBoard(host::NewImageHandle(gVolume, kBoardFile));
 }
 
 EFI_STATUS StartDriver() {
