@@ -46,6 +46,9 @@ EFI_STATUS InstallDriverProtocols() {
 }
 
 EFI_STATUS StartEngine() {
+  // The entry owns these and starts them from nothing, whatever an earlier start left in them.
+  gPostManagerHandle = nullptr;
+  gPlatformBrowser = {};
   RegisterOwnStrings();
   AllocateScreenBuffers();
   EFI_STATUS status = LoadSetupDataBlob(gImageHandle);
