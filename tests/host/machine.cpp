@@ -1,5 +1,7 @@
 #include "tests/host/machine.h"
 
+#include <pthread.h>
+#include <sanitizer/lsan_interface.h>
 #include <zlib.h>
 
 #include <cstdio>
@@ -29,6 +31,7 @@ std::vector<EFI_CONFIGURATION_TABLE> gConfigurationTables;
 struct Turns {
   std::binary_semaphore Firmware{0};
   std::binary_semaphore Test{0};
+  pthread_t Thread;
 };
 
 FirmwareState gState = FirmwareState::NotStarted;
@@ -54,8 +57,29 @@ void ClearServiceTables() {
   gConfigurationTables.clear();
 }
 
+// A firmware thread left behind holds what its stack points to. Its stack is kept a root of the leak check,
+// which a forked child would otherwise not scan, having no such thread.
+void KeepParkedStackReachable() {
+  if (gTurns == nullptr || gState == FirmwareState::Returned) return;
+  pthread_attr_t attributes;
+  if (pthread_getattr_np(gTurns->Thread, &attributes) != 0) return;
+  void* stack = nullptr;
+  size_t size = 0;
+  if (pthread_attr_getstack(&attributes, &stack, &size) == 0) __lsan_register_root_region(stack, size);
+  pthread_attr_destroy(&attributes);
+}
+
+// The firmware waits here while the test runs. Every register that may hold a pointer is saved on the stack
+// first, where the leak check finds it even when the machine has powered off and left this thread parked.
+[[gnu::noinline]] void GiveTestItsTurn(void (*wait)()) {
+  __builtin_unwind_init();
+  gOwnTurns->Test.release();
+  wait();
+}
+
 void PowerOff() {
   for (const auto& forget : PowerOffSteps()) forget();
+  KeepParkedStackReachable();
   gState = FirmwareState::NotStarted;
   gTurns.reset();
   gTestIsDue = nullptr;
@@ -122,13 +146,15 @@ void Start(std::function<void()> firmware) {
   if (gState != FirmwareState::NotStarted && gState != FirmwareState::Returned) Violation("started twice");
   gState = FirmwareState::Running;
   gTurns = std::make_shared<Turns>();
-  std::thread([firmware = std::move(firmware), turns = gTurns] {
+  std::thread thread([firmware = std::move(firmware), turns = gTurns] {
     gOwnTurns = turns.get();
     turns->Firmware.acquire();
     firmware();
     gState = FirmwareState::Returned;
     turns->Test.release();
-  }).detach();
+  });
+  gTurns->Thread = thread.native_handle();
+  thread.detach();
 }
 
 FirmwareState State() {
@@ -160,8 +186,7 @@ void Idle(Duration duration) {
     if ((gDirectWait += duration) > kLongestDirectWait)
       Violation("a direct call waits for ever: use Start()");
   } else if (gTestIsDue()) {
-    gOwnTurns->Test.release();
-    gOwnTurns->Firmware.acquire();
+    GiveTestItsTurn([] { gOwnTurns->Firmware.acquire(); });
   }
 }
 
@@ -169,8 +194,10 @@ void Idle(Duration duration) {
 void EndFirmware(FirmwareState reason) {
   if (gOwnTurns == nullptr) Violation("a reset or halt in a direct call: use Start()");
   gState = reason;
-  gOwnTurns->Test.release();
-  for (;;) std::this_thread::sleep_for(1h);
+  GiveTestItsTurn([] {
+    for (;;) std::this_thread::sleep_for(1h);
+  });
+  __builtin_unreachable();
 }
 
 void Violation(const char* what) {
