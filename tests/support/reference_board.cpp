@@ -3,7 +3,13 @@
 #include "board/board.h"
 #include "board/boot/boot_manager.h"
 #include "driver/entry.h"
+#include "engine/clean_up.h"
 #include "engine/library/hii.h"
+#include "gui/setup/frame/display.h"
+#include "gui/setup/frame/front_ends.h"
+#include "gui/setup/frame/pages.h"
+#include "gui/setup/frame/setup_session.h"
+#include "gui/toolkit/images/image_cache.h"
 #include "platform/support/protocols.h"
 #include "platform/uefi/hii_database.h"
 #include "platform/uefi/hii_package_list.h"
@@ -20,7 +26,21 @@ constexpr EFI_GUID kSetupFile = "C6A2F917-0E48-4B7D-95C3-7F18D4B62A05"_guid;
 EFI_HANDLE gVolume;
 ByteVector gDriverStrings;
 bool gBoardStarted;
+
+// A test may end with the firmware parked inside setup. What setup does when the user leaves it is done for
+// it, on the machine that it ran on, so that the next start of the driver finds no screen, pages or tables.
+void LeaveSetup() {
+  if (!IsSetupDisplayOpen()) return;
+  DisconnectFrontEnds();
+  FreeAllPages();
+  CloseSetupDisplay();
+  if (std::exchange(gSetupScreensBuilt, false)) CleanUpSetupEngine();
+}
+
 [[maybe_unused]] const bool gForgottenAtPowerOff = host::AtPowerOff([] {
+  LeaveSetup();
+  // The pictures came from this machine's drives and packages.
+  DropImageCache();
   gVolume = nullptr;
   gDriverStrings.clear();
   gBoardStarted = false;

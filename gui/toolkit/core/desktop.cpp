@@ -197,9 +197,12 @@ void CDesktop::CancelPointerCapture() {
 }
 
 // A late pass makes up for the ticks that it missed. Each is counted before its callbacks run, because they
-// may open a dialog whose loop comes here again.
+// may open a dialog whose loop comes here again. A clock that has gone back counts from where it is now, or
+// no timer would fire until it had caught up.
 void CDesktop::RunTimers() {
-  for (const uint64_t now = NowInMilliseconds(); last_tick_ms_ + CTimerService::kTickMs <= now;) {
+  const uint64_t now = NowInMilliseconds();
+  last_tick_ms_ = std::min(last_tick_ms_, now);
+  while (last_tick_ms_ + CTimerService::kTickMs <= now) {
     last_tick_ms_ += CTimerService::kTickMs;
     CTimerService::OnTimer();
   }
