@@ -32,6 +32,7 @@ DesktopFixture::~DesktopFixture() {
   Desktop().CancelPointerCapture();
   Desktop().ResetPointerHover();
   Desktop().SetPointerDevice(nullptr);
+  Desktop().ReleaseRestTimer();
   ReleaseSetupFonts();
 }
 

@@ -49,6 +49,8 @@ class CDesktop {
   void DiscardPendingInput();
 
   void SetPointerDevice(std::unique_ptr<CPointerDevice> device);
+  // Closes the timer that the loops rest on, when the screen closes; the next rest makes one again.
+  void ReleaseRestTimer() { rest_timer_.Close(); }
   gfx::Point GetPointerPosition() const { return pointer_.Position; }
   bool IsLeftButtonHeld() const { return pointer_.Button == MOUSE_BUTTON_LEFT; }
   CPointerDispatcher& GetPointerDispatcher() { return dispatcher_; }
