@@ -3,8 +3,14 @@
 #include "board/board.h"
 #include "board/boot/boot_manager.h"
 #include "driver/entry.h"
-#include "engine/clean_up.h"
+#include "engine/data/setup_data.h"
+#include "engine/forms/table_build.h"
+#include "engine/library/glyphs.h"
 #include "engine/library/hii.h"
+#include "engine/library/languages.h"
+#include "engine/text_browser/browser_state.h"
+#include "engine/variables/defaults.h"
+#include "engine/variables/variable_cache.h"
 #include "gui/setup/frame/display.h"
 #include "gui/setup/frame/front_ends.h"
 #include "gui/setup/frame/pages.h"
@@ -27,18 +33,29 @@ EFI_HANDLE gVolume;
 ByteVector gDriverStrings;
 bool gBoardStarted;
 
-// A test may end with the firmware parked inside setup. What setup does when the user leaves it is done for
-// it, on the machine that it ran on, so that the next start of the driver finds no screen, pages or tables.
-void LeaveSetup() {
-  if (!IsSetupDisplayOpen()) return;
-  DisconnectFrontEnds();
-  FreeAllPages();
-  CloseSetupDisplay();
-  if (std::exchange(gSetupScreensBuilt, false)) CleanUpSetupEngine();
+// A test may end with the firmware parked inside setup, or with the driver's tables and caches built. What
+// setup does when the user leaves it, and what a driver whose image is unloaded no longer holds, is done for
+// it on the machine that it ran on, so that the next test finds no screen, pages, tables or caches. The forms
+// are not told that they close: the drivers that published them went with the test.
+void ForgetDriver() {
+  if (IsSetupDisplayOpen()) {
+    DisconnectFrontEnds();
+    FreeAllPages();
+    CloseSetupDisplay();
+  }
+  gSetupScreensBuilt = false;
+  CleanUpTextBrowser(false);
+  gVariableCache.Free();
+  FreeDefaultsCaches();
+  FreeSetupTables();
+  FreeGlyphWidthCache();
+  FreeSetupData();
+  gLanguages.clear();
+  gCurrentLanguageCode.clear();
 }
 
 [[maybe_unused]] const bool gForgottenAtPowerOff = host::AtPowerOff([] {
-  LeaveSetup();
+  ForgetDriver();
   // The pictures came from this machine's drives and packages.
   DropImageCache();
   gVolume = nullptr;

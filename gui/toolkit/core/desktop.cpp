@@ -34,6 +34,16 @@ CDesktop::CDesktop()
       text_input_ex_(HandleProtocol<EFI_SIMPLE_TEXT_INPUT_EX_PROTOCOL>(gST->ConsoleInHandle)),
       last_tick_ms_(NowInMilliseconds()) {}
 
+void CDesktop::OpenInput() {
+  key_code_input_ = HandleProtocol<KEYCODE_INPUT_PROTOCOL>(gST->ConsoleInHandle);
+  text_input_ex_ = HandleProtocol<EFI_SIMPLE_TEXT_INPUT_EX_PROTOCOL>(gST->ConsoleInHandle);
+  last_key_ = {};
+  pointer_listeners_.clear();
+  page_refresh_ = nullptr;
+  quit_ = false;
+  modal_quit_ = nullptr;
+}
+
 void CDesktop::RunEventLoop() {
   last_tick_ms_ = NowInMilliseconds();
   while (!quit_) {

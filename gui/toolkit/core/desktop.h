@@ -48,6 +48,10 @@ class CDesktop {
   // loop did not run, such as another driver's box.
   void DiscardPendingInput();
 
+  // When the screen opens: the keys come from the console input that is there now, and nothing of an earlier
+  // run (a quit, a key, a listener or a pending refresh) is left.
+  void OpenInput();
+
   void SetPointerDevice(std::unique_ptr<CPointerDevice> device);
   // Closes the timer that the loops rest on, when the screen closes; the next rest makes one again.
   void ReleaseRestTimer() { rest_timer_.Close(); }
