@@ -16,9 +16,11 @@
 #include "gui/setup/frame/pages.h"
 #include "gui/setup/frame/setup_session.h"
 #include "gui/toolkit/images/image_cache.h"
+#include "platform/support/pool.h"
 #include "platform/support/protocols.h"
 #include "platform/uefi/hii_database.h"
 #include "platform/uefi/hii_package_list.h"
+#include "post/graphics/boot_graphics_table.h"
 #include "tests/host/images.h"
 #include "tests/host/machine.h"
 #include "tests/support/built_files.h"
@@ -52,6 +54,11 @@ void ForgetDriver() {
   FreeSetupData();
   gLanguages.clear();
   gCurrentLanguageCode.clear();
+  // The logo's table and picture were the operating system's, and went with the machine.
+  if (gBgrtTable != nullptr) {
+    gBS->FreePool(reinterpret_cast<void*>(gBgrtTable->ImageAddress));
+    FreePoolAndNull(gBgrtTable);
+  }
 }
 
 [[maybe_unused]] const bool gForgottenAtPowerOff = host::AtPowerOff([] {
