@@ -4,6 +4,7 @@
 #include "engine/clean_up.h"
 #include "engine/data/setup_data.h"
 #include "engine/forms/formsets.h"
+#include "engine/forms/generated_options.h"
 #include "engine/front_end.h"
 #include "engine/hooks.h"
 #include "engine/library/hii.h"
@@ -25,6 +26,7 @@
 #include "post/post_state.h"
 #include "post/screen/console_watch.h"
 #include "post/security/hdd_security.h"
+#include "post/setup_entry.h"
 
 namespace {
 
@@ -62,11 +64,13 @@ void ForgetEarlierStart() {
   gSendFormRequest.reset();
   gSentFormsets.clear();
   RestoreOwnControlActions();
+  ForgetOptionNameStrings();
   ForgetEarlierSaves();
   ResetPostManager();
   ResetPostState();
   StartBootFlowAnew();
   ForgetHddSecurityDevices();
+  ForgetSetupEntry();
 }
 
 EFI_STATUS StartEngine() {
