@@ -3,9 +3,16 @@
 #include "engine/browser/form_browser.h"
 #include "engine/clean_up.h"
 #include "engine/data/setup_data.h"
+#include "engine/forms/formsets.h"
+#include "engine/forms/generated_options.h"
+#include "engine/front_end.h"
 #include "engine/hooks.h"
 #include "engine/library/hii.h"
+#include "engine/library/languages.h"
 #include "engine/text/screen_buffer.h"
+#include "engine/text_browser/browser_state.h"
+#include "engine/variables/driver_call.h"
+#include "engine/variables/save_and_discard.h"
 #include "engine/variables/save_journal.h"
 #include "engine/variables/variable_cache.h"
 #include "generated/strings.h"
@@ -13,10 +20,13 @@
 #include "platform/support/protocols.h"
 #include "platform/uefi/hii_database.h"
 #include "platform/uefi/hii_package_list.h"
+#include "post/flow/boot_flow.h"
 #include "post/flow/post_start.h"
 #include "post/post_manager.h"
 #include "post/post_state.h"
 #include "post/screen/console_watch.h"
+#include "post/security/hdd_security.h"
+#include "post/setup_entry.h"
 
 namespace {
 
@@ -45,7 +55,26 @@ EFI_STATUS InstallDriverProtocols() {
   return EFI_SUCCESS;
 }
 
+// The entry starts from nothing, whatever an earlier start of the driver left in what it owns.
+void ForgetEarlierStart() {
+  gPostManagerHandle = nullptr;
+  gPlatformBrowser = {};
+  gCurrentLanguageCode.clear();
+  gGraphicalSetupActive = gBrowserBusy = false;
+  gSendFormRequest.reset();
+  gSentFormsets.clear();
+  RestoreOwnControlActions();
+  ForgetOptionNameStrings();
+  ForgetEarlierSaves();
+  ResetPostManager();
+  ResetPostState();
+  StartBootFlowAnew();
+  ForgetHddSecurityDevices();
+  ForgetSetupEntry();
+}
+
 EFI_STATUS StartEngine() {
+  ForgetEarlierStart();
   RegisterOwnStrings();
   AllocateScreenBuffers();
   EFI_STATUS status = LoadSetupDataBlob(gImageHandle);

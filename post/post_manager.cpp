@@ -131,9 +131,8 @@ EFI_STATUS ShareValues(POST_UI_PROVIDER_PROTOCOL& provider) {
   return provider.SetSharedValue(SHARED_BGRT_KEY, true, nullptr, &gBgrtKey);
 }
 
-}  // namespace
-
-POST_MANAGER_PROTOCOL gPostManager = {
+// The members as this driver gives them; the graphical setup replaces some of them while it runs.
+constexpr POST_MANAGER_PROTOCOL kOwnMembers = {
     .RunPostAndBoot = RunPostAndBoot,
     .ShowPostMessage = ShowPostMessage,
     .ShowPostMessageEx = ShowPostMessageEx,
@@ -156,7 +155,18 @@ POST_MANAGER_PROTOCOL gPostManager = {
     .ShowTextEntryBox = Popup<&POST_UI_PROVIDER_PROTOCOL::ShowTextEntryBox, RunTextEntryBox>,
 };
 
+}  // namespace
+
+POST_MANAGER_PROTOCOL gPostManager = kOwnMembers;
+
 BOOT_LOGO_INVALIDATE_PROTOCOL gBootLogoInvalidate = {InvalidateBootLogo};
+
+void ResetPostManager() {
+  gPostManager = kOwnMembers;
+  gPostUiProvider = nullptr;
+  gSharedLanguages.clear();
+  gLanguageCount = 0;
+}
 
 POST_UI_PROVIDER_PROTOCOL* ConnectPostUiProvider() {
   if (gPostUiProvider == nullptr) gPostUiProvider = LocateProtocol<POST_UI_PROVIDER_PROTOCOL>();

@@ -15,3 +15,6 @@ extern bool gPostMessagesEnabled;
 extern Event gPostTimerEvent;
 
 extern POST_SCREEN_SETTINGS gPostScreenSettings;
+
+// Where a new start of the driver stands: started, on the text screen, taking messages, no timer yet.
+void ResetPostState();

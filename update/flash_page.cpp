@@ -128,6 +128,8 @@ void ShowCurrentBiosInfo() {
 
 void OpenQkFlashPage() {
   if (gQkFlashPageTree && gCurrentPageNode.Get() == gQkFlashPageTree.Get()) return ShowQkFlashPage();
+  // A new page, on which nothing is being flashed yet.
+  gFlashing = false;
   gBrowser.emplace(FileBrowser::Drives::All, kImageExtensions, ChooseFile);
   const Ref page = BuildUtilityPage(*gBrowser, LeaveQkFlash);
   gQkFlashPageTree = page.Get();

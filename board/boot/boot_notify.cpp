@@ -9,9 +9,10 @@
 namespace board {
 namespace {
 
+bool gPollLogged;
+
 EFI_STATUS Poll(POST_POLL_NOTIFY_PROTOCOL*, BOOLEAN) {
-  static bool logged = false;
-  if (!std::exchange(logged, true)) Log(u"boot: polling the hot keys");
+  if (!std::exchange(gPollLogged, true)) Log(u"boot: polling the hot keys");
   return EFI_SUCCESS;
 }
 
@@ -31,6 +32,7 @@ BOOT_EVENT_NOTIFY_PROTOCOL gBootNotify{BeforeBoot, AfterBoot};
 }  // namespace
 
 void InstallBootNotify() {
+  gPollLogged = false;
   InstallProtocolOnNewHandle(gPollNotify);
   InstallProtocolOnNewHandle(gBootNotify);
 }

@@ -92,6 +92,7 @@ void UpdateLegacyDevOrder() {
 }  // namespace
 
 void InstallLegacyBios() {
+  gBbsTable.clear();
   const auto setup = ReadRecordVariable<SETUP_VARIABLE>();
   if (!setup || setup->CsmLaunch != AutoSwitchOption::Enabled) return;
   for (const EFI_HANDLE drive : ListDrives()) AddDevice(drive);
@@ -101,6 +102,8 @@ void InstallLegacyBios() {
 
 std::vector<LegacyBootGroup> ListLegacyBootGroups() {
   std::vector<LegacyBootGroup> groups;
+  // A table from a start that left the module off lists nothing that could boot.
+  if (LocateProtocol<EFI_LEGACY_BIOS_PROTOCOL>() != &gLegacyBios) return groups;
   for (const auto& [type, name] : kDeviceKinds) {
     if (std::ranges::none_of(gBbsTable,
                              [type = type](const BBS_TABLE& device) { return device.DeviceType == type; }))

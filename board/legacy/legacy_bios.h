@@ -15,7 +15,7 @@ struct LegacyBootGroup {
   DevicePath Path;
 };
 
-// The kinds of legacy device present, each of which gets a boot option.
+// The kinds of legacy device present, each of which gets a boot option; none while the module is off.
 std::vector<LegacyBootGroup> ListLegacyBootGroups();
 
 }  // namespace board

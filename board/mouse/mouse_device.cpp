@@ -125,7 +125,12 @@ MOUSE_DEVICE_PROTOCOL gMouseProtocol{
 
 }  // namespace
 
+// Nothing of an earlier start stays: no screen, no queue, stopped.
 void InstallMouseDevice() {
+  gHorizontal = gVertical = {0, 1};
+  gStarted = gSuspended = false;
+  gReported = {};
+  gQueue.clear();
   gQueue.reserve(kQueueLength);
   InstallProtocolOnNewHandle(gMouseProtocol);
 }

@@ -138,7 +138,9 @@ EFI_DRIVER_BINDING_PROTOCOL gDriverBinding{Supported, Start, Stop, kDriverVersio
 }  // namespace
 
 void InstallUsbPointerDriver() {
+  gPointers.clear();
   gDriverBinding.ImageHandle = gBoardImage;
+  gDriverBinding.DriverBindingHandle = nullptr;
   InstallProtocol(gDriverBinding.DriverBindingHandle, gDriverBinding);
 }
 

@@ -161,6 +161,7 @@ std::vector<std::unique_ptr<SecureDrive>> gDrives;
 }  // namespace
 
 void InstallDriveSecurity() {
+  gDrives.clear();
   for (const EFI_HANDLE handle : ListDrives()) {
     const auto port = SataPortOf(handle);
     if (!port || HandleProtocol<EFI_BLOCK_IO_PROTOCOL>(handle)->Media->RemovableMedia) continue;

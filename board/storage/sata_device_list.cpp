@@ -33,7 +33,10 @@ SATA_DEVICE Identify(EFI_HANDLE drive, uint16_t port) {
 
 }  // namespace
 
+// The list is made anew at each start, from the drives present now.
 void InstallSataDeviceList() {
+  gDevices.clear();
+  gDeviceList.FirstDevice = nullptr;
   for (const EFI_HANDLE drive : ListDrives()) {
     if (const auto port = SataPortOf(drive)) gDevices.push_back(Identify(drive, *port));
   }

@@ -111,6 +111,9 @@ FLASH_UPDATE_PROTOCOL gUpdater{.Info = &gInfo, .FlashImage = FlashImage, .CheckI
 }  // namespace
 
 void InstallUpdater() {
+  // No options chosen, nothing being written and nothing refused yet.
+  gOptions = gRemainingBlocks = 0;
+  gInfo.ErrorText = "";
   Describe(UnicodeToAsciiString(settings::kBoardModel), UnicodeToAsciiString(settings::kVersion),
            UnicodeToAsciiString(settings::kDate));
   InstallProtocolOnNewHandle(gUpdater);

@@ -24,6 +24,11 @@ class NameTokens {
     return token;
   }
 
+  void Forget() {
+    handle_ = nullptr;
+    tokens_.clear();
+  }
+
  private:
   EFI_HII_HANDLE handle_ = nullptr;
   std::vector<EFI_STRING_ID> tokens_;
@@ -34,6 +39,18 @@ NameTokens gDriverOptionTokens;
 NameTokens gLegacyDeviceTokens;
 NameTokens gDisabledToken;
 NameTokens gLanguageQuestionTokens;
+
+}  // namespace
+
+// The ids came from package lists of an earlier start; strings of the lists registered now are not ours to
+// overwrite.
+void ForgetOptionNameStrings() {
+  for (NameTokens* tokens : {&gBootOptionTokens, &gDriverOptionTokens, &gLegacyDeviceTokens, &gDisabledToken,
+                             &gLanguageQuestionTokens})
+    tokens->Forget();
+}
+
+namespace {
 
 // The language question is on the screen while the language changes, so its texts move with all their
 // translations.

@@ -24,6 +24,9 @@ void PublishGroupDeviceCount();
 // For a question that deletes an option: appends those that can be deleted now. Others get nothing.
 void AppendDeletableOptions(const CONTROL_INFO& control, std::vector<QuestionOption>& options);
 
+// For a new start of the driver: no string made for an option is known.
+void ForgetOptionNameStrings();
+
 // A string of the package list with the name of the n-th option.
 EFI_STRING_ID GetBootOptionNameToken(EFI_HII_HANDLE handle, size_t n);
 EFI_STRING_ID GetDriverOptionNameToken(EFI_HII_HANDLE handle, size_t n);

@@ -35,6 +35,10 @@ std::optional<int32_t> FindModeOfScreenSize() {
 }  // namespace
 
 void AllocateScreenBuffers() {
+  // For the size that POST prefers, with no message placed or written yet.
+  UseLargeScreen();
+  gPostMessageArea = {};
+  gPostMessageAttribute = EFI_WHITE;
   gFlushedScreenBuffer = std::make_unique<SCREEN_BUFFER>();
   gScreenBuffer = std::make_unique<SCREEN_BUFFER>();
   ClearScreenBuffer();

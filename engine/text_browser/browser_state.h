@@ -27,3 +27,5 @@ void SetScreenLayout();
 
 // The board's variants of the date, time and numeric controls; a handler of HOOK_PREPARE_SETUP_ITEMS.
 void InstallControlActionOverrides();
+// The engine's own again, as a new start of the driver has them until that hook runs.
+void RestoreOwnControlActions();

@@ -34,6 +34,15 @@ constexpr VariableRange kWithoutDefaults[] = {{kVariableLanguage},
                                               {kVariableGroupDeviceCount},
                                               {kVariableAddDriverOption, kVariableDeleteDriverOption}};
 
+}  // namespace
+
+void ForgetEarlierSaves() {
+  gResetOnExit = gChangesSaved = gSettingsModified = false;
+  gRefusedStores.clear();
+}
+
+namespace {
+
 bool IsConfirmed(const MESSAGE_TEXT* question) {
   return question == nullptr || ShowTextMessageBox(*question, MESSAGE_BOX_YES_NO) == kButtonOkOrYes;
 }

@@ -19,6 +19,9 @@ extern bool gResetOnExit;
 // Something was saved in this run of setup, so a discard does not call the reset off.
 extern bool gChangesSaved;
 
+// A new start of the driver: nothing saved, no reset pending, no store refused.
+void ForgetEarlierSaves();
+
 // Stores every variable that differs from storage, between the two save signals, without asking or checking.
 // Writes as much as it can and returns the first error.
 EFI_STATUS WriteCachedVariables();

@@ -29,6 +29,15 @@ size_t gPostNestingCount = 0;
 uint32_t gSetupStartPageIndex = 0;
 std::optional<uint16_t> gHotKeyBootOption;
 
+void StartBootFlowAnew() {
+  gBootFlowValue = BOOT_FLOW_NORMAL;
+  gEnterSetupRequested = gForcedSetup = false;
+  gPostNestingCount = 0;
+  gSetupStartPageIndex = 0;
+  gSetupStartPage = {};
+  gHotKeyBootOption.reset();
+}
+
 namespace {
 
 void PrepareFlow() {

@@ -25,6 +25,9 @@ extern uint32_t gSetupStartPageIndex;
 // The option that a Key#### hot key chose.
 extern std::optional<uint16_t> gHotKeyBootOption;
 
+// What a new start of the driver begins with: no request, no chosen page or option, nothing nested.
+void StartBootFlowAnew();
+
 // Returns only from a nested call, which just runs setup, and from the short boot path.
 EFI_STATUS RunPostAndBoot();
 

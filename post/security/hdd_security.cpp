@@ -40,12 +40,13 @@ struct AsciiPassword {
   decltype(HDD_SECURITY_DEVICE::Password) Bytes{};
 };
 
-// HII strings cannot be removed, so each text is added once.
+// HII strings cannot be removed, so each text is added once to the driver's package list. A list registered
+// anew does not have it.
 EFI_STRING_ID NewDriveNameString(const std::u16string& text) {
-  static std::map<std::u16string, EFI_STRING_ID> known;
-  const auto [entry, is_new] = known.try_emplace(text);
-  if (is_new) entry->second = NewStringAllLanguages(gHiiHandle, text);
-  return entry->second;
+  static std::map<std::pair<EFI_HII_HANDLE, std::u16string>, EFI_STRING_ID> known;
+  EFI_STRING_ID& id = known[{gHiiHandle, text}];
+  if (id == 0 || GetText(gHiiHandle, id) != text) id = NewStringAllLanguages(gHiiHandle, text);
+  return id;
 }
 
 bool IsOnPciBus(EFI_HANDLE handle) {
@@ -119,6 +120,16 @@ size_t EnumerateHddSecurityDevices() {
   gHddSecurityDeviceCount = static_cast<uint16_t>(gHddSecurityDevices.size());
   gHddSecurityTable = gHddSecurityDevices.data();
   return gHddSecurityDevices.size();
+}
+
+void ForgetHddSecurityDevices() {
+  for (HDD_SECURITY_DEVICE& drive : gHddSecurityDevices) WipeBytes(MutableBytesOf(drive.Password));
+  gHddSecurityDevices.clear();
+  gListedHandles.clear();
+  gHddSecurityDeviceCount = 0;
+  gHddSecurityTable = nullptr;
+  gCurrentHddIndex = 0;
+  gHddsFrozen = false;
 }
 
 HDD_SECURITY_DEVICE* GetHddSecurityDevice(size_t index) {

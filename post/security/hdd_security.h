@@ -34,6 +34,8 @@ extern uint16_t gCurrentHddIndex;
 extern bool gHddsFrozen;
 
 size_t EnumerateHddSecurityDevices();
+// A new start of the driver knows no drive: the list and its passwords go, and nothing is frozen yet.
+void ForgetHddSecurityDevices();
 
 // Null when there is no such drive.
 HDD_SECURITY_DEVICE* GetHddSecurityDevice(size_t index);

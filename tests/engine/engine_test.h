@@ -49,6 +49,7 @@ class EngineTest : public testing::Test {
   static inline std::vector<std::u16string> notices;
 
   void SetUp() override {
+    notices.clear();
     ASSERT_EQ(StartDriver(), EFI_SUCCESS);
     gLanguages = {{"en-US"}, {"fr-FR"}, {"chs"}};
     gFrontEnd = &front_end;
@@ -57,6 +58,9 @@ class EngineTest : public testing::Test {
       return EFI_SUCCESS;
     };
   }
+
+  // The front end goes with the fixture.
+  void TearDown() override { gFrontEnd = nullptr; }
 
   static void StartSetup() { ASSERT_EQ(ReloadSetupData(), EFI_SUCCESS); }
 

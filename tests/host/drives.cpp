@@ -5,6 +5,7 @@
 #include "platform/support/protocols.h"
 #include "platform/support/strings.h"
 #include "tests/host/handles.h"
+#include "tests/host/machine.h"
 
 namespace host {
 namespace {
@@ -17,6 +18,7 @@ using Trail = std::vector<EntryPtr>;
 enum class Missing { Fails, MakesFile, MakesFolder, MakesFileAndFolders };
 
 std::list<Drive> gDrives;
+[[maybe_unused]] const bool gUnpluggedAtPowerOff = AtPowerOff([] { gDrives.clear(); });
 
 EntryPtr FindChild(const DriveEntry& folder, std::u16string_view name) {
   const auto child = std::ranges::find(folder.Children, ToUpper(name),

@@ -23,7 +23,10 @@ struct EventRecord {
 
 std::map<EFI_EVENT, EventRecord> gEvents;
 std::vector<EFI_EVENT> gPendingNotifications;
+// Numbers go on from one machine to the next, so that an event of an earlier machine is never taken for one
+// of this machine's.
 uintptr_t gLastEventNumber;
+uintptr_t gFirstEventOfMachine = 1;
 EFI_TPL gTpl = TPL_APPLICATION;
 Duration gNow = 1s;
 
@@ -84,8 +87,14 @@ EFI_STATUS CreateEvent(uint32_t type, EFI_TPL tpl, EFI_EVENT_NOTIFY notify, void
                        event);
 }
 
+// A driver's owner that outlived a power cycle may close what it held: that event went with its machine.
+bool OfEarlierMachine(EFI_EVENT event) {
+  return reinterpret_cast<uintptr_t>(event) < gFirstEventOfMachine;
+}
+
 EFI_STATUS CloseEvent(EFI_EVENT event) {
   if (event == nullptr) return EFI_INVALID_PARAMETER;
+  if (OfEarlierMachine(event)) return EFI_SUCCESS;
   Find(event);
   gEvents.erase(event);
   std::erase(gPendingNotifications, event);
@@ -140,6 +149,11 @@ EFI_STATUS SetTimer(EFI_EVENT event, EFI_TIMER_DELAY type, uint64_t time) {
 }  // namespace
 
 void InstallEventServices(EFI_BOOT_SERVICES& services) {
+  gEvents.clear();
+  gPendingNotifications.clear();
+  gFirstEventOfMachine = gLastEventNumber + 1;
+  gTpl = TPL_APPLICATION;
+  gNow = 1s;
   services.RaiseTPL = RaiseTpl;
   services.RestoreTPL = RestoreTpl;
   services.CreateEvent = CreateEvent;

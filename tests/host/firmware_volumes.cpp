@@ -6,6 +6,7 @@
 #include "platform/uefi/firmware_volume2.h"
 #include "tests/host/handles.h"
 #include "tests/host/images.h"
+#include "tests/host/machine.h"
 
 namespace host {
 namespace {
@@ -15,6 +16,7 @@ struct Volume : EFI_FIRMWARE_VOLUME2_PROTOCOL {
 };
 
 std::list<Volume> gVolumes;
+[[maybe_unused]] const bool gUnmountedAtPowerOff = AtPowerOff([] { gVolumes.clear(); });
 
 std::optional<ByteSpan> FindFile(EFI_FIRMWARE_VOLUME2_PROTOCOL* volume, const EFI_GUID& name) {
   ByteReader reader(static_cast<Volume*>(volume)->Bytes);

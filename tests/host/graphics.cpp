@@ -99,6 +99,7 @@ ByteVector CompressedRows() {
 
 void InstallGraphics(EFI_HANDLE console) {
   constexpr uint8_t kAdapterSlot = 0x1E;
+  Blts().clear();
   SetDisplayModes({{800, 600}, {1024, 768}, {1280, 1024}});
   InstallProtocol(console, gGraphics);
   // The adapter behind the console.

@@ -197,6 +197,10 @@ EFI_STATUS Disconnect(EFI_HANDLE controller, EFI_HANDLE, EFI_HANDLE) {
 }  // namespace
 
 void InstallProtocolServices(EFI_BOOT_SERVICES& services) {
+  gInstances.clear();
+  gNotifications.clear();
+  gDevicePaths.clear();
+  gLastHandleNumber = 0x1000;
   services.InstallProtocolInterface = Install;
   services.UninstallProtocolInterface = Uninstall;
   services.ReinstallProtocolInterface = Reinstall;

@@ -248,19 +248,27 @@ EFI_STATUS GetLanguages(Strings*, EFI_HII_HANDLE handle, char* buffer, size_t* s
   return Deliver(BytesOfElements(codes), size, buffer);
 }
 
-Database gDatabase{.NewPackageList = NewPackageList,
-                   .RemovePackageList = RemovePackageList,
-                   .UpdatePackageList = UpdatePackageList,
-                   .ListPackageLists = ListPackageLists,
-                   .ExportPackageLists = ExportPackageLists,
-                   .RegisterPackageNotify = RegisterPackageNotify,
-                   .UnregisterPackageNotify = UnregisterPackageNotify,
-                   .GetPackageListHandle = GetPackageListHandle};
-Strings gStrings{NewString, GetString, SetString, GetLanguages};
+// Tests may replace members; each machine starts with these.
+constexpr Database kDatabase{.NewPackageList = NewPackageList,
+                             .RemovePackageList = RemovePackageList,
+                             .UpdatePackageList = UpdatePackageList,
+                             .ListPackageLists = ListPackageLists,
+                             .ExportPackageLists = ExportPackageLists,
+                             .RegisterPackageNotify = RegisterPackageNotify,
+                             .UnregisterPackageNotify = UnregisterPackageNotify,
+                             .GetPackageListHandle = GetPackageListHandle};
+constexpr Strings kStrings{NewString, GetString, SetString, GetLanguages};
+Database gDatabase;
+Strings gStrings;
 
 }  // namespace
 
 void InstallHiiDatabase() {
+  gLists.clear();
+  gListeners.clear();
+  gLastHandleNumber = 0x100000;
+  gDatabase = kDatabase;
+  gStrings = kStrings;
   InstallProtocolOnNewHandle(gDatabase);
   InstallProtocolOnNewHandle(gStrings);
 }

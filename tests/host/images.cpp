@@ -89,6 +89,8 @@ EFI_STATUS UnloadImage(EFI_HANDLE handle) {
 }  // namespace
 
 void InstallImageServices(EFI_BOOT_SERVICES& services) {
+  gPrograms.clear();
+  gImages.clear();
   services.LoadImage = LoadImage;
   services.StartImage = StartImage;
   services.UnloadImage = UnloadImage;

@@ -61,6 +61,8 @@ EFI_SIMPLE_TEXT_INPUT_EX_PROTOCOL gInputEx{
 }  // namespace
 
 void InstallKeyboard(EFI_SYSTEM_TABLE& table) {
+  gBuffer.clear();
+  gScript.clear();
   gBS->CreateEvent(EVT_NOTIFY_WAIT, TPL_NOTIFY, SignalWhenKeyWaits, nullptr, &gInput.WaitForKey);
   gBS->CreateEvent(EVT_NOTIFY_WAIT, TPL_NOTIFY, SignalWhenKeyWaits, nullptr, &gInputEx.WaitForKeyEx);
   InstallProtocol(table.ConsoleInHandle, gInput);

@@ -1,8 +1,10 @@
-// A UEFI machine inside the test's process. Each test is a process, so the machine is global and new.
+// A UEFI machine inside the test's process. The machine is global, and each test starts on a new one: the
+// test program powers it on again before each test.
 //
 // The firmware blocks in its own polling loops. Start() therefore gives it a thread, and the Run functions
 // let it go on while the test waits; the two never run at once. A test may also call firmware code directly.
-// Time passes only while the firmware stalls, waits or polls, or when the test advances the clock.
+// A firmware thread that a test leaves blocked stays parked when the machine powers off, and never runs
+// again. Time passes only while the firmware stalls, waits or polls, or when the test advances the clock.
 #pragma once
 
 #include <chrono>
@@ -15,8 +17,13 @@ namespace host {
 using namespace std::chrono_literals;
 using Duration = std::chrono::nanoseconds;
 
-// Builds the service tables, consoles, graphics and HII, and sets gST, gBS and gRT. Later calls do nothing.
+// Builds the service tables, consoles, graphics and HII, and sets gST, gBS and gRT. A later call powers the
+// machine off first: every part and device forgets what it held, and the firmware thread is left behind.
 void PowerOn();
+
+// What must be forgotten at power-off, for the devices that tests attach and for fixtures that remember the
+// machine's handles. Registered once, before the first test; runs before the parts power on again.
+bool AtPowerOff(std::function<void()> forget);
 
 enum class FirmwareState { NotStarted, Running, Returned, Reset, Halted };
 

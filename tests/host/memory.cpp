@@ -82,7 +82,10 @@ EFI_STATUS FreePages(EFI_PHYSICAL_ADDRESS address, size_t) {
 
 }  // namespace
 
+// The pool outlives a power cycle: the blocks that the last machine's drivers still hold stay theirs to free.
 void InstallMemoryServices(EFI_BOOT_SERVICES& services) {
+  FailPoolAllocations(0, 0);
+  gAsked = 0;
   services.AllocatePool = AllocatePool;
   services.FreePool = FreePool;
   services.AllocatePages = AllocatePages;

@@ -29,6 +29,10 @@ uint64_t ReadTimeStamp(CHIPSET_PROTOCOL*) {
 }  // namespace
 
 void InstallProcessor() {
+  gPorts.clear();
+  gMemory.clear();
+  CpuidLeaves().clear();
+  DebugLog().clear();
   hardware::ProcessorAccess() = {
       .ReadPort = [](CHIPSET_PROTOCOL*, uint16_t port, size_t) { return gPorts[port]; },
       .WritePort = WritePort,

@@ -11,7 +11,8 @@ namespace {
 constexpr int kTmBaseYear = 1900;
 
 // 2024-03-09 09:05, less the second at which the test clock starts.
-time_t gTimeAtZero = 1709975099;
+constexpr time_t kTimeAtZero = 1709975099;
+time_t gTimeAtZero = kTimeAtZero;
 
 time_t SecondsRun() {
   return std::chrono::duration_cast<std::chrono::seconds>(Now()).count();
@@ -80,6 +81,8 @@ EFI_STATUS SetWakeupTime(BOOLEAN enable, const EFI_TIME* time) {
 }  // namespace
 
 void InstallRealTimeClock(EFI_RUNTIME_SERVICES& services) {
+  gTimeAtZero = kTimeAtZero;
+  gAlarm = {};
   services.GetTime = GetTime;
   services.SetTime = SetTime;
   services.GetWakeupTime = GetWakeupTime;

@@ -112,6 +112,8 @@ Output gOutput{Reset,        OutputString, TestString,        QueryMode,    SetM
 }  // namespace
 
 void InstallTextConsole(EFI_SYSTEM_TABLE& table) {
+  gMode = {.MaxMode = std::size(kModeSizes), .Attribute = EFI_LIGHTGRAY};
+  ConsoleWrites().clear();
   ClearScreen(&gOutput);
   InstallProtocol(table.ConsoleOutHandle, gOutput);
   table.ConOut = table.StdErr = &gOutput;

@@ -3,6 +3,7 @@
 #include "platform/support/event.h"
 #include "platform/support/protocols.h"
 #include "platform/uefi/usb_descriptors.h"
+#include "tests/host/machine.h"
 
 namespace host {
 namespace {
@@ -17,6 +18,9 @@ constexpr EFI_USB_ENDPOINT_DESCRIPTOR kEndpoint{.Length = sizeof(kEndpoint),
                                                 .Attributes = USB_ENDPOINT_INTERRUPT,
                                                 .MaxPacketSize = 8,
                                                 .Interval = 4};
+
+std::vector<std::unique_ptr<UsbPointer>> gDevices;
+[[maybe_unused]] const bool gUnpluggedAtPowerOff = AtPowerOff([] { gDevices.clear(); });
 
 template <auto& kDescriptor>
 EFI_STATUS Give(auto* descriptor) {
@@ -46,8 +50,7 @@ UsbPointer::UsbPointer(ByteSpan report_descriptor)
 }
 
 UsbPointer& UsbPointer::Attach(ByteSpan report_descriptor) {
-  static std::vector<std::unique_ptr<UsbPointer>> devices;
-  UsbPointer& device = *devices.emplace_back(new UsbPointer(report_descriptor));
+  UsbPointer& device = *gDevices.emplace_back(new UsbPointer(report_descriptor));
   InstallProtocol<EFI_USB_IO_PROTOCOL>(device.handle_, device);
   gBS->ConnectController(device.handle_, nullptr, nullptr, true);
   return device;

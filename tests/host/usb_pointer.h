@@ -8,7 +8,7 @@ namespace host {
 
 class UsbPointer : public EFI_USB_IO_PROTOCOL {
  public:
-  // Plugs the device in and connects the drivers that are there. It lives as long as the process.
+  // Plugs the device in and connects the drivers that are there. It lives until the machine powers off.
   static UsbPointer& Attach(ByteSpan report_descriptor);
 
   // False when no driver polls the device.

@@ -91,6 +91,9 @@ std::vector<StoredVariable> UnpackNvram(ByteSpan packed) {
 }  // namespace
 
 void InstallVariableServices(EFI_RUNTIME_SERVICES& services) {
+  gVariables.clear();
+  gWriteFails = nullptr;
+  VariableWrites().clear();
   services.GetVariable = GetVariable;
   services.GetNextVariableName = GetNextVariableName;
   services.SetVariable = SetVariable;

@@ -26,6 +26,7 @@ struct NamedDrive : EFI_DISK_INFO_PROTOCOL, EFI_COMPONENT_NAME2_PROTOCOL {
 void DescribeDrive(EFI_HANDLE drive, const EFI_GUID& interface, uint32_t port, const char16_t* model,
                    uint32_t device) {
   static std::deque<NamedDrive> drives;
+  [[maybe_unused]] static const bool forgotten = host::AtPowerOff([] { drives.clear(); });
   NamedDrive& named = drives.emplace_back();
   named.Interface = interface;
   named.Port = port;
@@ -54,6 +55,7 @@ void DescribeDrive(EFI_HANDLE drive, const EFI_GUID& interface, uint32_t port, c
 
 std::vector<StartedLoader>& StartedLoaders() {
   static std::vector<StartedLoader> started;
+  [[maybe_unused]] static const bool forgotten = host::AtPowerOff([] { started.clear(); });
   return started;
 }
 
@@ -78,7 +80,10 @@ void PutLoader(host::Drive& drive, std::u16string_view path, const BootTarget& t
 }
 
 void AddBootTarget(uint16_t number, const BootTarget& target) {
-  static host::Drive& drive = host::Drive::Attach(host::PciPath(kLoaderDriveSlot));
+  static host::Drive* loaders = nullptr;
+  [[maybe_unused]] static const bool forgotten = host::AtPowerOff([] { loaders = nullptr; });
+  if (loaders == nullptr) loaders = &host::Drive::Attach(host::PciPath(kLoaderDriveSlot));
+  host::Drive& drive = *loaders;
   const std::u16string file = FormatText(u"\\loader%d.efi", number);
   PutLoader(drive, file, target);
   StoreBootOption(number, {target.Attributes, FormatText(u"Target %d", number),

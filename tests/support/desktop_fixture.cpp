@@ -8,7 +8,11 @@
 #include "tests/support/reference_board.h"
 
 DesktopFixture::DesktopFixture() {
-  const host::DisplaySize size{static_cast<uint32_t>(gScreenWidth), static_cast<uint32_t>(gScreenHeight)};
+  constexpr host::DisplaySize size{1024, 768};
+  // The design's own size, as the front end measures it on such a screen.
+  gScreenWidth = size.Width;
+  gScreenHeight = size.Height;
+  gScaleX = gScaleY = 1.0f;
   host::SetDisplayModes({size});
   StartBoard();
   RegisterDriverStrings();
@@ -21,8 +25,15 @@ DesktopFixture::DesktopFixture() {
   CRootController::GetInstance().OpenScreen(gScreenWidth, gScreenHeight);
 }
 
+// As setup's display closes.
 DesktopFixture::~DesktopFixture() {
   CRootController::GetInstance().CloseScreen();
+  // No press, capture or hover of this test's views reaches the next desktop.
+  Desktop().CancelPointerCapture();
+  Desktop().ResetPointerHover();
+  Desktop().SetPointerDevice(nullptr);
+  Desktop().ReleaseRestTimer();
+  ReleaseSetupFonts();
 }
 
 CView& DesktopFixture::PageLayer() {

@@ -13,7 +13,9 @@
 
 namespace {
 
-uint8_t gNextSlot = 0x40;
+constexpr uint8_t kFirstSlot = 0x40;
+uint8_t gNextSlot = kFirstSlot;
+[[maybe_unused]] const bool gForgottenAtPowerOff = host::AtPowerOff([] { gNextSlot = kFirstSlot; });
 
 size_t HeaderLength(std::u16string_view configuration) {
   return std::min(configuration.find(u'&', configuration.find(u"&PATH=") + 1), configuration.size());

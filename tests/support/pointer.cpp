@@ -30,10 +30,15 @@ struct [[gnu::packed]] TabletReport {
 };
 
 TabletReport gReport;
+host::UsbPointer* gTablet;
+[[maybe_unused]] const bool gForgottenAtPowerOff = host::AtPowerOff([] {
+  gReport = {};
+  gTablet = nullptr;
+});
 
 void Send() {
-  static host::UsbPointer& tablet = host::UsbPointer::Attach(kTabletDescriptor);
-  if (!tablet.Send(BytesOf(gReport))) host::Violation("no driver took the tablet");
+  if (gTablet == nullptr) gTablet = &host::UsbPointer::Attach(kTabletDescriptor);
+  if (!gTablet->Send(BytesOf(gReport))) host::Violation("no driver took the tablet");
 }
 
 void SendAndSettle() {

@@ -3,10 +3,24 @@
 #include "board/board.h"
 #include "board/boot/boot_manager.h"
 #include "driver/entry.h"
+#include "engine/data/setup_data.h"
+#include "engine/forms/table_build.h"
+#include "engine/library/glyphs.h"
 #include "engine/library/hii.h"
+#include "engine/library/languages.h"
+#include "engine/text_browser/browser_state.h"
+#include "engine/variables/defaults.h"
+#include "engine/variables/variable_cache.h"
+#include "gui/setup/frame/display.h"
+#include "gui/setup/frame/front_ends.h"
+#include "gui/setup/frame/pages.h"
+#include "gui/setup/frame/setup_session.h"
+#include "gui/toolkit/images/image_cache.h"
+#include "platform/support/pool.h"
 #include "platform/support/protocols.h"
 #include "platform/uefi/hii_database.h"
 #include "platform/uefi/hii_package_list.h"
+#include "post/graphics/boot_graphics_table.h"
 #include "tests/host/images.h"
 #include "tests/host/machine.h"
 #include "tests/support/built_files.h"
@@ -19,6 +33,42 @@ constexpr EFI_GUID kSetupFile = "C6A2F917-0E48-4B7D-95C3-7F18D4B62A05"_guid;
 
 EFI_HANDLE gVolume;
 ByteVector gDriverStrings;
+bool gBoardStarted;
+
+// A test may end with the firmware parked inside setup, or with the driver's tables and caches built. What
+// setup does when the user leaves it, and what a driver whose image is unloaded no longer holds, is done for
+// it on the machine that it ran on, so that the next test finds no screen, pages, tables or caches. The forms
+// are not told that they close: the drivers that published them went with the test.
+void ForgetDriver() {
+  if (IsSetupDisplayOpen()) {
+    DisconnectFrontEnds();
+    FreeAllPages();
+    CloseSetupDisplay();
+  }
+  gSetupScreensBuilt = false;
+  CleanUpTextBrowser(false);
+  gVariableCache.Free();
+  FreeDefaultsCaches();
+  FreeSetupTables();
+  FreeGlyphWidthCache();
+  FreeSetupData();
+  gLanguages.clear();
+  gCurrentLanguageCode.clear();
+  // The logo's table and picture were the operating system's, and went with the machine.
+  if (gBgrtTable != nullptr) {
+    gBS->FreePool(reinterpret_cast<void*>(gBgrtTable->ImageAddress));
+    FreePoolAndNull(gBgrtTable);
+  }
+}
+
+[[maybe_unused]] const bool gForgottenAtPowerOff = host::AtPowerOff([] {
+  ForgetDriver();
+  // The pictures came from this machine's drives and packages.
+  DropImageCache();
+  gVolume = nullptr;
+  gDriverStrings.clear();
+  gBoardStarted = false;
+});
 
 EFI_HII_PACKAGE_LIST_HEADER& DriverPackageList() {
   return *reinterpret_cast<EFI_HII_PACKAGE_LIST_HEADER*>(gDriverStrings.data());
@@ -42,7 +92,7 @@ void RegisterDriverStrings() {
 
 void StartBoard() {
   MountFirmwareVolume();
-  if (board::gBoardImage == nullptr) board::InstallBoard(host::NewImageHandle(gVolume, kBoardFile));
+  if (!std::exchange(gBoardStarted, true)) board::InstallBoard(host::NewImageHandle(gVolume, kBoardFile));
 }
 
 EFI_STATUS StartDriver() {

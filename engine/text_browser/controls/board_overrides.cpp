@@ -35,6 +35,12 @@ EFI_STATUS NumericControlHandleAction(NUMERIC_CONTROL& control, INPUT_ACTION& ac
 
 }  // namespace
 
+void RestoreOwnControlActions() {
+  DATE_CONTROL::gMethods = DATE_CONTROL::kOwnMethods;
+  TIME_CONTROL::gMethods = TIME_CONTROL::kOwnMethods;
+  NUMERIC_CONTROL::gMethods = NUMERIC_CONTROL::kOwnMethods;
+}
+
 void InstallControlActionOverrides() {
   DATE_CONTROL::gMethods = {ReturnUnsupported, DateControlHandleAction};
   TIME_CONTROL::gMethods.HandleAction = TimeControlHandleAction;

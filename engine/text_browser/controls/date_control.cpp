@@ -17,13 +17,14 @@ constexpr uint8_t kDaysOfEveryMonth = 28;
 
 }  // namespace
 
-CONTROL_METHODS<DATE_CONTROL> DATE_CONTROL::gMethods = {
+const CONTROL_METHODS<DATE_CONTROL> DATE_CONTROL::kOwnMethods = {
     .Draw = [](DATE_CONTROL& control) { return control.CONTROL::Draw(); },
     .HandleAction =
         [](DATE_CONTROL& control, INPUT_ACTION& action) {
           return control.HandleFieldAction(action, control.CodeOf(action), TypedDigits::Commit);
         },
 };
+CONTROL_METHODS<DATE_CONTROL> DATE_CONTROL::gMethods = kOwnMethods;
 
 void DATE_CONTROL::Paint() {
   const EFI_TIME date = ReadValue();

@@ -6,6 +6,8 @@
 
 class DATE_CONTROL : public DATE_TIME_CONTROL {
  public:
+  // The engine's own, which a board may replace in gMethods.
+  static const CONTROL_METHODS<DATE_CONTROL> kOwnMethods;
   static CONTROL_METHODS<DATE_CONTROL> gMethods;
 
   using DATE_TIME_CONTROL::DATE_TIME_CONTROL;

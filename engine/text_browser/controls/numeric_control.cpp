@@ -3,13 +3,14 @@
 #include "engine/forms/question_values.h"
 #include "engine/text/message_text.h"
 
-CONTROL_METHODS<NUMERIC_CONTROL> NUMERIC_CONTROL::gMethods = {
+const CONTROL_METHODS<NUMERIC_CONTROL> NUMERIC_CONTROL::kOwnMethods = {
     .Draw = [](NUMERIC_CONTROL& control) { return control.CONTROL::Draw(); },
     .HandleAction =
         [](NUMERIC_CONTROL& control, INPUT_ACTION& action) {
           return action.IsTimer() ? control.RefreshValueOnTick() : control.HandleKey(action);
         },
 };
+CONTROL_METHODS<NUMERIC_CONTROL> NUMERIC_CONTROL::gMethods = kOwnMethods;
 
 NUMERIC_CONTROL::NUMERIC_CONTROL(const CONTROL_INFO& info, const COLOR_SCHEME& colors)
     : EDIT_CONTROL(info, colors), range_(info) {

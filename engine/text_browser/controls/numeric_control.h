@@ -7,6 +7,8 @@
 
 class NUMERIC_CONTROL : public EDIT_CONTROL {
  public:
+  // The engine's own, which a board may replace in gMethods.
+  static const CONTROL_METHODS<NUMERIC_CONTROL> kOwnMethods;
   static CONTROL_METHODS<NUMERIC_CONTROL> gMethods;
 
   NUMERIC_CONTROL(const CONTROL_INFO& info, const COLOR_SCHEME& colors);

@@ -13,13 +13,14 @@ constexpr TimeField kFields[] = {{&EFI_TIME::Hour, 23}, {&EFI_TIME::Minute, 59},
 
 }  // namespace
 
-CONTROL_METHODS<TIME_CONTROL> TIME_CONTROL::gMethods = {
+const CONTROL_METHODS<TIME_CONTROL> TIME_CONTROL::kOwnMethods = {
     .Draw = [](TIME_CONTROL& control) { return control.CONTROL::Draw(); },
     .HandleAction =
         [](TIME_CONTROL& control, INPUT_ACTION& action) {
           return control.HandleFieldAction(action, control.CodeOf(action), TypedDigits::Commit);
         },
 };
+CONTROL_METHODS<TIME_CONTROL> TIME_CONTROL::gMethods = kOwnMethods;
 
 void TIME_CONTROL::Paint() {
   DrawPrompt(PromptColors());

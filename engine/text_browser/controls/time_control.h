@@ -6,6 +6,8 @@
 
 class TIME_CONTROL : public DATE_TIME_CONTROL {
  public:
+  // The engine's own, which a board may replace in gMethods.
+  static const CONTROL_METHODS<TIME_CONTROL> kOwnMethods;
   static CONTROL_METHODS<TIME_CONTROL> gMethods;
 
   // For a board's handlers that keep a cursor of their own within the field.

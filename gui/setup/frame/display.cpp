@@ -108,6 +108,7 @@ void CloseSetupDisplay() {
   if (auto* pictures = LocateProtocol<GUI_IMAGE_PACKAGE_PROTOCOL>()) pictures->Close(&GUI_IMAGE_PACKAGE_GUID);
   ClearScreen();
   CDesktop::GetInstance().SetPointerDevice(nullptr);
+  CDesktop::GetInstance().ReleaseRestTimer();
   gMouseDevice->Stop(gMouseDevice);
   ReleaseSetupFonts();
   gMouseDevice = nullptr;

@@ -121,6 +121,11 @@ EFI_STATUS RunGraphicalSetup() {
   return StartGraphicalSetup();
 }
 
+void ForgetSetupEntry() {
+  gSetupEntryNotified = false;
+  ForgetKeptLanguage();
+}
+
 void NotifySetupEntry() {
   if (std::exchange(gSetupEntryNotified, true)) return;
   SignalProtocolEvent(SETUP_ENTERED_EVENT_GUID);

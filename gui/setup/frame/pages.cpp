@@ -209,4 +209,8 @@ CView& GetPageLayer() {
 void FreeAllPages() {
   LeaveShownPage();
   gPages = std::vector<PageRecord>();
+  // With no page left there is none to return to, and no dialog open.
+  gCurrentPageNode = nullptr;
+  gModalPage = nullptr;
+  gModalDialogOpen = gListPopupChosen = false;
 }

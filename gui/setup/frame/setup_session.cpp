@@ -116,6 +116,10 @@ void KeepCurrentLanguage() {
   gSetupEntryLanguageCode = CurrentLanguage();
 }
 
+void ForgetKeptLanguage() {
+  gSetupEntryLanguageCode.clear();
+}
+
 void RestoreSettingsSnapshot() {
   PutKeyboardAway();
   ChangeLanguage(gSetupEntryLanguageCode);

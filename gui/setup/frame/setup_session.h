@@ -13,6 +13,7 @@ void StartSetupSession();
 
 // Makes the current language the one to which quitting without saving goes back.
 void KeepCurrentLanguage();
+void ForgetKeptLanguage();
 void RestoreSettingsSnapshot();
 // Shows all pages in the language of the cached language variable.
 void FollowCachedLanguage();

@@ -34,6 +34,16 @@ CDesktop::CDesktop()
       text_input_ex_(HandleProtocol<EFI_SIMPLE_TEXT_INPUT_EX_PROTOCOL>(gST->ConsoleInHandle)),
       last_tick_ms_(NowInMilliseconds()) {}
 
+void CDesktop::OpenInput() {
+  key_code_input_ = HandleProtocol<KEYCODE_INPUT_PROTOCOL>(gST->ConsoleInHandle);
+  text_input_ex_ = HandleProtocol<EFI_SIMPLE_TEXT_INPUT_EX_PROTOCOL>(gST->ConsoleInHandle);
+  last_key_ = {};
+  pointer_listeners_.clear();
+  page_refresh_ = nullptr;
+  quit_ = false;
+  modal_quit_ = nullptr;
+}
+
 void CDesktop::RunEventLoop() {
   last_tick_ms_ = NowInMilliseconds();
   while (!quit_) {
@@ -197,9 +207,12 @@ void CDesktop::CancelPointerCapture() {
 }
 
 // A late pass makes up for the ticks that it missed. Each is counted before its callbacks run, because they
-// may open a dialog whose loop comes here again.
+// may open a dialog whose loop comes here again. A clock that has gone back counts from where it is now, or
+// no timer would fire until it had caught up.
 void CDesktop::RunTimers() {
-  for (const uint64_t now = NowInMilliseconds(); last_tick_ms_ + CTimerService::kTickMs <= now;) {
+  const uint64_t now = NowInMilliseconds();
+  last_tick_ms_ = std::min(last_tick_ms_, now);
+  while (last_tick_ms_ + CTimerService::kTickMs <= now) {
     last_tick_ms_ += CTimerService::kTickMs;
     CTimerService::OnTimer();
   }

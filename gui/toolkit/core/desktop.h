@@ -48,7 +48,13 @@ class CDesktop {
   // loop did not run, such as another driver's box.
   void DiscardPendingInput();
 
+  // When the screen opens: the keys come from the console input that is there now, and nothing of an earlier
+  // run (a quit, a key, a listener or a pending refresh) is left.
+  void OpenInput();
+
   void SetPointerDevice(std::unique_ptr<CPointerDevice> device);
+  // Closes the timer that the loops rest on, when the screen closes; the next rest makes one again.
+  void ReleaseRestTimer() { rest_timer_.Close(); }
   gfx::Point GetPointerPosition() const { return pointer_.Position; }
   bool IsLeftButtonHeld() const { return pointer_.Button == MOUSE_BUTTON_LEFT; }
   CPointerDispatcher& GetPointerDispatcher() { return dispatcher_; }

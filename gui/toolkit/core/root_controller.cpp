@@ -17,6 +17,7 @@ bool CRootController::OpenScreen(int32_t width, int32_t height) {
   pages.SetSize(width, height);
   pages.SetBackgroundColor(palette::kBlack);
   CreateOverlays(*screen_);
+  CDesktop::GetInstance().OpenInput();
   CDesktop::GetInstance().GetPointerDispatcher().SetRootView(&pages);
   return CCompositor::GetInstance().SetRootView(screen_.Get());
 }

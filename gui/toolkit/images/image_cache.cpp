@@ -13,7 +13,7 @@ SharedImage Share(std::optional<gfx::Bitmap> bitmap) {
   return bitmap ? std::make_shared<gfx::Bitmap>(std::move(*bitmap)) : nullptr;
 }
 
-// Entries stay for the life of the driver.
+// Entries stay until the cache is dropped.
 class ImageTable {
  public:
   template <typename Decode>
@@ -28,6 +28,15 @@ class ImageTable {
     if (entry == nullptr) return GetPlaceholderImage();
     entry->Image = Share(std::move(bitmap));
     return entry->Image;
+  }
+
+  void Clear() {
+    Entry* entry = nullptr;
+    Entry* next = nullptr;
+    HASH_ITER(Link, entries_, entry, next) {
+      HASH_DELETE(Link, entries_, entry);
+      delete entry;
+    }
   }
 
  private:
@@ -63,6 +72,13 @@ ImageTable gImageCacheById;
 std::optional<SharedImage> gPlaceholderImage;
 
 }  // namespace
+
+void DropImageCache() {
+  gImageCacheByPath.Clear();
+  gImageCacheByGuid.Clear();
+  gImageCacheById.Clear();
+  gPlaceholderImage.reset();
+}
 
 SharedImage GetPlaceholderImage() {
   if (!gPlaceholderImage) gPlaceholderImage = Share(DecodeImageFile("file://invalid.png"));

@@ -1,5 +1,5 @@
-// Decoded pictures, each kept from its first use. A load that fails is not remembered and gives the
-// placeholder, which is usually null: no picture.
+// Decoded pictures, each kept from its first use until the cache is dropped. A load that fails is not
+// remembered and gives the placeholder, which is usually null: no picture.
 #pragma once
 
 #include <memory>
@@ -10,6 +10,10 @@
 #include "platform/uefi/base.h"
 
 using SharedImage = std::shared_ptr<const gfx::Bitmap>;
+
+// Forgets every decoded picture and the placeholder, so that the next loads read the drives and packages
+// anew. A picture that is still shown lives on through its holders.
+void DropImageCache();
 
 // "file://invalid.png", as the drives held it at the first call.
 SharedImage GetPlaceholderImage();

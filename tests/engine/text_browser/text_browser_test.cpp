@@ -390,10 +390,13 @@ TEST_F(TextBrowserTest, ALongHelpScrollsToItsEnd) {
 }
 
 TEST_F(TextBrowserTest, TheBoardsOverridesLeaveOnlyTheTimeToBeTyped) {
-  InstallControlActionOverrides();
   const EFI_IFR_QUESTION_HEADER time{{driver.AddString(u"Alarm")}, 3, ifr::kStore, 8, 0};
-  BrowseForm({ifr::Numeric(Named(1, 0, u"Count")), ifr::Date(Named(2, 4, u"Day")),
-              ifr::Op(EFI_IFR_TIME_OP, time, uint8_t{0})});
+  driver.Publish({ifr::Form(1, {ifr::Numeric(Named(1, 0, u"Count")), ifr::Date(Named(2, 4, u"Day")),
+                                ifr::Op(EFI_IFR_TIME_OP, time, uint8_t{0})})});
+  StartEngine();
+  // As the board's handler does when setup's items are prepared.
+  InstallControlActionOverrides();
+  Browse(driver.Page(1));
   EXPECT_FALSE(Shows(u"Count") || Shows(u"Day"));
   for (const char16_t* keys : {u"5\r", u"11\t", u"123\t"}) {
     Type(keys);

@@ -22,12 +22,13 @@ using namespace ifr;
 
 namespace {
 
-FormsDriver* gDriver;
+// One for each machine that a target is prepared on.
+std::unique_ptr<FormsDriver> gDriver;
 
 void PrepareEngine() {
   RegisterDriverStrings();
   gLanguages = {{kDefaultLanguage}};
-  gDriver = new FormsDriver;
+  gDriver = std::make_unique<FormsDriver>();
   host::FailVariableWrites([](std::u16string_view) { return true; });
 }
 

@@ -27,9 +27,12 @@ class FailedAllocations : public SetupFixture, public testing::WithParamInterfac
   }
 
   // The driver's entry too may stop, so it runs on the firmware's thread.
-  static void StartBootManager() {
-    host::Start([] {
-      if (!EFI_ERROR(StartDriver())) board::RunBootManager();
+  static void StartBootManager(bool enter_setup = false) {
+    host::Start([enter_setup] {
+      if (EFI_ERROR(StartDriver())) return;
+      // As the setup key asks, once the driver has started.
+      if (enter_setup) gEnterSetupRequested = true;
+      board::RunBootManager();
     });
   }
 
@@ -64,8 +67,7 @@ TEST_P(FailedAllocations, SetupGathersFormsetsThatComeAndGo) {
   FormsDriver driver;
   driver.Publish({ifr::Form(1, {ifr::Numeric({1}), ifr::Ref(2)}), ifr::Form(2, {ifr::Checkbox({2, 1})})});
   const auto road = [&] {
-    gEnterSetupRequested = true;
-    StartBootManager();
+    StartBootManager(true);
     if (!host::RunUntil([] { return gSetupScreensBuilt || !Running(); })) return;
     WaitForAnimations();
     driver.Publish({ifr::Form(1, {ifr::Numeric({1}), ifr::Numeric({3, 2}), ifr::Ref(2)}),

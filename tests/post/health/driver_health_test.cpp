@@ -25,6 +25,12 @@ using namespace testing;
 class DriverHealthTest : public Test {
  protected:
   DriverHealthTest() {
+    // The driver's handle belonged to an earlier machine.
+    driver_ = nullptr;
+    state_ = EfiDriverHealthStatusRepairRequired;
+    state_after_repair_ = EfiDriverHealthStatusHealthy;
+    shown_.clear();
+    answer_ = kButtonOkOrYes;
     StartDriver();
     controller_ = host::NewDeviceHandle(host::PciPath(5));
     child_ = host::NewDeviceHandle(host::PciPath(6));

@@ -26,6 +26,8 @@ using Entries = std::vector<uint16_t>;
 class LegacyBootTest : public Test {
  protected:
   LegacyBootTest() {
+    boots_.clear();
+    boot_status_ = EFI_DEVICE_ERROR;
     for (uint16_t i = 0; i < std::size(table_); ++i) {
       table_[i].BootPriority = i == 0 ? BBS_IGNORE_ENTRY : BBS_UNPRIORITIZED_ENTRY;
       table_[i].DeviceType = i < 4 ? BBS_HARDDISK : BBS_CDROM;

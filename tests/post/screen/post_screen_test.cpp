@@ -49,6 +49,7 @@ EFI_ACPI_TABLE_PROTOCOL gAcpi{
 class PostScreenTest : public testing::Test {
  protected:
   static void StartInMode(PostLogoMode mode) {
+    gPublished.reset();
     InstallProtocolOnNewHandle(gAcpi);
     StartBoard();
     WriteRecordVariable(ENGINE_SETUP_DATA{.PostLogoMode = std::bit_cast<uint8_t>(mode)});

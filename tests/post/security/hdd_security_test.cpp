@@ -133,6 +133,9 @@ struct ProviderTyping {
 class ProviderHddTest : public HddSecurityTest, public WithParamInterface<ProviderTyping> {
  protected:
   static void InstallProvider() {
+    reads_ = 0;
+    titles_.clear();
+    messages_.clear();
     static POST_UI_PROVIDER_PROTOCOL provider{
         // Esc once the test's typing is used up.
         .ReadMaskedText = [](char16_t* buffer, size_t maximum, size_t, size_t, size_t) -> EFI_STATUS {

@@ -170,6 +170,7 @@ class ProviderPasswordsTest : public PasswordsTest {
  protected:
   static void InstallProvider(uint32_t level) {
     answer_ = level;
+    asked_.clear();
     static POST_UI_PROVIDER_PROTOCOL provider{.PasswordPrompt = [](uint32_t gate, size_t* tries) {
       asked_.emplace_back(gate, *tries);
       return answer_;

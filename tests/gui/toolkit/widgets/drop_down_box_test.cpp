@@ -3,6 +3,7 @@
 #include "gui/toolkit/containers/panel_container.h"
 #include "gui/toolkit/containers/vertical_list_container.h"
 #include "gui/toolkit/widgets/front_end.h"
+#include "platform/support/scope.h"
 #include "tests/gui/toolkit/widget_fixture.h"
 
 namespace {
@@ -113,7 +114,7 @@ TEST_F(DropDown, AListFollowsItsOptionsAndAnswersAModalDialog) {
   EXPECT_THAT(TakeNumbers(), ElementsAre(299, 1));
   EXPECT_EQ(list.GetView().GetHeight(), 2 * 26 + 8);
 
-  gModalDialogOpen = true;
+  const ScopedValue modal(gModalDialogOpen, true);
   host::ScriptKeys({host::kEnter});
   Desktop().RunModalLoop();
   EXPECT_TRUE(gListPopupChosen);

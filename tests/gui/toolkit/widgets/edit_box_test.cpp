@@ -11,6 +11,7 @@ using enum DisplayFormat;
 class EditBox : public WidgetFixture, public WidgetFrontEnd {
  protected:
   EditBox() { gWidgetFrontEnd = this; }
+  ~EditBox() override { gWidgetFrontEnd = nullptr; }
 
   void ShowKeyboardForField(KeyboardLayout layout) override { keyboard_ = layout; }
   void HideKeyboardForField() override { keyboard_.reset(); }
