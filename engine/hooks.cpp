@@ -1,8 +1,14 @@
 #include "engine/hooks.h"
 
+#include "engine/variables/variable_storage.h"
+
 const HOOK_ENTRY* FindHookHandlers(uint32_t number) {
   const auto entry = std::ranges::find(gHookTable, number, &HOOK_ENTRY::Number);
   return entry != gHookTable.end() ? &*entry : nullptr;
+}
+
+void NoteHookHandlerRuns() {
+  ForgetKeptStoreReads();
 }
 
 void CallHook(HOOK_ID<void()> id, void (*fallback)()) {

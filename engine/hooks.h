@@ -92,12 +92,19 @@ extern const std::span<const HOOK_ENTRY> gHookTable;
 // Null when the table leaves the hook out.
 const HOOK_ENTRY* FindHookHandlers(uint32_t number);
 
+// Board code may write to any store.
+void NoteHookHandlerRuns();
+
 // Gives `visit` each function that firing the hook runs. `fallback` may be null.
 template <typename Signature, typename Visit>
 void ForEachHookHandler(HOOK_ID<Signature> id, HookHandler<Signature> fallback, Visit visit) {
   if (const HOOK_ENTRY* entry = FindHookHandlers(id.Number)) {
-    for (const auto handler : entry->Handlers()) visit(reinterpret_cast<Signature*>(handler));
+    for (const auto handler : entry->Handlers()) {
+      NoteHookHandlerRuns();
+      visit(reinterpret_cast<Signature*>(handler));
+    }
   } else if (fallback != nullptr) {
+    NoteHookHandlerRuns();
     visit(fallback);
   }
 }

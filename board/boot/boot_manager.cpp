@@ -2,6 +2,7 @@
 
 #include "board/boot/boot_mode.h"
 #include "board/boot/boot_options.h"
+#include "board/boot/device_connection.h"
 #include "board/console/console_control.h"
 #include "board/console/status_log.h"
 #include "board/legacy/legacy_bios.h"
@@ -19,10 +20,6 @@ namespace {
 
 BOOT_MANAGER_PROTOCOL gBootManager{RunBootManager};
 
-void ConnectAllDevices() {
-  for (const EFI_HANDLE handle : LocateAllHandles()) gBS->ConnectController(handle, nullptr, nullptr, true);
-}
-
 // The setup's driver-health page has a row for each.
 void PublishHealthDriverCount() {
   using Count = HEALTH_DRIVER_COUNT_VARIABLE;
@@ -39,7 +36,7 @@ void InstallBootManager() {
 EFI_STATUS RunBootManager() {
   auto* post_manager = LocateProtocol<POST_MANAGER_PROTOCOL>();
   if (post_manager == nullptr) return EFI_NOT_FOUND;
-  ConnectAllDevices();
+  ConnectAllDevices(IsNetworkStackOn());
   ApplyNetworkStackSwitch();
   EnterRequestedBootMode();
   PublishHealthDriverCount();

@@ -11,6 +11,7 @@
 #include "engine/library/string_index.h"
 #include "engine/variables/driver_call.h"
 #include "engine/variables/save_and_discard.h"
+#include "engine/variables/variable_storage.h"
 #include "platform/support/scope.h"
 #include "platform/uefi/hii_config_routing.h"
 
@@ -85,6 +86,7 @@ Answer CallDriver(const Notification& notification, EFI_BROWSER_ACTION action) {
   auto* access = GetConfigAccess(notification.HiiHandle);
   if (access == nullptr) return {};
   const DriverCall call(notification.HiiHandle, notification.Variable);
+  ForgetKeptStoreReads();
   Answer answer;
   answer.Status = access->Callback(access, action, notification.QuestionId, notification.Type,
                                    notification.Value, &answer.Request);
@@ -229,6 +231,7 @@ EFI_STATUS RouteActionConfigString(const CONTROL_INFO& control) {
   auto* routing = LocateConfigRouting();
   if (routing == nullptr) return EFI_NOT_FOUND;
   const DriverCall call(control.HiiHandle, control.Variable);
+  ForgetKeptStoreReads();
   const char16_t* progress = nullptr;
   return routing->RouteConfig(routing, configuration.c_str(), &progress);
 }

@@ -88,8 +88,12 @@ EFI_STATUS ReloadSetupData() {
   const ScopeExit free_snapshot(FreeInitialVariableCache);
   if (const EFI_STATUS status = BuildSetupTables(); EFI_ERROR(status)) return status;
   BroadcastBrowserAction(REASON_FORM_OPEN);
-  if (const EFI_STATUS status = BuildDefaultsCaches(); EFI_ERROR(status)) return status;
-  if (const EFI_STATUS status = LoadVariableCache(&gStdDefaultsCache); EFI_ERROR(status)) return status;
+  {
+    // Both read every store, and only a hook or a driver between them could change one.
+    const StoreReadsKept reads;
+    if (const EFI_STATUS status = BuildDefaultsCaches(); EFI_ERROR(status)) return status;
+    if (const EFI_STATUS status = LoadVariableCache(&gStdDefaultsCache); EFI_ERROR(status)) return status;
+  }
   BroadcastBrowserAction(REASON_RETRIEVE);
   return CompleteEngineData();
 }

@@ -154,18 +154,20 @@ EFI_STRING_ID SetStringForLanguage(EFI_HII_HANDLE handle, EFI_STRING_ID id, std:
 }
 
 // A language may not know the id that another gave out. It then gives out one of its own and the round
-// starts again with that, at most once for each language.
+// starts again with that, at most once for each language. The language that gave the id out has the text.
 EFI_STRING_ID NewStringAllLanguages(EFI_HII_HANDLE handle, const std::u16string& text) {
   const std::vector<std::string> languages = WritableLanguages(handle);
   if (languages.empty()) return kFailedStringId;
-  const EFI_STRING_ID first_id = SetStringForLanguage(handle, 0, languages.front(), text);
+  auto giver = languages.begin();
+  const EFI_STRING_ID first_id = SetStringForLanguage(handle, 0, *giver, text);
   EFI_STRING_ID id = first_id;
   for (size_t round = 0; round < languages.size() && id != kFailedStringId; ++round) {
     const auto refusing = std::ranges::find_if(languages, [&](const std::string& language) {
-      return SetStringForLanguage(handle, id, language, text) == kFailedStringId;
+      return language != *giver && SetStringForLanguage(handle, id, language, text) == kFailedStringId;
     });
     if (refusing == languages.end()) return id;
-    id = SetStringForLanguage(handle, 0, *refusing, text);
+    giver = refusing;
+    id = SetStringForLanguage(handle, 0, *giver, text);
   }
   return first_id;
 }

@@ -18,6 +18,19 @@ uint32_t& AttributesOf(VARIABLE_INFO& variable) {
   return variable.Attributes;
 }
 
+// The reads kept while a StoreReadsKept lives; null otherwise.
+std::map<VariableIndex, ByteVector>* gKeptStoreReads;
+
+// A driver's store as the driver gives it, or as it gave it since the last write.
+std::optional<ByteVector> ReadDriverStore(VariableIndex index, const VARIABLE_INFO& variable) {
+  if (gKeptStoreReads != nullptr) {
+    if (const auto kept = gKeptStoreReads->find(index); kept != gKeptStoreReads->end()) return kept->second;
+  }
+  auto value = ExtractVariableConfig(index, 0, variable.Size);
+  if (value && gKeptStoreReads != nullptr) gKeptStoreReads->emplace(index, *value);
+  return value;
+}
+
 // A value that there is no room for is unknown. Taken for absent, it would be replaced by its default.
 std::optional<Buffer> Known(VARIABLE_INFO& variable, std::optional<Buffer> copy) {
   if (!copy) variable.Unreadable = true;
@@ -28,7 +41,7 @@ std::optional<Buffer> ReadFromStorage(VariableIndex index, VARIABLE_INFO& variab
   if (variable.Has(VARIABLE_FLAG_CACHE_ONLY)) return Known(variable, Buffer::CopyOf(gVariableCache[index]));
   if (IsEfiVariable(index))
     return ReadVariable(variable.Name.c_str(), variable.Guid, &AttributesOf(variable));
-  const auto value = ExtractVariableConfig(index, 0, variable.Size);
+  const auto value = ReadDriverStore(index, variable);
   return value ? Known(variable, Buffer::CopyOf(*value)) : std::nullopt;
 }
 
@@ -45,6 +58,7 @@ Buffer GetVariableByIndex(VariableIndex index) {
 }
 
 EFI_STATUS WriteVariableToStorage(VariableIndex index, ByteSpan value) {
+  ForgetKeptStoreReads();
   VARIABLE_INFO* variable = GetVariableInfo(index);
   if (variable == nullptr || value.data() == nullptr) return EFI_INVALID_PARAMETER;
   if (variable->Has(VARIABLE_FLAG_NEVER_WRITTEN | VARIABLE_FLAG_CACHE_ONLY) || variable->Unreadable)
@@ -59,4 +73,16 @@ bool IsMissingStore(VariableIndex index, ByteSpan stored, EFI_STATUS write_statu
   if (write_status != EFI_NOT_FOUND && write_status != EFI_UNSUPPORTED) return false;
   const VARIABLE_INFO& variable = gVariableTable[index];
   return !variable.Edited || GetDriverOfPackageList(variable.HiiHandle) == nullptr;
+}
+
+StoreReadsKept::StoreReadsKept() {
+  if (gKeptStoreReads == nullptr) gKeptStoreReads = &reads_;
+}
+
+StoreReadsKept::~StoreReadsKept() {
+  if (gKeptStoreReads == &reads_) gKeptStoreReads = nullptr;
+}
+
+void ForgetKeptStoreReads() {
+  if (gKeptStoreReads != nullptr) gKeptStoreReads->clear();
 }

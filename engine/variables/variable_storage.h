@@ -1,6 +1,8 @@
 // Where a variable really lives: in the platform's variable store, or with the driver that declared it.
 #pragma once
 
+#include <map>
+
 #include "engine/data/variable_indexes.h"
 #include "platform/support/pool.h"
 
@@ -15,3 +17,20 @@ EFI_STATUS WriteVariableToStorage(VariableIndex index, ByteSpan value);
 // Whether a failed write is no loss: the driver has gone, or it declares the store only as scratch space for
 // its callbacks and the user has not written to it. `stored` is what reading it gave.
 bool IsMissingStore(VariableIndex index, ByteSpan stored, EFI_STATUS write_status);
+
+// While one lives, what the drivers' stores give is kept and given again until something may have written to
+// a store: setup entry reads every store for the defaults and again for the working cache, and a driver hands
+// a store over as text four times its size. An inner one leaves the reads to the outermost.
+class StoreReadsKept {
+ public:
+  StoreReadsKept();
+  StoreReadsKept(const StoreReadsKept&) = delete;
+  StoreReadsKept& operator=(const StoreReadsKept&) = delete;
+  ~StoreReadsKept();
+
+ private:
+  std::map<VariableIndex, ByteVector> reads_;
+};
+
+// A write, a driver's callback or a hook's handler may have changed any store.
+void ForgetKeptStoreReads();

@@ -1,5 +1,7 @@
 #include "platform/support/config_hex.h"
 
+#include <algorithm>
+
 #include "platform/support/print.h"
 #include "platform/support/strings.h"
 
@@ -10,7 +12,8 @@ constexpr size_t kDigitsPerUnit = 4;
 }  // namespace
 
 std::u16string_view LeadingHexDigits(std::u16string_view text) {
-  return text.substr(0, text.find_first_not_of(u"0123456789abcdefABCDEF"));
+  const auto end = std::ranges::find_if(text, [](char16_t character) { return !HexDigitValue(character); });
+  return text.substr(0, static_cast<size_t>(end - text.begin()));
 }
 
 ByteVector HexStringToBuffer(std::u16string_view text) {

@@ -90,10 +90,13 @@ std::u16string ToUpper(std::u16string_view text) {
   return upper;
 }
 
+// Configuration strings carry whole stores as hexadecimal text, some of them tens of kilobytes long.
 std::optional<uint8_t> HexDigitValue(char16_t character) {
-  const size_t value = std::u16string_view(u"0123456789ABCDEF").find(ToUpper(character));
-  if (value == std::u16string_view::npos) return std::nullopt;
-  return static_cast<uint8_t>(value);
+  constexpr uint8_t kTen = 10;
+  if (character >= u'0' && character <= u'9') return static_cast<uint8_t>(character - u'0');
+  if (character >= u'a' && character <= u'f') return static_cast<uint8_t>(character - u'a' + kTen);
+  if (character >= u'A' && character <= u'F') return static_cast<uint8_t>(character - u'A' + kTen);
+  return std::nullopt;
 }
 
 uint64_t StringToNumber(std::u16string_view text, NumberBase base) {

@@ -22,6 +22,9 @@ TAB_COUNT = 8
 USUAL_FORMS = b"\x01"  # of 100, 1,000 and 2,000 questions
 LARGER_FORMS = b"\x02"  # of 2,000, 5,000 and 5,000
 IDLE_SECONDS = 3
+# The first round settles the pages; growth compares the next three rounds with the three after them.
+ROUNDS = 7
+EARLIER_ROUNDS = 3
 
 Reading = namedtuple("Reading", "first last frame held peak")
 Figure = namedtuple("Figure", "what value budget unit scale", defaults=("M", M))
@@ -72,6 +75,15 @@ def typical(readings):
     return statistics.median(reading.first for reading in readings)
 
 
+def held_growth(rounds):
+    """Setup's heap takes pages a slab at a time and keeps an emptied slab for the next block of its size, so
+    a round may end with a slab more or less than the last, by the order in which the clock and the sensors
+    happened to allocate. What a round really keeps shows at the ends of the rounds where no slab stands in
+    reserve: the least of them."""
+    ends = [readings[-1].held for readings in rounds[1:]]
+    return min(ends[EARLIER_ROUNDS:]) - min(ends[:EARLIER_ROUNDS])
+
+
 def measure_post():
     with powered_on(Timeout=(SETUP_GUID, bytes(2))) as vm:
         entry = int(vm.wait_for_log(r"bench boot entry=(\d+) ")[1])
@@ -90,14 +102,14 @@ def measure_setup():
         focus = vm.keys(*["down", "up"] * 4)
         idle = vm.idle_seconds(IDLE_SECONDS)
         vm.keys("right", "right")
-        rounds = [vm.keys(*["right"] * TAB_COUNT) for _ in range(4)]
+        rounds = [vm.keys(*["right"] * TAB_COUNT) for _ in range(ROUNDS)]
     return [
         Figure("entering setup, to the first complete frame", entering.first, 120 * M),
         Figure("pointer move, over a page's rows", typical(moves), 0.3 * M),
         Figure("focus move", typical(focus), 8 * M),
         Figure("one idle second in setup, clock running", statistics.median(idle), 10 * M),
         Figure("one animation frame: the worst of any page slide", max(r.frame for r in sum(rounds[1:], [])), 16 * M),
-        Figure("memory growth over two more rounds of all tabs", rounds[3][-1].held - rounds[1][-1].held, 0, "KiB", 1024),
+        Figure("memory growth over three more rounds of all tabs", held_growth(rounds), 0, "KiB", 1024),
     ]
 
 

@@ -13,6 +13,7 @@
 #include "engine/variables/save_and_discard.h"
 #include "engine/variables/save_journal.h"
 #include "engine/variables/variable_cache.h"
+#include "engine/variables/variable_storage.h"
 #include "generated/board_variables.h"
 #include "generated/strings.h"
 #include "gui/setup/board_info/board_information.h"
@@ -45,8 +46,12 @@ EFI_STATUS LoadFormsAndSettings() {
   if (EFI_ERROR(status)) return status;
   RefreshSetupStartPageIndex();
   BroadcastBrowserAction(REASON_FORM_OPEN);
-  status = BuildDefaultsCaches();
-  if (!EFI_ERROR(status)) status = LoadVariableCache(&gStdDefaultsCache);
+  {
+    // Both read every store, and only a hook or a driver between them could change one.
+    const StoreReadsKept reads;
+    status = BuildDefaultsCaches();
+    if (!EFI_ERROR(status)) status = LoadVariableCache(&gStdDefaultsCache);
+  }
   if (!EFI_ERROR(status)) BroadcastBrowserAction(REASON_RETRIEVE);
   FreeInitialVariableCache();
   return status;

@@ -123,14 +123,15 @@ class CView : public RefCounted {
   void SetDrawFill(bool on);
   void SetClipChildren(bool on);
   void SetNeedsSurface(bool on);
-  // Id 0 names the picture in the firmware file `source`.
+  // Id 0 names the picture in the firmware file `source`. The picture is decoded when the view is first
+  // drawn or asked for it, so that pages and rows that are never shown cost no decoding.
   // Like every setter, it does nothing when nothing changes.
   void SetImageById(const EFI_GUID& source, uint16_t id);
   void SetImagePath(std::string_view path);
   // Rows of the view's own width.
   void SetImageFromMemory(std::span<const uint8_t> pixels, const EFI_GUID& key);
   void SetImage(std::shared_ptr<const gfx::Bitmap> image);
-  const gfx::Bitmap* GetImage() const { return image_.get(); }
+  const gfx::Bitmap* GetImage() const;
   void SetDrawImage(bool on);
   // Flattens the subtree into one image, so that its opacity applies to the whole.
   void SetGroupComposite(bool on);
@@ -261,7 +262,15 @@ class CView : public RefCounted {
   Weak<CView> selected_view_;
   std::vector<Listener> listeners_;
 
-  std::shared_ptr<const gfx::Bitmap> image_;
+  // Where the image comes from when it was set by its id; it stays undecoded until first asked for.
+  struct PictureId {
+    EFI_GUID Source;
+    uint16_t Id;
+    bool operator==(const PictureId&) const = default;
+  };
+  std::optional<PictureId> picture_id_;
+  mutable bool picture_decoded_ = false;
+  mutable std::shared_ptr<const gfx::Bitmap> image_;
   // The picture at the view's size, while the view shows it so.
   std::shared_ptr<const gfx::Bitmap> scaled_image_;
   std::optional<gfx::Bitmap> surface_;

@@ -91,14 +91,28 @@ void CView::SetDrawImage(bool on) {
 }
 
 void CView::SetImage(SharedImage image) {
-  if (image == image_) return;
+  if (!picture_id_ && image == image_) return;
+  picture_id_.reset();
   image_ = std::move(image);
   scaled_image_.reset();
   Invalidate();
 }
 
 void CView::SetImageById(const EFI_GUID& source, uint16_t id) {
-  SetImage(LoadImageByGuidAndId(source, id));
+  const PictureId picture{source, id};
+  if (picture_id_ == picture) return;
+  picture_id_ = picture;
+  picture_decoded_ = false;
+  image_.reset();
+  scaled_image_.reset();
+  Invalidate();
+}
+
+// The cache decodes each picture once, and keeps it for every view that shows it.
+const gfx::Bitmap* CView::GetImage() const {
+  if (picture_id_ && !std::exchange(picture_decoded_, true))
+    image_ = LoadImageByGuidAndId(picture_id_->Source, picture_id_->Id);
+  return image_.get();
 }
 
 void CView::SetImagePath(std::string_view path) {

@@ -99,11 +99,11 @@ void CView::PaintSurface() {
     surface_->Clear(background_);
   }
   if (scale_ != 1.0f) canvas.Scale(scale_, scale_);
-  const bool shows_image = draw_image_ && image_;
-  if (shows_image) DrawImage(canvas);
+  const gfx::Bitmap* image = draw_image_ ? GetImage() : nullptr;
+  if (image != nullptr) DrawImage(canvas);
   if (controller_) controller_->Draw(canvas);
   surface_->SetOpaque(AlphaOf(background_) == kOpaque ||
-                      (shows_image && image_->IsOpaque() && scale_ == 1.0f));
+                      (image != nullptr && image->IsOpaque() && scale_ == 1.0f));
 }
 
 void CView::DrawImage(gfx::Canvas& canvas) {

@@ -1,6 +1,8 @@
 #include <numeric>
 
 #include "engine/variables/defaults_image.h"
+#include "engine/variables/variable_cache.h"
+#include "engine/variables/variable_storage.h"
 #include "tests/engine/engine_test.h"
 
 using namespace ifr;
@@ -102,4 +104,28 @@ TEST(DefaultsImage, IsReadWithinItsBounds) {
                                     FitBytes(intact, 12)}) {
     EXPECT_FALSE(GetNvarVariable(damaged, u"A", guid));
   }
+}
+
+// Setup entry reads every store for the defaults and again for the working cache.
+TEST_F(Defaults, AStoreIsReadOnceWhileReadsAreKeptUntilSomethingMayWriteIt) {
+  int reads = 0;
+  driver.OnExtract = [&reads](std::u16string_view request) {
+    ++reads;
+    return std::u16string(request) + u"&VALUE=030201";
+  };
+  Open({Numeric({1})});
+  const VariableIndex store = driver.Control(1).Variable;
+  reads = 0;
+  {
+    const StoreReadsKept kept;
+    EXPECT_EQ(ToVector(GetVariableByIndex(store)).at(2), 3);
+    BuildDefaultsCaches();
+    LoadVariableCache(&gStdDefaultsCache);
+    EXPECT_EQ(reads, 1);
+    EXPECT_EQ(WriteVariableToStorage(store, ByteVector{4, 5, 6}), EFI_SUCCESS);
+    GetVariableByIndex(store);
+    EXPECT_EQ(reads, 2);
+  }
+  GetVariableByIndex(store);
+  EXPECT_EQ(reads, 3);
 }
