@@ -36,6 +36,8 @@ int gService;
 class DeviceConnectionTest : public Test {
  protected:
   void SetUp() override {
+    RecordingDriver::started.clear();
+    RecordingDriver::child = nullptr;
     RecordingDriver::bus = host::NewDeviceHandle(host::PciPath(3));
     InstallProtocol(adapter_, *const_cast<EFI_DEVICE_PATH_PROTOCOL*>(adapter_path_.Get()));
     InstallProtocol(adapter_, gAdapter);
