@@ -124,7 +124,7 @@ void CTextView::FitView() {
                    kSpareHeight + shadow);
   }
   if (view.GetAutoSize() || (view.GetAutoWidth() && !view.GetAutoHeight())) {
-    // One pixel more, for the fraction that measuring drops.
+    // One pixel more, for a last stem that hinting moved past the advance.
     view.SetWidth(GetTypeface()->MeasureText(shown_.Characters, font_size_) + 1 + 2 * horizontal_margin_ +
                   left_inset_ + right_inset_ + shadow);
   }
