@@ -38,9 +38,10 @@ third_party_library(png ${VEMO_SOURCES}/libpng1.6
 target_include_directories(png SYSTEM PUBLIC ${VEMO_SOURCES}/libpng1.6)
 target_link_libraries(png PUBLIC zlib)
 
-# FreeType's stock options without files, compressed fonts, Mac resources and environment variables.
+# FreeType's stock options without files, compressed fonts, Mac resources and environment variables. The
+# automatic hinter fits the fonts, which carry no hints of their own, to the pixels.
 file(STRINGS ${VEMO_SOURCES}/freetype/include/freetype/config/ftoption.h freetype_options
-     REGEX "^#define (FT|TT|T1)_[A-Z0-9_]+( +[0-9]+L?)?$")
+     REGEX "^#define (FT|TT|T1|AF|CFF)_[A-Z0-9_]+( +[0-9]+L?)?$")
 list(FILTER freetype_options EXCLUDE REGEX
      "USE_LZW|USE_ZLIB|MAC_FONTS|RFORK|ENVIRONMENT|SVG|POSTSCRIPT_NAMES|ADOBE_GLYPH|BDF|GX_VAR|COLOR_LAYERS|EMBEDDED_BITMAPS|INCREMENTAL|SUBPIXEL_RENDERING|COLR")
 list(JOIN freetype_options "\n" freetype_options)
@@ -53,11 +54,12 @@ ${freetype_options}
 file(CONFIGURE OUTPUT ${third_party_include}/freetype_modules.h CONTENT
 "FT_USE_MODULE(FT_Driver_ClassRec, tt_driver_class)
 FT_USE_MODULE(FT_Module_Class, sfnt_module_class)
+FT_USE_MODULE(FT_Module_Class, autofit_module_class)
 FT_USE_MODULE(FT_Renderer_Class, ft_smooth_renderer_class)
 ")
 third_party_library(freetype ${VEMO_SOURCES}/freetype/src
   base/ftbase.c base/ftbitmap.c base/ftdebug.c base/ftglyph.c base/ftinit.c base/ftstroke.c base/ftsystem.c
-  sfnt/sfnt.c smooth/smooth.c truetype/truetype.c)
+  autofit/autofit.c sfnt/sfnt.c smooth/smooth.c truetype/truetype.c)
 target_include_directories(freetype SYSTEM PUBLIC ${VEMO_SOURCES}/freetype/include)
 target_compile_definitions(freetype PRIVATE FT2_BUILD_LIBRARY
   PUBLIC "FT_CONFIG_OPTIONS_H=<freetype_options.h>" "FT_CONFIG_MODULES_H=<freetype_modules.h>")

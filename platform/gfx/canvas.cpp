@@ -28,12 +28,13 @@ Pixel GradientAt(const RadialGradient& gradient, Point pixel) {
          ScalePixel(Premultiply(gradient.Outer), outer);
 }
 
-Path TextPath(std::u16string_view text, Point baseline, GlyphCache& glyphs, int32_t size) {
+Path TextPath(std::u16string_view text, Point baseline, const Typeface& face, int32_t size, TextPen pen) {
   Path path;
-  for (PointF origin = ToPointF(baseline); !text.empty();) {
+  while (!text.empty()) {
     const char32_t code_point = TakeCodePoint(text);
-    glyphs.AddToPath(path, code_point, size, origin);
-    origin.X += static_cast<float>(glyphs.Advance(code_point, size)) / kFixedOne;
+    const Fixed x = pen.Place(face.Spacing(code_point, size));
+    face.Glyphs().AddToPath(path, code_point, size,
+                            ToPointF({baseline.X + static_cast<int32_t>(x / kFixedOne), baseline.Y}));
   }
   return path;
 }
@@ -177,23 +178,21 @@ void Canvas::DrawBitmap(const Bitmap& bitmap, const Rect& source, const Rect& de
 }
 
 void Canvas::DrawText(std::u16string_view text, Point baseline, const Typeface& face, int32_t size,
-                      Color color, Blur blur) {
-  GlyphCache& glyphs = face.Glyphs();
-  if (blur.Radius > 0) return FillBlurredPath(TextPath(text, baseline, glyphs, size), blur, color);
+                      Color color, Blur blur, TextPen pen) {
+  if (blur.Radius > 0) return FillBlurredPath(TextPath(text, baseline, face, size, pen), blur, color);
   const std::optional<Point> offset = state_.Matrix.AsOffset();
-  if (!offset) return FillPath(TextPath(text, baseline, glyphs, size), color);
+  if (!offset) return FillPath(TextPath(text, baseline, face, size, pen), color);
 
   const Target target = ClippedTarget();
   const Pixel pixel = Premultiply(color);
   const Point origin{baseline.X + offset->X, baseline.Y + offset->Y};
   // No glyph reaches back by more than its size.
   const Fixed end = (state_.Clip.Right() - origin.X + std::max(size, Typeface::kDefaultSize)) * kFixedOne;
-  constexpr Fixed kPhaseWidth = kFixedOne / GlyphCache::kPhases;
-  for (Fixed pen = kPhaseWidth / 2; !text.empty() && pen < end;) {
-    const char32_t code_point = TakeCodePoint(text);
-    const Mask& mask = glyphs.Render(code_point, size, static_cast<int32_t>(pen % kFixedOne / kPhaseWidth));
-    target.FillMask(mask, {origin.X + static_cast<int32_t>(pen / kFixedOne), origin.Y}, pixel);
-    pen += glyphs.Advance(code_point, size);
+  GlyphCache& glyphs = face.Glyphs();
+  while (!text.empty() && pen.Position() < end) {
+    const GlyphCache::Rendered& glyph = glyphs.At(TakeCodePoint(text), size);
+    const Fixed x = pen.Place(glyph.Spacing);
+    target.FillMask(glyph.Coverage, {origin.X + static_cast<int32_t>(x / kFixedOne), origin.Y}, pixel);
   }
 }
 

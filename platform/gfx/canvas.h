@@ -9,13 +9,13 @@
 #include "platform/gfx/bitmap.h"
 #include "platform/gfx/paint.h"
 #include "platform/gfx/transform.h"
+#include "platform/gfx/typeface.h"
 
 namespace gfx {
 
 class Mask;
 class Path;
 class Target;
-class Typeface;
 
 class Canvas {
  public:
@@ -52,9 +52,10 @@ class Canvas {
   void DrawBitmap(const Bitmap& bitmap, const Rect& destination, const Paint& paint = {});
   void DrawBitmap(const Bitmap& bitmap, const Rect& source, const Rect& destination, const Paint& paint = {});
 
-  // One line. Glyphs stand at fractions of a pixel, so draw whole runs, not single characters.
+  // One line, from the baseline's start. A run that continues a line starts at the pen past the text in
+  // front of it, so that the glyphs on either side are spaced as in one run.
   void DrawText(std::u16string_view text, Point baseline, const Typeface& face, int32_t size, Color color,
-                Blur blur = {});
+                Blur blur = {}, TextPen pen = {});
 
  private:
   struct State {

@@ -22,6 +22,18 @@ char32_t TakeCodePoint(std::u16string_view& text) {
          static_cast<char32_t>((first - kHighSurrogates) << kSurrogateBits | (second - kLowSurrogates));
 }
 
+Fixed TextPen::Place(const GlyphSpacing& glyph) {
+  constexpr int32_t kHalfPixel = 32;
+  constexpr int kPixelShift = 6;
+  if (glyph.Advance == 0) return position_;
+  if (previous_right_shift_ && !glyph.Blank)
+    position_ += ((glyph.LeftShift - *previous_right_shift_ + kHalfPixel) >> kPixelShift) * kFixedOne;
+  const Fixed at = position_;
+  position_ += glyph.Advance;
+  if (!glyph.Blank) previous_right_shift_ = glyph.RightShift;
+  return at;
+}
+
 std::unique_ptr<Typeface> Typeface::Create(std::span<const uint8_t> data) {
   FT_Face face = nullptr;
   if (FT_New_Memory_Face(FreeTypeLibrary(), data.data(), static_cast<FT_Long>(data.size()), 0, &face) != 0)
@@ -49,14 +61,17 @@ bool Typeface::HasGlyph(char32_t code_point) const {
   return glyphs_->HasGlyph(code_point);
 }
 
-Fixed Typeface::Advance(char32_t code_point, int32_t size) const {
-  return glyphs_->Advance(code_point, size);
+GlyphSpacing Typeface::Spacing(char32_t code_point, int32_t size) const {
+  return glyphs_->At(code_point, size).Spacing;
+}
+
+TextPen Typeface::Measure(std::u16string_view text, int32_t size, TextPen pen) const {
+  while (!text.empty()) pen.Place(Spacing(TakeCodePoint(text), size));
+  return pen;
 }
 
 int32_t Typeface::MeasureText(std::u16string_view text, int32_t size) const {
-  Fixed width = 0;
-  while (!text.empty()) width += Advance(TakeCodePoint(text), size);
-  return static_cast<int32_t>(width / kFixedOne);
+  return static_cast<int32_t>(Measure(text, size).Position() / kFixedOne);
 }
 
 }  // namespace gfx

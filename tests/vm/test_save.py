@@ -70,6 +70,8 @@ def test_the_review_and_the_log_list_every_change_and_a_refused_form_can_be_drop
     stored = [vm.variables.get(name) for name in ("Setup", "BiosEventLog")]
     vm.press("ret")
     vm.wait_for_text("Drop the changes", MESSAGE)
+    # Out of the way of the form's name, which the pointer may stand on.
+    vm.move(*setup.EMPTY_SPOT)
     vm.wait_for_text(IPXE_FORM, MESSAGE)
     assert [vm.variables.get(name) for name in ("Setup", "BiosEventLog")] == stored
     vm.press("ret")

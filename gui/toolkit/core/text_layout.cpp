@@ -79,12 +79,12 @@ void DrawLine(const TEXT_LAYOUT& layout, gfx::Canvas& canvas, Line line, gfx::Po
   const std::u16string_view text = layout.Text.Characters;
   const size_t end = line.Start + line.Length;
   size_t position = line.Start;
+  gfx::TextPen pen;
   const auto draw_until = [&](size_t stop) {
     if (stop <= position) return;
-    const int32_t x =
-        origin.X + layout.Face.MeasureText(text.substr(line.Start, position - line.Start), layout.Size);
-    canvas.DrawText(text.substr(position, stop - position), {x, origin.Y}, layout.Face, layout.Size, color,
-                    blur);
+    const std::u16string_view run = text.substr(position, stop - position);
+    canvas.DrawText(run, origin, layout.Face, layout.Size, color, blur, pen);
+    pen = layout.Face.Measure(run, layout.Size, pen);
     position = stop;
   };
   for (const ColoredText::ColorChange& change : layout.Text.Changes) {
@@ -112,7 +112,7 @@ ColoredText ColoredText::Parse(std::u16string_view text) {
 
 size_t CountLineCharsWordWrap(std::u16string_view text, const gfx::Typeface& face, int32_t size,
                               int32_t width) {
-  gfx::Fixed used = 0;
+  gfx::TextPen pen;
   size_t word_start = 0;
   // After the last underscore of the line's first word: names such as TPM_RH_OWNER break there.
   size_t after_underscore = 0;
@@ -126,9 +126,9 @@ size_t CountLineCharsWordWrap(std::u16string_view text, const gfx::Typeface& fac
     const bool starts_word = std::exchange(after_blank, IsBlank(character)) && !after_blank;
     if (starts_word && after_word) word_start = position;
     after_word |= !after_blank;
-    used += face.Advance(character, size);
+    pen.Place(face.Spacing(character, size));
     // Blanks may hang over the edge.
-    if (used / gfx::kFixedOne <= width || after_blank) {
+    if (pen.Position() / gfx::kFixedOne <= width || after_blank) {
       if (character == u'_' && word_start == 0) after_underscore = text.size() - rest.size();
       continue;
     }
@@ -142,9 +142,9 @@ size_t CountLineCharsWordWrap(std::u16string_view text, const gfx::Typeface& fac
 size_t CountLineCharsCharWrap(std::u16string_view text, const gfx::Typeface& face, int32_t size,
                               int32_t width) {
   std::u16string_view rest = text;
-  for (gfx::Fixed used = 0; !rest.empty();) {
-    used += face.Advance(gfx::TakeCodePoint(rest), size);
-    if (used >= width * gfx::kFixedOne) break;
+  for (gfx::TextPen pen; !rest.empty();) {
+    pen.Place(face.Spacing(gfx::TakeCodePoint(rest), size));
+    if (pen.Position() >= width * gfx::kFixedOne) break;
   }
   return text.size() - rest.size();
 }

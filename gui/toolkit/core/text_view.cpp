@@ -105,9 +105,14 @@ std::optional<ColoredText> CTextView::ElidedText(int32_t width) const {
   const gfx::Typeface& face = *GetTypeface();
   if (!elided_ || multi_line_ || face.MeasureText(shown_.Characters, font_size_) <= width)
     return std::nullopt;
-  const int32_t room = width - face.MeasureText(kEllipsis, font_size_);
+  // The ellipsis continues the pen of the text in front of it, as it is drawn, and the two stay narrower
+  // than the box.
+  const auto fits = [&](std::u16string_view start) {
+    const gfx::TextPen pen = face.Measure(kEllipsis, font_size_, face.Measure(start, font_size_));
+    return pen.Position() / gfx::kFixedOne < width;
+  };
   std::u16string_view kept = shown_.Characters;
-  while (!kept.empty() && face.MeasureText(kept, font_size_) > room) kept.remove_suffix(1);
+  while (!kept.empty() && !fits(kept)) kept.remove_suffix(1);
   while (kept.ends_with(u' ')) kept.remove_suffix(1);
   ColoredText fitted{std::u16string(kept).append(kEllipsis), shown_.Changes};
   std::erase_if(fitted.Changes,
@@ -124,7 +129,7 @@ void CTextView::FitView() {
                    kSpareHeight + shadow);
   }
   if (view.GetAutoSize() || (view.GetAutoWidth() && !view.GetAutoHeight())) {
-    // One pixel more, for the fraction that measuring drops.
+    // One pixel more, for a last stem that hinting moved past the advance.
     view.SetWidth(GetTypeface()->MeasureText(shown_.Characters, font_size_) + 1 + 2 * horizontal_margin_ +
                   left_inset_ + right_inset_ + shadow);
   }

@@ -1,6 +1,8 @@
-// The glyphs of one font: their advances and outlines, and their masks at the sizes that were drawn.
+// The glyphs of one font: at each size drawn, where each glyph moves the pen and the mask of its hinted
+// outline.
 #pragma once
 
+#include <array>
 #include <bitset>
 #include <map>
 #include <memory>
@@ -13,8 +15,12 @@ namespace gfx {
 
 class GlyphCache {
  public:
-  // Positions within a pixel at which a glyph is rendered.
-  static constexpr int32_t kPhases = 4;
+  // A glyph fitted to the pixels of one size. Hinting gives it a whole-pixel advance, so that every glyph of
+  // a line starts on a pixel and one mask serves all its places.
+  struct Rendered {
+    GlyphSpacing Spacing;
+    Mask Coverage;  // around the origin, on the baseline
+  };
 
   // Takes over the face, which is scalable.
   explicit GlyphCache(FT_Face face);
@@ -24,10 +30,10 @@ class GlyphCache {
   float ScaleOf(int32_t size) const;
 
   bool HasGlyph(char32_t code_point) { return Find(code_point).Index != kMissingGlyph; }
-  Fixed Advance(char32_t code_point, int32_t size);
+  // Valid until the next call.
+  const Rendered& At(char32_t code_point, int32_t size);
+  // The hinted outline, for text that is blurred or transformed.
   void AddToPath(Path& path, char32_t code_point, int32_t size, PointF origin);
-  // Around an origin at (phase / kPhases, 0). Valid until the next call.
-  const Mask& Render(char32_t code_point, int32_t size, int32_t phase);
 
  private:
   static constexpr uint16_t kMissingGlyph = 0;
@@ -37,9 +43,8 @@ class GlyphCache {
 
   struct Glyph {
     bool Known = false;
-    bool Visible = false;
+    bool TakesRoom = false;
     uint16_t Index = kMissingGlyph;
-    uint16_t Advance = 0;  // in the font's units
   };
 
   struct FaceCloser {
@@ -48,22 +53,22 @@ class GlyphCache {
 
   static int32_t PixelSize(int32_t size);
   const Glyph& Find(char32_t code_point);
-  Glyph Measure(char32_t code_point);
+  Glyph Identify(char32_t code_point) const;
   // Null when the glyph is damaged.
-  FT_GlyphSlot Load(uint32_t index);
-  float HeightOf(char32_t code_point);
-  float FitToRows(float height, float scale) const;
-  // The clock and the readings change their digits while setup runs. Rendering every numeral of a size, at
-  // every phase, the first time one is drawn keeps the masks, and the pool, from growing with the time shown.
+  FT_GlyphSlot Load(uint16_t index, int32_t size, FT_Int32 flags);
+  // Null also for a glyph that takes no room.
+  FT_GlyphSlot LoadHinted(char32_t code_point, int32_t size);
+  // The clock and the readings change their digits while setup runs. Rendering every numeral of a size the
+  // first time one is needed keeps the masks, and the pool, from growing with the time shown.
   void RenderNumerals(int32_t size);
-  const Mask& RenderNew(uint64_t key, char32_t code_point, int32_t size, int32_t phase);
+  const Rendered& RenderNew(char32_t code_point, int32_t size);
 
   std::unique_ptr<FT_FaceRec, FaceCloser> face_;
-  float x_height_;
-  float capital_height_;
+  // The size that FreeType has set the face to.
+  int32_t loaded_size_ = 0;
   std::array<Glyph, kAlphabetsEnd> alphabets_{};
   std::map<char32_t, Glyph> others_;
-  std::map<uint64_t, Mask> masks_;
+  std::map<uint64_t, Rendered> rendered_;
   std::bitset<kLargestSize + 1> numerals_rendered_;
 };
 

@@ -130,9 +130,97 @@ TEST_F(CanvasTest, RadialGradientFadesToItsRadius) {
 TEST_F(CanvasTest, TextStandsOnItsBaselineAndIsAsWideAsMeasured) {
   canvas.DrawText(u"HЩH\n", {2, 30}, *face, 20, kWhite);
   EXPECT_NEAR(Painted().Right(), 2 + face->MeasureText(u"HЩH", 20), 2);
-  EXPECT_EQ(Painted().Y, 30 - 14);
+  // Hinting rounds the height of small letters up to 11 rows, and capitals with them.
+  EXPECT_EQ(Painted().Y, 30 - 15);
   EXPECT_EQ(face->MeasureText(u"\U0001F600", 20), face->MeasureText(u"\uE000", 20));
   EXPECT_FALSE(Typeface::Create(ByteSpan(font).first(100)));
+}
+
+// Hinting puts the baseline, the tops of capitals and an edge of each stem on whole pixels, where unhinted
+// outlines at most sizes leave them a fraction of a pixel off, and soft.
+TEST_F(CanvasTest, SmallTextIsHintedOntoThePixels) {
+  for (const int32_t size : {11, 13, 15, 16, 20}) {
+    bitmap.Clear();
+    canvas.DrawText(u"E", {1, 30}, *face, size, kWhite);
+    const Rect glyph = Painted();
+    const auto full_in_row = [&](int32_t y) {
+      for (int32_t x = glyph.X; x < glyph.Right(); ++x) {
+        if (Alpha(x, y) == 255) return true;
+      }
+      return false;
+    };
+    const auto full_column = [&] {
+      for (int32_t x = glyph.X; x < glyph.Right(); ++x) {
+        bool whole = true;
+        for (int32_t y = glyph.Y; y < glyph.Bottom(); ++y) whole &= Alpha(x, y) == 255;
+        if (whole) return true;
+      }
+      return false;
+    };
+    EXPECT_EQ(glyph.Bottom(), 30) << size;
+    EXPECT_TRUE(full_in_row(glyph.Y) && full_in_row(glyph.Bottom() - 1) && full_column()) << size;
+    EXPECT_EQ(face->Spacing(U'E', size).Advance % kFixedOne, 0) << size;
+  }
+}
+
+// The figures share one width, so that numbers line up, and within it each stands where the font puts it.
+TEST_F(CanvasTest, TheGapsInANumberAreEven) {
+  canvas.DrawText(u"3600", {1, 30}, *face, 10, kWhite);
+  std::vector<int32_t> gaps;
+  std::optional<int32_t> last_inked;
+  for (int32_t x = 0; x < bitmap.Width(); ++x) {
+    int32_t ink = 0;
+    for (int32_t y = 0; y < bitmap.Height(); ++y) ink += Alpha(x, y);
+    if (ink <= 200) continue;
+    if (last_inked && x - *last_inked > 1) gaps.push_back(x - *last_inked - 1);
+    last_inked = x;
+  }
+  EXPECT_THAT(gaps, ElementsAre(1, 1, 1));
+}
+
+// Where hinting moved the facing sides of two letters half a pixel or more, the pen closes or opens the gap
+// by a pixel, in either direction.
+TEST(TextPen, EvensOutTheGapsThatHintingLeft) {
+  constexpr Fixed kTen = 10 * kFixedOne;
+  const struct {
+    int32_t RightOfFirst, LeftOfSecond;
+    Fixed Second;
+  } cases[] = {{0, 0, kTen},
+               {32, 0, kTen},
+               {33, 0, kTen - kFixedOne},
+               {-32, 0, kTen + kFixedOne},
+               {20, -20, kTen - kFixedOne},
+               {-40, 30, kTen + kFixedOne}};
+  for (const auto& [right, left, second] : cases) {
+    TextPen pen;
+    EXPECT_EQ(pen.Place({kTen, 30, right}), 0);
+    // A control character takes no room and stands between them unnoticed.
+    EXPECT_EQ(pen.Place({}), kTen);
+    EXPECT_EQ(pen.Place({kTen, left, 0}), second) << right << " " << left;
+    EXPECT_EQ(pen.Position(), second + kTen);
+
+    // Across a blank, whose own shifts are no sides of a letter.
+    TextPen spaced;
+    spaced.Place({kTen, 30, right});
+    EXPECT_EQ(spaced.Place({kFixedOne * 3, -40, 40, true}), kTen);
+    EXPECT_EQ(spaced.Place({kTen, left, 0}), second + kFixedOne * 3) << right << " " << left;
+  }
+}
+
+TEST_F(CanvasTest, ARunThatContinuesALineIsSpacedAsThatLine) {
+  constexpr std::u16string_view kLine = u"Wave, Type: 7 VA";
+  canvas.DrawText(kLine, {1, 30}, *face, 13, kWhite);
+  Bitmap runs = Filled(64, 48, 0);
+  Canvas on(runs);
+  const TextPen pen = face->Measure(kLine.substr(0, 5), 13);
+  on.DrawText(kLine.substr(0, 5), {1, 30}, *face, 13, kWhite);
+  on.DrawText(kLine.substr(5), {1, 30}, *face, 13, kWhite, {}, pen);
+  EXPECT_THAT(runs.Pixels(), ElementsAreArray(bitmap.Pixels()));
+
+  // The fonts' hinting does move sides that far, and the measure counts it.
+  Fixed advances = 0;
+  for (const char16_t character : kLine) advances += face->Spacing(character, 13).Advance;
+  EXPECT_NE(face->Measure(kLine, 13).Position(), advances);
 }
 
 TEST(BoxBlur21, IsTheMeanOfItsWindowAtAnySize) {
