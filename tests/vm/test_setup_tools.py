@@ -293,7 +293,8 @@ def test_a_profile_loads_back_past_a_screenshot_and_a_lost_stick_loses_nothing(v
     drives = drive_arguments(vm.disk, "sata") + stick_arguments(vm.stick, 0)
     vm.power_on(drives=drives)
     vm.enter_advanced_mode()
-    set_asset_tag(vm, "", "kept")
+    # What follows the tag keeps the caret of its box off the letters that are read back.
+    set_asset_tag(vm, "", "kept 1")
     open_user_profiles(vm)
     for name, outcome in ("..\\x", "failed to save the profile"), ("one", "saved successfully"):
         step(vm, "f2", until="Save as a new file")
