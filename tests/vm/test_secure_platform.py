@@ -213,6 +213,8 @@ def test_the_changes_of_the_platforms_forms_are_reviewed_logged_and_honoured(sec
     stored = [vm.variables.get(name) for name in ("Setup", "BiosEventLog")]
     vm.press("ret")
     vm.wait_for_text("Drop the changes", save.MESSAGE)
+    # Out of the way of the form's name, which the pointer may stand on.
+    vm.move(*setup.EMPTY_SPOT)
     vm.wait_for_text(IPXE_FORM, save.MESSAGE)
     assert [vm.variables.get(name) for name in ("Setup", "BiosEventLog")] == stored
     vm.press("ret")
