@@ -93,8 +93,7 @@ class VirtualMachine(Board):
 
     def power_off(self):
         if self._process:
-            self._process.terminate()
-            self._process.wait()
+            _stop(self._process)
             self._process = None
 
     def cut_power(self):
@@ -272,9 +271,18 @@ class Tpm:
 
     def stop(self):
         if self._process:
-            self._process.terminate()
-            self._process.wait()
+            _stop(self._process)
             self._process = None
+
+
+def _stop(process, grace=30):
+    """Asks a process to end, and kills it when it has not within the grace: QEMU can hang as it quits."""
+    process.terminate()
+    try:
+        process.wait(timeout=grace)
+    except subprocess.TimeoutExpired:
+        process.kill()
+        process.wait()
 
 
 def _letters(text):
