@@ -37,6 +37,12 @@ LAYOUT_NODE* FindVisible(LAYOUT_NODE* node, const std::function<bool(LAYOUT_NODE
   return nullptr;
 }
 
+LAYOUT_NODE* FindFocusedNode() {
+  const CView* focus = CDesktop::GetInstance().GetFocusChain().FindItem(FocusDirection::Current);
+  return FindVisible(gShownPageNode.Get(),
+                     [&](LAYOUT_NODE& candidate) { return candidate.View.Get() == focus; });
+}
+
 void PressUntil(host::Key key, const std::function<bool()>& arrived, std::string_view goal) {
   for (int presses = 0; presses < kMostKeys && !arrived(); ++presses) host::Press(key);
   ASSERT_TRUE(arrived()) << "never came to " << goal;
@@ -76,9 +82,7 @@ std::string SetupFixture::ValueOf(std::u16string_view prompt) {
 }
 
 std::string SetupFixture::FocusedText() {
-  const CView* focus = CDesktop::GetInstance().GetFocusChain().FindItem(FocusDirection::Current);
-  const LAYOUT_NODE* node = FindVisible(
-      gShownPageNode.Get(), [&](LAYOUT_NODE& candidate) { return candidate.View.Get() == focus; });
+  const LAYOUT_NODE* node = FindFocusedNode();
   if (node != nullptr && node->Id == RowValue) node = FindNodeById(*node->Parent, RowPrompt);
   return node != nullptr ? UnicodeToAsciiString(TextOf(*node)) : "";
 }
@@ -95,7 +99,14 @@ void SetupFixture::GoToTab(std::string_view title) {
 
 void SetupFixture::GoTo(std::string_view text) {
   const auto arrived = [&] { return FocusedText().starts_with(text); };
-  if (!arrived()) host::Press(SCAN_HOME);
+  if (arrived()) return;
+  // In a text or number box Home moves the caret; from a row above the boxes, it goes to the first row.
+  const auto in_box = [] {
+    const LAYOUT_NODE* node = FindFocusedNode();
+    return node != nullptr && node->WidgetType == WIDGET_EDIT_BOX;
+  };
+  for (int presses = 0; presses < kMostKeys && in_box(); ++presses) host::Press(SCAN_UP);
+  host::Press(SCAN_HOME);
   PressUntil(SCAN_DOWN, arrived, text);
 }
 

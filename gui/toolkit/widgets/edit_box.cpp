@@ -1,8 +1,11 @@
 #include "gui/toolkit/widgets/edit_box.h"
 
+#include <vector>
+
 #include "gui/toolkit/core/desktop.h"
 #include "gui/toolkit/widgets/front_end.h"
 #include "platform/support/strings.h"
+#include "platform/uefi/simple_text_input.h"
 
 namespace {
 
@@ -17,13 +20,30 @@ void HideKeyboard() {
   if (gWidgetFrontEnd != nullptr) gWidgetFrontEnd->HideKeyboardForField();
 }
 
-std::u16string_view EndThatFits(const CTextView& view, std::u16string_view text) {
-  int32_t room = view.GetView().GetWidth() - kCaretRoom;
-  if (view.MeasureText(text) <= room) return text;
-  size_t start = text.size();
+struct ShownPart {
+  size_t First = 0;
+  size_t Length = 0;
+};
+
+// As much of a text too long for the box as fits, with the caret in it: the part shown before stays as long
+// as the caret is inside it, and no room is left empty at the end.
+ShownPart PartThatFits(const CTextView& view, std::u16string_view text, size_t caret, size_t first) {
+  const int32_t room = view.GetView().GetWidth() - kCaretRoom;
+  if (view.MeasureText(text) <= room) return {0, text.size()};
   // Each measurement is cut to whole pixels, so allow one more for every character.
-  while (start > 0 && (room -= view.MeasureText(text.substr(start - 1, 1)) + 1) >= 0) --start;
-  return text.substr(start);
+  std::vector<int32_t> widths(text.size());
+  for (size_t i = 0; i < text.size(); ++i) widths[i] = view.MeasureText(text.substr(i, 1)) + 1;
+
+  first = std::min(first, caret);
+  int32_t used = 0;
+  for (size_t i = first; i < caret; ++i) used += widths[i];
+  for (; used > room && first < caret; ++first) used -= widths[first];
+  size_t end = caret;
+  for (; end < text.size() && used + widths[end] <= room; ++end) used += widths[end];
+  if (end == text.size()) {
+    for (; first > 0 && used + widths[first - 1] <= room; --first) used += widths[first - 1];
+  }
+  return {first, end - first};
 }
 
 }  // namespace
@@ -92,7 +112,13 @@ void CEditBox::SetBuffer(std::u16string_view text) {
   // Growing would leave pieces of a password in freed memory.
   buffer_.reserve(maximum);
   buffer_.assign(text.substr(0, maximum));
+  StopEditing();
   ShowBuffer();
+}
+
+void CEditBox::StopEditing() {
+  editing_ = false;
+  caret_ = buffer_.size();
 }
 
 void CEditBox::ShowBuffer() {
@@ -103,10 +129,17 @@ void CEditBox::ShowBuffer() {
 void CEditBox::ShowText() {
   const std::u16string mask(buffer_.size(), kMaskCharacter);
   const std::u16string_view text = IsPassword() ? mask : shows_committed_ ? committed_text_ : buffer_;
-  text_.SetText(HasFocus() ? EndThatFits(text_, text) : text);
-  // A number shows the caret only once it is being typed; a text shows where typing would go.
-  const bool typing = !shows_committed_ || !GetRange();
-  text_.SetCaret(HasFocus() && typing ? std::optional(GetShownText().size()) : std::nullopt);
+  if (!HasFocus()) {
+    text_.SetText(text);
+    text_.SetCaret(std::nullopt);
+    return;
+  }
+  const size_t caret = shows_committed_ ? text.size() : caret_;
+  const ShownPart part = PartThatFits(text_, text, caret, first_shown_);
+  first_shown_ = part.First;
+  text_.SetText(text.substr(part.First, part.Length));
+  // The caret marks the text being edited; a box that only has the focus shows its value.
+  text_.SetCaret(editing_ ? std::optional(caret - part.First) : std::nullopt);
 }
 
 void CEditBox::RefreshStateColours() {
@@ -121,6 +154,13 @@ bool CEditBox::OnKey(ENGINE_ACTION action) {
   switch (action) {
     case ACTION_LEFT:
     case ACTION_RIGHT:
+      // Until the text is being edited, the arrows move on as they do from any other row.
+      if (!editing_ || !HasCaretKeys()) return CControl::OnKey(action);
+      return MoveCaret(action == ACTION_LEFT ? std::max<size_t>(caret_, 1) - 1 : caret_ + 1);
+    case ACTION_HOME:
+    case ACTION_END:
+      if (!HasCaretKeys()) return CControl::OnKey(action);
+      return MoveCaret(action == ACTION_HOME ? 0 : buffer_.size());
     case ACTION_UP:
     case ACTION_DOWN:
     case ACTION_NEXT_ITEM:
@@ -136,8 +176,21 @@ bool CEditBox::OnKey(ENGINE_ACTION action) {
     case ACTION_SPACE:
       return OnSpace();
     default:
+      if (LastKey().ScanCode == SCAN_DELETE && editing_ && HasCaretKeys()) return OnDelete();
       return OnTyping(action);
   }
+}
+
+bool CEditBox::HasCaretKeys() const {
+  // A password is told to its owner key by key, and an entry that commits as it is left is typed over whole.
+  return IsUsable() && !IsPassword() && !auto_commit_ && GetLimits().Maximum != 0;
+}
+
+bool CEditBox::MoveCaret(size_t position) {
+  editing_ = true;
+  caret_ = std::min(position, buffer_.size());
+  ShowBuffer();
+  return true;
 }
 
 bool CEditBox::OnEnter() {
@@ -169,7 +222,11 @@ bool CEditBox::OnStepKey(ENGINE_ACTION action) {
     if (stepped.size() > GetLimits().Maximum) return true;
     SetBuffer(stepped);
     edited_ = false;
-    if (auto_commit_) Commit();
+    if (auto_commit_) {
+      Commit();
+    } else {
+      MoveCaret(buffer_.size());
+    }
   } else if (auto_commit_) {
     gEditKeyFlags = up ? kEditKeyPlus : kEditKeyMinus;
     Commit();
@@ -181,13 +238,26 @@ bool CEditBox::OnStepKey(ENGINE_ACTION action) {
 }
 
 bool CEditBox::OnBackspace() {
-  if (!buffer_.empty() && !edited_) Report({CONTROL_EVENT_EDITING});
-  if (buffer_.empty()) return true;
+  if (caret_ == 0) return true;
+  if (!edited_) Report({CONTROL_EVENT_EDITING});
+  // The owner may have given the box another value.
+  if (caret_ == 0) return true;
   edited_ = true;
-  buffer_.pop_back();
+  editing_ = true;
+  buffer_.erase(--caret_, 1);
   ShowBuffer();
   if (IsPassword())
     Report({static_cast<CONTROL_EVENT_CODE>(ACTION_BACKSPACE), TypedKey{LastKey().UnicodeChar}});
+  return true;
+}
+
+bool CEditBox::OnDelete() {
+  if (caret_ == buffer_.size()) return true;
+  if (!edited_) Report({CONTROL_EVENT_EDITING});
+  if (caret_ == buffer_.size()) return true;
+  edited_ = true;
+  buffer_.erase(caret_, 1);
+  ShowBuffer();
   return true;
 }
 
@@ -212,17 +282,19 @@ bool CEditBox::OnTyping(ENGINE_ACTION action) {
 }
 
 void CEditBox::Store(ENGINE_ACTION action, char16_t character) {
+  editing_ = true;
   if (IsPassword()) {
     CONTROL_EVENT answer = Report({static_cast<CONTROL_EVENT_CODE>(action), TypedKey{character}});
     character = answer.Get<TypedKey>()->Character;
-    if (character == 0 || character == TypedKey::kRejected) return;
+    if (character == 0 || character == TypedKey::kRejected) return ShowBuffer();
   } else if (GetRange()) {
     const bool hexadecimal = GetFormat() == DisplayFormat::Hexadecimal;
-    if (!(hexadecimal ? HexDigitValue(character).has_value() : IsDecimalDigit(character))) return;
+    if (!(hexadecimal ? HexDigitValue(character).has_value() : IsDecimalDigit(character)))
+      return ShowBuffer();
     character = ToUpper(character);
   }
   // Asked again, because a callback may have given the box another value.
-  if (HasRoom()) buffer_.push_back(character);
+  if (HasRoom()) buffer_.insert(caret_++, 1, character);
   ShowBuffer();
 }
 
@@ -232,6 +304,8 @@ void CEditBox::CommitIfEdited() {
 
 void CEditBox::Commit() {
   edited_ = false;
+  StopEditing();
+  ShowText();
   if (const std::optional<NumberRange> range = GetRange()) return CommitNumber(*range);
   if (IsPassword()) {
     if (!commit_password_) return;
@@ -284,6 +358,7 @@ void CEditBox::OnBlur() {
   CReactiveControl::OnBlur();
   // A value that was left without Enter would pass for the setting.
   if (buffer_.empty() || revert_on_blur_ || (GetRange() && !auto_commit_)) RestoreBuffer();
+  StopEditing();
   ShowText();
   CommitIfEdited();
   HideKeyboard();

@@ -10,7 +10,8 @@ class CEditBox : public CReactiveControl {
   explicit CEditBox(CView& parent);
   ~CEditBox() override;
 
-  // Mask characters for a password; only the end of a text that is too long for the box while it is edited.
+  // Mask characters for a password; while the box has the focus, only the part around the caret of a text
+  // that is too long for it.
   const std::u16string& GetShownText() const { return text_.GetText(); }
 
   void ApplyAttributes(const AttributeList& attributes) override;
@@ -35,14 +36,20 @@ class CEditBox : public CReactiveControl {
   ITEM_TEXT_LIMITS GetLimits() const;
   bool HasRoom() const { return buffer_.size() < GetLimits().Maximum; }
 
+  // Leaves the caret at the end, and the text not being edited.
   void SetBuffer(std::u16string_view text);
+  void StopEditing();
   void ShowBuffer();
   void RestoreBuffer();
   void ShowText();
 
+  // Home, End and, once the text is being edited, Left and Right move the caret in it.
+  bool HasCaretKeys() const;
+  bool MoveCaret(size_t position);
   bool OnEnter();
   bool OnStepKey(ENGINE_ACTION action);
   bool OnBackspace();
+  bool OnDelete();
   bool OnSpace();
   bool OnTyping(ENGINE_ACTION action);
   void Store(ENGINE_ACTION action, char16_t character);
@@ -58,6 +65,13 @@ class CEditBox : public CReactiveControl {
   std::u16string buffer_;
   // A stored value may be longer than the buffer, and is shown whole until it is edited.
   bool shows_committed_ = true;
+  // Where typing goes: an index into the buffer, at its end unless the text is being edited.
+  size_t caret_ = 0;
+  // The first character shown of a text that is too long for the box.
+  size_t first_shown_ = 0;
+  // The caret is in the text: from the first key that types, deletes or moves the caret, to the commit or the
+  // loss of the focus.
+  bool editing_ = false;
   bool edited_ = false;
   bool auto_commit_ = false;
   bool commit_password_ = false;

@@ -75,15 +75,99 @@ TEST_F(EditBox, CommitsWhatTheRangeAllows) {
   }
 }
 
-TEST_F(EditBox, ANumberShowsTheCaretOnlyWhileItIsTyped) {
-  CEditBox& number = AddNumber(VALUE_UINT8, 100, {0, 255, 1, UnsignedDecimal});
-  const auto& text = static_cast<const CTextView&>(*number.GetContentView().GetController());
-  EXPECT_EQ(text.GetCaret(), std::nullopt);
-  Type(u"4");
-  EXPECT_EQ(text.GetCaret(), 1u);
+TEST_F(EditBox, KeysEditAtTheCaret) {
+  const auto string = [](std::u16string_view text) {
+    return std::tuple{VALUE_STRING, ItemValue::FromText(text), ItemData{ITEM_TEXT_LIMITS{0, 20}}};
+  };
+  const auto number = [](uint64_t value) {
+    return std::tuple{VALUE_UINT8, ItemValue::FromNumber(value),
+                      ItemData{ITEM_RANGE{0, 255, 1, UnsignedDecimal}}};
+  };
+  const char16_t enter = host::kEnter;
+  const char16_t backspace = CHAR_BACKSPACE;
+  // The shown text, with the caret as '|' where there is one.
+  const struct {
+    std::tuple<ITEM_VALUE_TYPE, ItemValue, ItemData> Box;
+    std::vector<host::Key> Keys;
+    std::u16string Shown;
+    std::vector<ItemValue> Committed = {};
+  } cases[] = {
+      {string(u"Desk"), {}, u"Desk"},
+      {string(u"Desk"), {u's'}, u"Desks|"},
+      {string(u"Desk"), {backspace}, u"Des|"},
+      {string(u"Desk"), {SCAN_HOME, u'X'}, u"X|Desk"},
+      {string(u"Desk"), {SCAN_END, SCAN_LEFT, SCAN_LEFT, u'x', u' '}, u"Dex |sk"},
+      {string(u"Desk"), {SCAN_HOME, SCAN_DELETE, SCAN_DELETE}, u"|sk"},
+      {string(u"Desk"), {SCAN_HOME, SCAN_RIGHT, backspace, backspace}, u"|esk"},
+      {string(u"Desk"), {SCAN_END, SCAN_DELETE, SCAN_RIGHT}, u"Desk|"},
+      {string(u""), {SCAN_HOME, SCAN_LEFT, SCAN_DELETE, backspace, u'a'}, u"a|"},
+      {string(u"Desk"), {SCAN_HOME, u'A', enter}, u"ADesk", {ItemValue::FromText(u"ADesk")}},
+      {string(u"Desk"), {SCAN_HOME, enter, u'!'}, u"Desk!|", {ItemValue::FromText(u"Desk")}},
+      {number(100), {}, u"100"},
+      {number(100), {SCAN_HOME, SCAN_DELETE, u'2'}, u"2|00"},
+      {number(100), {SCAN_END, SCAN_LEFT, backspace, u'5', enter}, u"150", {ItemValue::FromNumber(150)}},
+      {number(100), {u'+', SCAN_HOME}, u"|101"},
+  };
+  for (const auto& test : cases) {
+    SCOPED_TRACE(&test - cases);
+    const auto& [type, value, data] = test.Box;
+    CEditBox& box = AddBox(type, value, data, false);
+    for (const host::Key& key : test.Keys) PressKey(key);
+    const auto& text = static_cast<const CTextView&>(*box.GetContentView().GetController());
+    std::u16string shown = box.GetShownText();
+    if (text.GetCaret()) shown.insert(*text.GetCaret(), u"|");
+    EXPECT_EQ(shown, test.Shown);
+    EXPECT_EQ(Take<ItemValue>(), test.Committed);
+  }
+}
 
-  CEditBox& words = AddBox(VALUE_STRING, ItemValue::FromText(u"Desk"), ITEM_TEXT_LIMITS{0, 20}, false);
-  EXPECT_EQ(static_cast<const CTextView&>(*words.GetContentView().GetController()).GetCaret(), 4u);
+TEST_F(EditBox, TheArrowsMoveOnUntilTheTextIsEdited) {
+  CEditBox& first = AddBox(VALUE_STRING, ItemValue::FromText(u"one"), ITEM_TEXT_LIMITS{0, 8}, false);
+  CEditBox& second = Add<CEditBox>(page_, {kEditBoxStyle, At(300, 100), ATTR_FOCUSABLE(true)}, VALUE_STRING,
+                                   ItemValue::FromText(u"two"), ITEM_TEXT_LIMITS{0, 8});
+  PressKey(SCAN_RIGHT);
+  EXPECT_TRUE(second.HasFocus());
+  Type(u"s");
+  PressKeys({SCAN_LEFT, SCAN_LEFT});
+  EXPECT_TRUE(second.HasFocus());
+  PressKey(host::kEnter);
+  PressKey(SCAN_LEFT);
+  EXPECT_TRUE(first.HasFocus());
+
+  // A password is told to its owner key by key, so its caret stays at the end.
+  CEditBox& password = AddBox(VALUE_PASSWORD, ItemValue::FromText(u""), ITEM_TEXT_LIMITS{0, 8}, false);
+  Type(u"ab");
+  PressKey(SCAN_HOME);
+  EXPECT_EQ(static_cast<const CTextView&>(*password.GetContentView().GetController()).GetCaret(), 2u);
+}
+
+TEST_F(EditBox, ATextTooLongForTheBoxShowsThePartAroundTheCaret) {
+  std::u16string long_text;
+  for (char16_t letter = u'a'; letter <= u'z'; ++letter) long_text += std::u16string(3, letter);
+  CEditBox& box = AddBox(VALUE_STRING, ItemValue::FromText(long_text), ITEM_TEXT_LIMITS{0, 100}, false);
+  const auto& text = static_cast<const CTextView&>(*box.GetContentView().GetController());
+  const auto shown_part = [&] {
+    const std::u16string shown = box.GetShownText();
+    EXPECT_LT(shown.size(), long_text.size());
+    EXPECT_LE(text.MeasureText(shown), text.GetView().GetWidth());
+    return shown;
+  };
+  EXPECT_TRUE(long_text.ends_with(shown_part()));
+  PressKey(SCAN_HOME);
+  EXPECT_TRUE(long_text.starts_with(shown_part()));
+  EXPECT_EQ(text.GetCaret(), 0u);
+  // The caret moves inside the part shown, and the part follows it out.
+  const size_t width = box.GetShownText().size();
+  for (size_t step = 0; step + 1 < width; ++step) PressKey(SCAN_RIGHT);
+  EXPECT_TRUE(long_text.starts_with(shown_part()));
+  EXPECT_EQ(text.GetCaret(), width - 1);
+  PressKeys({SCAN_RIGHT, SCAN_RIGHT});
+  const std::u16string moved = shown_part();
+  EXPECT_EQ(moved, long_text.substr(long_text.find(moved), moved.size()));
+  EXPECT_EQ(long_text.find(moved) + *text.GetCaret(), width + 1);
+  PressKey(SCAN_END);
+  EXPECT_TRUE(long_text.ends_with(shown_part()));
+  EXPECT_EQ(text.GetCaret(), box.GetShownText().size());
 }
 
 TEST_F(EditBox, WithoutAutoCommitOnlyEnterKeepsANumber) {
