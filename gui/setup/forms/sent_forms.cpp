@@ -62,6 +62,7 @@ EFI_STATUS ShowSentForm(std::span<const EFI_HII_HANDLE> handles, EFI_FORM_ID for
     desktop.RunModalPass();
     CatchUp(desktop, sent);
   }
+  desktop.ReturnScreenToDriver();
   if (desktop.IsQuitting()) return EFI_SUCCESS;
   OpenFormPage(return_page);
   if (focus) desktop.SetFocus(focus.Get());

@@ -143,10 +143,13 @@ bool IsMouseBusy() {
 }
 
 EFI_STATUS CallDriverOverSetup(const std::function<EFI_STATUS()>& call) {
+  CDesktop& desktop = CDesktop::GetInstance();
+  desktop.LendScreen();
   const EFI_STATUS status = call();
+  desktop.ReclaimScreen();
   if (!IsSetupDisplayOpen()) return status;
   CCompositor::GetInstance().InvalidateScreen();
-  CDesktop::GetInstance().DiscardPendingInput();
+  desktop.DiscardPendingInput();
   return status;
 }
 

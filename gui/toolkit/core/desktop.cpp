@@ -71,6 +71,7 @@ void CDesktop::RunModalLoop() {
     CUpdateList::Flush();
     if (!quit) Rest(false);
   }
+  ReturnScreenToDriver();
 }
 
 // A quit that a handler asks for in this pass is meant for the loop around it, which this pass belongs to.
@@ -84,6 +85,7 @@ void CDesktop::QuitModalLoop() {
 }
 
 void CDesktop::DrawAndPoll() {
+  if (lent_screen_ != 0) SetCursorSuspended(false);
   CCompositor::GetInstance().Update();
   CAnimationManager::Step();
   PollKeyboard();
@@ -144,7 +146,28 @@ void CDesktop::PollKeyboard() {
 void CDesktop::DiscardPendingInput() {
   for (size_t key = 0; key < kMostWaitingKeys && ReadKey(); ++key) {
   }
-  if (pointer_device_) pointer_device_->Discard();
+  if (!pointer_device_) return;
+  pointer_.Position = pointer_device_->Discard();
+  MoveCursor(pointer_.Position);
+  // What lies under the pointer now is hovered; a press that the driver took is not turned into a drag.
+  if (pointer_.Button == MOUSE_BUTTON_NONE) dispatcher_.OnPointerMove(pointer_.Position);
+}
+
+void CDesktop::LendScreen() {
+  ++lent_screen_;
+  ReturnScreenToDriver();
+}
+
+void CDesktop::ReclaimScreen() {
+  --lent_screen_;
+  // Back in setup's code, which draws the pointer; an outer call lends the screen again as its loop ends.
+  SetCursorSuspended(false);
+}
+
+void CDesktop::ReturnScreenToDriver() {
+  if (lent_screen_ == 0) return;
+  SetCursorSuspended(true);
+  CCompositor::GetInstance().Update();
 }
 
 void CDesktop::DispatchKey(const KEY_DATA_RECORD& key) {

@@ -45,8 +45,16 @@ class CDesktop {
   // Handles a key as if it had been typed.
   void DispatchKey(const KEY_DATA_RECORD& key);
   // Drops the keys, moves and clicks that are waiting: they were meant for whatever had the screen while the
-  // loop did not run, such as another driver's box.
+  // loop did not run, such as another driver's box. The pointer is drawn where they left it.
   void DiscardPendingInput();
+
+  // Around a call into another driver, which may draw a box of its own on the screen: the pointer, which
+  // cannot act there, is taken off the screen at once. Setup's own loops, for a box or a form that the driver
+  // asks setup for, draw it while they run. Calls nest.
+  void LendScreen();
+  void ReclaimScreen();
+  // A loop of setup's own that ends inside such a call hands the screen back to the driver.
+  void ReturnScreenToDriver();
 
   // When the screen opens: the keys come from the console input that is there now, and nothing of an earlier
   // run (a quit, a key, a listener or a pending refresh) is left.
@@ -100,6 +108,8 @@ class CDesktop {
   Event rest_timer_;
   std::function<void()> page_refresh_;
   bool quit_ = false;
+  // Calls into other drivers that are under way.
+  int lent_screen_ = 0;
   // Each modal loop has a flag of its own; this is the innermost one's.
   bool* modal_quit_ = nullptr;
 };

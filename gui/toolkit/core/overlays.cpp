@@ -48,12 +48,20 @@ class CToolTip : public CController {
 
 Weak<CView> gCursor;
 Weak<CView> gToolTip;
+bool gCursorWanted = true;
+bool gCursorSuspended = false;
+
+void ShowCursorAsAsked() {
+  if (gCursor) gCursor->SetVisible(gCursorWanted && !gCursorSuspended);
+}
 
 }  // namespace
 
 void CreateOverlays(CView& screen) {
   gToolTip = &Create<CToolTip>(screen).GetView();
   gCursor = &Create<CCursor>(screen).GetView();
+  gCursorWanted = true;
+  gCursorSuspended = false;
   SetCursorShape(CursorShape::Arrow);
   MoveCursor({screen.GetWidth() / 2, screen.GetHeight() / 2});
 }
@@ -69,7 +77,13 @@ void SetCursorShape(CursorShape shape) {
 }
 
 void SetCursorVisible(bool visible) {
-  if (gCursor) gCursor->SetVisible(visible);
+  gCursorWanted = visible;
+  ShowCursorAsAsked();
+}
+
+void SetCursorSuspended(bool suspended) {
+  gCursorSuspended = suspended;
+  ShowCursorAsAsked();
 }
 
 void ShowToolTipAtPointer(std::u16string_view text, int32_t width) {

@@ -34,11 +34,12 @@ std::optional<POINTER_STATE> CPointerDevice::Poll() {
   return state;
 }
 
-void CPointerDevice::Discard() {
+gfx::Point CPointerDevice::Discard() {
   POINTER_STATE state = last_;
   for (size_t step = 0; step < kMostWaitingStates; ++step) {
     const POINTER_STATE next{ReadPosition(), ReadButton()};
     if (std::exchange(state, next) == next) break;
   }
   last_ = state;
+  return state.Position;
 }

@@ -21,8 +21,8 @@ class CPointerDevice {
 
   // Nothing when nothing has changed.
   std::optional<POINTER_STATE> Poll();
-  // Moves and clicks that are waiting are dropped; the pointer stays where they took it.
-  void Discard();
+  // Moves and clicks that are waiting are dropped; the pointer stays where they took it, which is returned.
+  gfx::Point Discard();
   void EndPass() { mouse_.EndOfPass(this); }
 
  private:

@@ -16,6 +16,7 @@
 #include "tests/host/graphics.h"
 #include "tests/support/boot_targets.h"
 #include "tests/support/forms_driver.h"
+#include "tests/support/pointer.h"
 #include "tests/support/reference_board.h"
 #include "tests/support/setup_fixture.h"
 
@@ -253,6 +254,16 @@ class ForeignForms : public SetupFixture {
     Choose("First");
   }
 
+  // The screen where the pointer's picture is drawn when it stands at `at`.
+  static std::vector<uint32_t> UnderPointer(gfx::Point at) {
+    constexpr int32_t kCursorSize = 32;
+    std::vector<uint32_t> pixels;
+    for (int32_t y = at.Y; y < at.Y + kCursorSize; ++y) {
+      for (int32_t x = at.X; x < at.X + kCursorSize; ++x) pixels.push_back(host::ScreenPixel(x, y));
+    }
+    return pixels;
+  }
+
   FormsDriver driver_;
   const EFI_STRING_ID first_ = driver_.AddString(u"First");
   const EFI_STRING_ID second_ = driver_.AddString(u"Second");
@@ -350,6 +361,35 @@ TEST_F(ForeignForms, TheBoxOfAValueChangesCallbackIsPaintedOverAndItsInputIsNotR
   EXPECT_EQ(FocusedText(), "First");
 }
 
+// The pointer cannot act on a driver's box, so it is not drawn over one; once the box has gone it is drawn
+// where the mouse went meanwhile, not where it was.
+TEST_F(ForeignForms, ThePointerIsHiddenWhileADriversBoxIsUp) {
+  constexpr gfx::Point kBefore{300, 560};
+  constexpr gfx::Point kAfter{500, 600};
+  constexpr gfx::Point kAway{100, 640};
+  std::vector<uint32_t> during_box;
+  driver_.OnCallback = [&](const FormsDriver::Call& call) {
+    if (call.Action != EFI_BROWSER_ACTION_CHANGING) return EFI_UNSUPPORTED;
+    during_box = UnderPointer(kBefore);
+    QueueClick(kAfter);
+    return EFI_SUCCESS;
+  };
+  Open({ifr::Form(1, {ifr::Checkbox({.Id = 1, .Flags = ifr::kInteractive, .Prompt = first_})})});
+  GoTo("First");
+  MovePointer(kBefore);
+  const std::vector<uint32_t> before_box = UnderPointer(kBefore);
+  host::Press(host::kEnter);
+  WaitForAnimations();
+  host::SaveScreenshot("pointer after a driver's box");
+  const std::vector<uint32_t> after_box = UnderPointer(kAfter);
+  const std::vector<uint32_t> left_behind = UnderPointer(kBefore);
+  MovePointer(kAway);
+  EXPECT_NE(before_box, UnderPointer(kBefore));
+  EXPECT_EQ(during_box, UnderPointer(kBefore));
+  EXPECT_EQ(left_behind, UnderPointer(kBefore));
+  EXPECT_NE(after_box, UnderPointer(kAfter));
+}
+
 // A driver's file chooser: from a callback, it publishes forms of its own and sends them to the browser.
 class SentForms : public ForeignForms {
  protected:
@@ -391,7 +431,12 @@ TEST_F(SentForms, AreShownAmongThePagesAndEndWhenTheirDriverAsksToExit) {
     *call.Request = EFI_BROWSER_ACTION_REQUEST_EXIT;
     return EFI_SUCCESS;
   };
+  // Inside the driver's call, but on a page of setup's own: the pointer is drawn.
+  constexpr gfx::Point kEmpty{300, 560};
+  MovePointer(kEmpty);
+  const std::vector<uint32_t> pointer = UnderPointer(kEmpty);
   ClickText(u"Entry One");
+  EXPECT_NE(pointer, UnderPointer(kEmpty));
   ExpectBackWhereTheUserWas();
   EXPECT_THAT(chooser_.Actions, testing::Contains(EFI_BROWSER_ACTION_CHANGING));
 }
