@@ -53,6 +53,8 @@ class VirtualMachine(Board):
         # Those of Board.command for every power-on.
         self.devices = {}
         self.tpm = None
+        # Where the last move took the pointer; None before the first.
+        self.pointer = None
 
     def use_secure_platform(self, tpm, adapters=3):
         """The platform's Secure Boot build with a TPM 2.0, and adapters with iPXE's option ROM, on which the
@@ -203,6 +205,7 @@ class VirtualMachine(Board):
         width, height = self.screenshot().size
         scaled = {"x": (x + 0.5) / width, "y": (y + 0.5) / height}
         self._send_pointer("abs", *({"axis": a, "value": int(v * _TABLET_RANGE)} for a, v in scaled.items()))
+        self.pointer = (x, y)
 
     def button(self, down, name="left"):
         self._send_pointer("btn", {"button": name, "down": down})

@@ -136,18 +136,35 @@ def test_the_adapters_are_named_and_the_ram_disk_forms_show_what_their_driver_ho
     assert disk_size(vm, 4) == 64 * 1024
 
 
+def under_pointer(vm, at):
+    """What the pointer's picture covers when it stands at `at`, once two looks in a row agree: a switch may
+    still be sliding."""
+    looks = [None]
+
+    def settled():
+        looks.append(vm.screenshot().crop((*at, at[0] + 32, at[1] + 32)).tobytes())
+        return looks[-1] == looks[-2]
+
+    vm.wait_until(settled, "the screen at rest")
+    return looks[-1]
+
+
 def answer_platform_box(vm, words, *keys, click):
     """The platform's Secure Boot form asks in boxes of its own on the text console, which take only the
     keyboard. A click meanwhile is for the box, and no page of setup's takes it afterwards; setup paints the
-    box over."""
+    box over, and draws the pointer where the click left it."""
     vm.wait_for_text(words)
     name = words.split()[-1]
     vm.screenshot().save(vm.folder / f"box_{name}.png")
+    stood = vm.pointer
     vm.click(*click)
     vm.press(*keys)
     vm.wait_until(lambda: not vm.find_text(words), "the box painted over")
     vm.screenshot().save(vm.folder / f"after_box_{name}.png")
     assert vm.find_text("Attempt Secure Boot")
+    left_behind = under_pointer(vm, stood)
+    vm.move(*setup.EMPTY_SPOT)
+    assert under_pointer(vm, stood) == left_behind, "the pointer stayed where it was before the box"
 
 
 def open_secure_boot_form(vm):
