@@ -162,9 +162,10 @@ TEST_F(EditBox, ATextTooLongForTheBoxShowsThePartAroundTheCaret) {
   EXPECT_TRUE(long_text.starts_with(shown_part()));
   EXPECT_EQ(text.GetCaret(), width - 1);
   PressKeys({SCAN_RIGHT, SCAN_RIGHT});
-  const std::u16string moved = shown_part();
-  EXPECT_EQ(moved, long_text.substr(long_text.find(moved), moved.size()));
-  EXPECT_EQ(long_text.find(moved) + *text.GetCaret(), width + 1);
+  const size_t first_shown = long_text.find(shown_part());
+  ASSERT_NE(first_shown, std::u16string::npos);
+  EXPECT_GT(first_shown, 0u);
+  EXPECT_EQ(first_shown + *text.GetCaret(), width + 1);
   PressKey(SCAN_END);
   EXPECT_TRUE(long_text.ends_with(shown_part()));
   EXPECT_EQ(text.GetCaret(), box.GetShownText().size());
