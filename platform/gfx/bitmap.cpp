@@ -16,7 +16,22 @@ std::optional<Bitmap> Bitmap::Create(int32_t width, int32_t height) {
 }
 
 void Bitmap::Clear(Color color) {
-  SetRow(Row(0), width_ * height_, Premultiply(color));
+  const Pixel pixel = Premultiply(color);
+  SetRow(DrawingRow(0), width_ * height_, pixel);
+  uniform_ = pixel;
+  drawn_ = pixel != 0 ? Bounds() : Rect{};
+}
+
+void Bitmap::WillDraw(const Rect& area) {
+  if (area.IsEmpty()) return;
+  drawn_ = drawn_.Union(area.Intersection(Bounds()));
+  uniform_.reset();
+}
+
+void Bitmap::DrewUniformly(Pixel pixel) {
+  if (!uniform_) return WillDraw(Bounds());
+  BlendColor(&*uniform_, 1, pixel);
+  drawn_ = *uniform_ != 0 ? Bounds() : Rect{};
 }
 
 }  // namespace gfx

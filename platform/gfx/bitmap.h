@@ -26,30 +26,55 @@ class Bitmap {
   int32_t Height() const { return height_; }
   Rect Bounds() const { return {0, 0, width_, height_}; }
 
-  std::span<Pixel> Pixels() { return {pixels_.get(), Offset(height_)}; }
+  // Whoever writes through these may write anything anywhere, so what was known of the content is forgotten.
+  std::span<Pixel> Pixels() {
+    ForgetContent();
+    return {pixels_.get(), Offset(height_)};
+  }
   std::span<const Pixel> Pixels() const { return {pixels_.get(), Offset(height_)}; }
-  Pixel* Row(int32_t y) { return pixels_.get() + Offset(y); }
+  Pixel* Row(int32_t y) {
+    ForgetContent();
+    return pixels_.get() + Offset(y);
+  }
   const Pixel* Row(int32_t y) const { return pixels_.get() + Offset(y); }
 
   // Makes every pixel this colour, without blending.
   void Clear(Color color = 0);
+
+  // What is known of the content without looking at it, kept by Clear and by a canvas's drawing, so that
+  // composing a surface can pass by its empty parts and lay a flat one down as one colour. Every pixel
+  // outside the drawn area is transparent; the uniform pixel, when there is one, is every pixel.
+  const Rect& DrawnArea() const { return drawn_; }
+  std::optional<Pixel> UniformPixel() const { return uniform_; }
 
   // The owner's promise that every pixel has alpha 255, which turns drawing the bitmap into copying.
   bool IsOpaque() const { return opaque_; }
   void SetOpaque(bool opaque) { opaque_ = opaque; }
 
  private:
+  // The raster writes through DrawingRow, after it has told the bitmap where with WillDraw.
+  friend class Target;
   struct Freer {
     void operator()(Pixel* pixels) const { std::free(pixels); }
   };
 
   Bitmap(Pixel* pixels, int32_t width, int32_t height) : pixels_(pixels), width_(width), height_(height) {}
   size_t Offset(int32_t y) const { return static_cast<size_t>(y) * static_cast<size_t>(width_); }
+  Pixel* DrawingRow(int32_t y) { return pixels_.get() + Offset(y); }
+  void WillDraw(const Rect& area);
+  // After `pixel` was blended over every pixel.
+  void DrewUniformly(Pixel pixel);
+  void ForgetContent() {
+    drawn_ = Bounds();
+    uniform_.reset();
+  }
 
   std::unique_ptr<Pixel, Freer> pixels_;
   int32_t width_;
   int32_t height_;
   bool opaque_ = false;
+  Rect drawn_;
+  std::optional<Pixel> uniform_{0};
 };
 
 }  // namespace gfx

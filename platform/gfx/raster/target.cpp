@@ -26,8 +26,14 @@ Pixel Filtered(Pixel pixel, const ColorMatrix& matrix) {
 
 void Target::FillRect(const Rect& rect, Pixel color) const {
   const Rect area = rect.Intersection(clip_);
+  if (area.IsEmpty() || color == 0) return;
+  if (clip_mask_ == nullptr && area == bitmap_.Bounds()) {
+    bitmap_.DrewUniformly(color);
+  } else {
+    bitmap_.WillDraw(area);
+  }
   for (int32_t y = area.Y; y < area.Bottom(); ++y) {
-    Pixel* row = bitmap_.Row(y) + area.X;
+    Pixel* row = bitmap_.DrawingRow(y) + area.X;
     if (clip_mask_ != nullptr) {
       BlendCoverage(row, area.Width, color, clip_mask_->At(area.X, y));
     } else {
@@ -38,10 +44,11 @@ void Target::FillRect(const Rect& rect, Pixel color) const {
 
 void Target::FillMask(const Mask& mask, Point offset, Pixel color) const {
   const Rect area = mask.Area().Moved(offset.X, offset.Y).Intersection(clip_);
+  bitmap_.WillDraw(area);
   for (int32_t y = area.Y; y < area.Bottom(); ++y) {
     const uint8_t* coverage = mask.At(area.X - offset.X, y - offset.Y);
     if (clip_mask_ == nullptr) {
-      BlendCoverage(bitmap_.Row(y) + area.X, area.Width, color, coverage);
+      BlendCoverage(bitmap_.DrawingRow(y) + area.X, area.Width, color, coverage);
       continue;
     }
     for (int32_t x = area.X; x < area.Right(); ++x) FillRect({x, y, 1, 1}, ScalePixel(color, *coverage++));
@@ -49,7 +56,7 @@ void Target::FillMask(const Mask& mask, Point offset, Pixel color) const {
 }
 
 void Target::BlendRow(Point start, int32_t count, const Pixel* pixels, const Paint& paint) const {
-  Pixel* row = bitmap_.Row(start.Y) + start.X;
+  Pixel* row = bitmap_.DrawingRow(start.Y) + start.X;
   if (clip_mask_ == nullptr && paint.Filter == nullptr) return BlendPixels(row, count, pixels, paint.Alpha);
   for (int32_t x = 0; x < count; ++x) {
     const uint8_t coverage = clip_mask_ != nullptr ? *clip_mask_->At(start.X + x, start.Y) : kFullAlpha;
@@ -59,14 +66,25 @@ void Target::BlendRow(Point start, int32_t count, const Pixel* pixels, const Pai
   }
 }
 
+// Without a filter, which could make a transparent pixel show, what the picture knows of its content spares
+// the work: its transparent parts are passed by, and a flat picture is blended as one colour.
 void Target::Draw(const Bitmap& picture, const Rect& source, Point position, const Paint& paint) const {
-  const Rect area = Rect{position.X, position.Y, source.Width, source.Height}.Intersection(clip_);
-  const bool copies =
-      picture.IsOpaque() && paint.Alpha == kFullAlpha && paint.Filter == nullptr && clip_mask_ == nullptr;
+  const bool plain = paint.Filter == nullptr && clip_mask_ == nullptr;
+  const Rect shown = plain ? source.Intersection(picture.DrawnArea()) : source;
+  const Rect area = shown.Moved(position.X - source.X, position.Y - source.Y).Intersection(clip_);
+  if (area.IsEmpty()) return;
+  bitmap_.WillDraw(area);
+  if (const std::optional<Pixel> uniform = picture.UniformPixel(); plain && uniform) {
+    const Pixel color = paint.Alpha == kFullAlpha ? *uniform : ScalePixel(*uniform, paint.Alpha);
+    for (int32_t y = area.Y; y < area.Bottom(); ++y)
+      BlendColor(bitmap_.DrawingRow(y) + area.X, area.Width, color);
+    return;
+  }
+  const bool copies = plain && picture.IsOpaque() && paint.Alpha == kFullAlpha;
   for (int32_t y = area.Y; y < area.Bottom(); ++y) {
     const Pixel* pixels = picture.Row(source.Y + y - position.Y) + (source.X + area.X - position.X);
     if (copies) {
-      std::memmove(bitmap_.Row(y) + area.X, pixels, static_cast<size_t>(area.Width) * sizeof(Pixel));
+      std::memmove(bitmap_.DrawingRow(y) + area.X, pixels, static_cast<size_t>(area.Width) * sizeof(Pixel));
     } else {
       BlendRow({area.X, y}, area.Width, pixels, paint);
     }
@@ -78,6 +96,7 @@ void Target::Draw(const Bitmap& picture, const Rect& source, const Transform& ma
   const std::optional<Transform> inverse = matrix.Inverse();
   const Rect area = matrix.MapBounds(source).Intersection(clip_);
   if (!inverse || area.IsEmpty()) return;
+  bitmap_.WillDraw(area);
   const Sampler sampler(picture, source, *inverse);
   std::vector<Pixel> row(static_cast<size_t>(area.Width));
   for (int32_t y = area.Y; y < area.Bottom(); ++y) {

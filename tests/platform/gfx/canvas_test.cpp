@@ -223,6 +223,47 @@ TEST_F(CanvasTest, ARunThatContinuesALineIsSpacedAsThatLine) {
   EXPECT_NE(face->Measure(kLine, 13).Position(), advances);
 }
 
+// A bitmap remembers which of its parts are empty and whether it is all one colour, and drawing it spares
+// the work by that: the result must be what blending every one of its pixels gives.
+TEST_F(CanvasTest, WhatABitmapKnowsOfItsPixelsChangesNothingThatDrawingItShows) {
+  const auto text = [&](Bitmap& picture) { Canvas(picture).DrawText(u"Wjф", {5, 20}, *face, 16, kWhite); };
+  const std::pair<const char*, std::function<void(Bitmap&)>> cases[] = {
+      {"new", [](Bitmap&) {}},
+      {"cleared translucent", [](Bitmap& picture) { picture.Clear(0x4D1CECFE); }},
+      {"filled twice",
+       [](Bitmap& picture) { Canvas(picture).Fill(0x80202830), Canvas(picture).Fill(0x40FFFFFF); }},
+      {"cleared opaque", [](Bitmap& picture) { picture.Clear(kRed); }},
+      {"text alone", text},
+      {"text on a ground", [&](Bitmap& picture) { picture.Clear(0x30FFFFFF), text(picture); }},
+      {"a corner", [](Bitmap& picture) { Canvas(picture).FillRect({30, 12, 10, 9}, 0xC0FF8000); }},
+      {"cleared again", [&](Bitmap& picture) { text(picture), picture.Clear(0x20000000); }},
+  };
+  for (const auto& [what, make] : cases) {
+    Bitmap picture = Filled(40, 21, 0);
+    make(picture);
+    Bitmap forgotten = Filled(40, 21, 0);
+    std::ranges::copy(std::as_const(picture).Pixels(), forgotten.Pixels().begin());
+    for (int32_t y = 0; y < picture.Height(); ++y) {
+      for (int32_t x = 0; x < picture.Width(); ++x) {
+        const Pixel pixel = std::as_const(picture).Row(y)[x];
+        if (!picture.DrawnArea().Contains(Point{x, y})) ASSERT_EQ(pixel, 0u) << what;
+        if (picture.UniformPixel()) ASSERT_EQ(pixel, *picture.UniformPixel()) << what;
+      }
+    }
+    for (const uint8_t alpha : {255, 128, 1}) {
+      const auto draw = [&](const Bitmap& drawn) {
+        Bitmap below = Noise(64, 48);
+        Canvas on(below);
+        on.ClipRect({2, 3, 50, 40});
+        on.DrawBitmap(drawn, Point{-5, 1}, {.Alpha = alpha});
+        on.DrawBitmap(drawn, Point{30, 30}, {.Alpha = alpha});
+        return std::vector(below.Pixels().begin(), below.Pixels().end());
+      };
+      EXPECT_EQ(draw(picture), draw(forgotten)) << what << " at alpha " << int{alpha};
+    }
+  }
+}
+
 TEST(BoxBlur21, IsTheMeanOfItsWindowAtAnySize) {
   for (const auto& [width, height] : {std::pair{30, 27}, {3, 1}}) {
     const Bitmap source = Noise(width, height);
