@@ -56,6 +56,7 @@ void CView::Link(CView& child, CView* before) {
       std::exchange(before != nullptr ? before->previous_sibling_ : last_child_, &child);
   (child.previous_sibling_ != nullptr ? child.previous_sibling_->next_sibling_ : first_child_) = &child;
   ++child_count_;
+  ForgetReach();
 }
 
 void CView::Unlink(CView& child) {
@@ -65,6 +66,7 @@ void CView::Unlink(CView& child) {
       child.previous_sibling_;
   child.next_sibling_ = child.previous_sibling_ = nullptr;
   --child_count_;
+  ForgetReach();
 }
 
 void CView::RemoveChild(CView& child) {

@@ -229,6 +229,11 @@ class CView : public RefCounted {
   // The screen area of the view alone, and with its subtree.
   gfx::Rect OwnExtent() const;
   gfx::Rect Extent() const;
+  // Where the subtree can draw on the screen, turned with the view. It is kept from one composition to the
+  // next, and forgotten, by the view and the ancestors that count on it, when anything that decides it
+  // changes.
+  const gfx::Rect& Reach();
+  void ForgetReach();
   void InvalidateArea(gfx::Rect area);
   template <typename Value>
   void SetContentProperty(Value& property, Value value);
@@ -276,6 +281,7 @@ class CView : public RefCounted {
   std::optional<gfx::Bitmap> surface_;
   std::optional<gfx::Bitmap> group_image_;
   std::unique_ptr<gfx::ColorMatrix> color_filter_;
+  gfx::Rect reach_;
 
   int32_t x_ = 0;
   int32_t y_ = 0;
@@ -326,6 +332,7 @@ class CView : public RefCounted {
   // paint passes by the rest of the tree.
   bool paint_pending_ = true;
   bool paint_whole_ = true;
+  bool reach_known_ = false;
   bool laying_out_ = false;
   bool layout_wanted_ = false;
   bool held_by_batch_ = false;

@@ -76,6 +76,7 @@ void CView::SetSize(int32_t width, int32_t height) {
   InvalidateRect();
   width_ = width;
   height_ = height;
+  ForgetReach();
   surface_.reset();
   group_image_.reset();
   InvalidateRect();
@@ -97,6 +98,7 @@ void CView::SetVisible(bool visible) {
   if (visible == visible_) return;
   InvalidateRect();
   visible_ = visible;
+  ForgetReach();
   NeedPaint(true);
   InvalidateRect();
   NotifyListeners(kContentChanged);
@@ -109,6 +111,7 @@ void CView::UpdateAbsolutePosition() {
   const CView* origin = position_reference_ ? position_reference_.Get() : parent_;
   absolute_x_ = x_ + (origin != nullptr ? origin->absolute_x_ : 0);
   absolute_y_ = y_ + (origin != nullptr ? origin->absolute_y_ : 0);
+  ForgetReach();
   NeedPaint();
   // It may have come into sight.
   if (changed_ && needs_surface_) CCompositor::GetInstance().RequestRedraw();

@@ -21,6 +21,28 @@ gfx::Rect CView::Extent() const {
   return extent;
 }
 
+const gfx::Rect& CView::Reach() {
+  if (std::exchange(reach_known_, true)) return reach_;
+  reach_ = {};
+  if (!visible_) return reach_;
+  reach_ = GetBounds().Inset(-shadow_size_);
+  for (CView* child = clip_children_ ? nullptr : first_child_; child != nullptr; child = child->next_sibling_)
+    reach_ = reach_.Union(child->Reach());
+  if (rotation_ != 0) {
+    reach_ = gfx::RotatedBounds(reach_, static_cast<float>(rotation_),
+                                {absolute_x_ + pivot_.X, absolute_y_ + pivot_.Y})
+                 .Inset(-1);
+  }
+  return reach_;
+}
+
+// A view whose reach is not known has no ancestor that counts on it: working an ancestor's out works out the
+// reach of every view that it depends on.
+void CView::ForgetReach() {
+  for (CView* view = this; view != nullptr && view->reach_known_; view = view->parent_)
+    view->reach_known_ = false;
+}
+
 // Only what the ancestors let through reaches the compositor.
 void CView::InvalidateArea(gfx::Rect area) {
   if (area.IsEmpty()) return;
@@ -62,6 +84,7 @@ void CView::SetCompositionProperty(Value& property, Value value) {
   if (property == value) return;
   InvalidateRect();
   property = std::move(value);
+  ForgetReach();
   InvalidateRect();
 }
 

@@ -36,6 +36,8 @@ struct CView::Composition {
   gfx::Rect Clip;  // what the ancestors let through: a view outside it is not shown, nor is its subtree
   gfx::Rect Area;  // the part of that which is being composed
   uint8_t Alpha;
+  // Frost blurs all that is under it wherever the frosted view lies, so no subtree may be passed by.
+  bool Frost = false;
 };
 
 // A background alone is filled straight into the screen.
@@ -143,12 +145,13 @@ bool CView::Covers(const gfx::Rect& area, int depth) const {
 void CView::Composite(gfx::Bitmap& screen, const gfx::Rect& area) {
   gfx::Canvas canvas(screen);
   canvas.ClipRect(area);
-  Compose({canvas, screen, screen.Bounds(), area, kOpaque});
+  Compose({canvas, screen, screen.Bounds(), area, kOpaque, ShowsFrost()});
 }
 
 void CView::Compose(Composition composition) {
   if (!visible_) return;
   if (frosted_) gfx::BoxBlur21(composition.Target);
+  if (!composition.Frost && !Reach().Intersects(composition.Area)) return;
   const gfx::Rect bounds = GetBounds();
   composition.Alpha = MultiplyAlpha(composition.Alpha, alpha_);
   if (!bounds.Intersects(composition.Clip) || composition.Alpha == 0) return;
@@ -199,5 +202,5 @@ void CView::BuildGroupImage() {
   if (!group_image_) return;
   gfx::Canvas canvas(*group_image_);
   canvas.Translate(-absolute_x_, -absolute_y_);
-  ComposeContent({canvas, *group_image_, GetBounds(), GetBounds(), kOpaque});
+  ComposeContent({canvas, *group_image_, GetBounds(), GetBounds(), kOpaque, ShowsFrost()});
 }

@@ -30,7 +30,7 @@ struct Recorder : CController {
 TEST_F(ScreenTest, DirtyRectanglesGiveWhatAFullCompositionGives) {
   std::mt19937 random(1);
   const auto below = [&](int32_t limit) { return static_cast<int32_t>(random() % limit); };
-  // With these sides, a child always stays inside its parent.
+  // With these sides, a child stays inside its parent until it is sent beyond it.
   std::vector<std::pair<CView*, int32_t>> views;
   for (int i = 0; i < 6; ++i) {
     views.emplace_back(&PageLayer().CreateChild(), 160);
@@ -41,7 +41,7 @@ TEST_F(ScreenTest, DirtyRectanglesGiveWhatAFullCompositionGives) {
   for (int round = 0; round < 60; ++round) {
     for (int change = below(12); change >= 0; --change) {
       const auto [view, side] = views[below(static_cast<int32_t>(views.size()))];
-      switch (below(5)) {
+      switch (below(6)) {
         case 0:
           view->SetPosition(below(2 * side), below(2 * side));
           break;
@@ -53,6 +53,9 @@ TEST_F(ScreenTest, DirtyRectanglesGiveWhatAFullCompositionGives) {
           break;
         case 3:
           view->SetAlpha(static_cast<uint8_t>(std::min(below(400), 255)));
+          break;
+        case 4:
+          view->SetPosition(below(8 * side) - 3 * side, below(8 * side) - 3 * side);
           break;
         default:
           view->SetVisible(below(4) != 0);
