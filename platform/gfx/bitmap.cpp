@@ -18,20 +18,23 @@ std::optional<Bitmap> Bitmap::Create(int32_t width, int32_t height) {
 void Bitmap::Clear(Color color) {
   const Pixel pixel = Premultiply(color);
   SetRow(DrawingRow(0), width_ * height_, pixel);
-  uniform_ = pixel;
-  drawn_ = pixel != 0 ? Bounds() : Rect{};
+  drawn_ = {};
+  DrewFlat(Bounds(), pixel);
 }
 
 void Bitmap::WillDraw(const Rect& area) {
-  if (area.IsEmpty()) return;
   drawn_ = drawn_.Union(area.Intersection(Bounds()));
-  uniform_.reset();
+  if (flat_.Intersects(area)) flat_ = {};
 }
 
-void Bitmap::DrewUniformly(Pixel pixel) {
-  if (!uniform_) return WillDraw(Bounds());
-  BlendColor(&*uniform_, 1, pixel);
-  drawn_ = *uniform_ != 0 ? Bounds() : Rect{};
+std::optional<Pixel> Bitmap::FlatPixelIn(const Rect& area) const {
+  return flat_.Contains(area) ? std::optional(flat_pixel_) : std::nullopt;
+}
+
+void Bitmap::DrewFlat(const Rect& area, Pixel pixel) {
+  if (pixel != 0) drawn_ = drawn_.Union(area);
+  flat_ = area;
+  flat_pixel_ = pixel;
 }
 
 }  // namespace gfx

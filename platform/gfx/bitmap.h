@@ -45,7 +45,9 @@ class Bitmap {
   // composing a surface can pass by its empty parts and lay a flat one down as one colour. Every pixel
   // outside the drawn area is transparent; the uniform pixel, when there is one, is every pixel.
   const Rect& DrawnArea() const { return drawn_; }
-  std::optional<Pixel> UniformPixel() const { return uniform_; }
+  std::optional<Pixel> UniformPixel() const {
+    return flat_ == Bounds() ? std::optional(flat_pixel_) : std::nullopt;
+  }
 
   // The owner's promise that every pixel has alpha 255, which turns drawing the bitmap into copying.
   bool IsOpaque() const { return opaque_; }
@@ -58,15 +60,18 @@ class Bitmap {
     void operator()(Pixel* pixels) const { std::free(pixels); }
   };
 
-  Bitmap(Pixel* pixels, int32_t width, int32_t height) : pixels_(pixels), width_(width), height_(height) {}
+  Bitmap(Pixel* pixels, int32_t width, int32_t height)
+      : pixels_(pixels), width_(width), height_(height), flat_(Bounds()) {}
   size_t Offset(int32_t y) const { return static_cast<size_t>(y) * static_cast<size_t>(width_); }
   Pixel* DrawingRow(int32_t y) { return pixels_.get() + Offset(y); }
   void WillDraw(const Rect& area);
-  // After `pixel` was blended over every pixel.
-  void DrewUniformly(Pixel pixel);
+  // The one colour of every pixel in the area, if that is known.
+  std::optional<Pixel> FlatPixelIn(const Rect& area) const;
+  // After every pixel of the area was made this colour.
+  void DrewFlat(const Rect& area, Pixel pixel);
   void ForgetContent() {
     drawn_ = Bounds();
-    uniform_.reset();
+    flat_ = {};
   }
 
   std::unique_ptr<Pixel, Freer> pixels_;
@@ -74,7 +79,9 @@ class Bitmap {
   int32_t height_;
   bool opaque_ = false;
   Rect drawn_;
-  std::optional<Pixel> uniform_{0};
+  // One area of one colour: the whole bitmap after Clear, the last flat area blended over since.
+  Rect flat_;
+  Pixel flat_pixel_ = 0;
 };
 
 }  // namespace gfx

@@ -27,19 +27,25 @@ Pixel Filtered(Pixel pixel, const ColorMatrix& matrix) {
 void Target::FillRect(const Rect& rect, Pixel color) const {
   const Rect area = rect.Intersection(clip_);
   if (area.IsEmpty() || color == 0) return;
-  if (clip_mask_ == nullptr && area == bitmap_.Bounds()) {
-    bitmap_.DrewUniformly(color);
+  if (clip_mask_ == nullptr) return BlendArea(area, color);
+  bitmap_.WillDraw(area);
+  for (int32_t y = area.Y; y < area.Bottom(); ++y)
+    BlendCoverage(bitmap_.DrawingRow(y) + area.X, area.Width, color, clip_mask_->At(area.X, y));
+}
+
+void Target::BlendArea(const Rect& area, Pixel color) const {
+  std::optional<Pixel> flat = bitmap_.FlatPixelIn(area);
+  if (flat) {
+    BlendColor(&*flat, 1, color);
+    for (int32_t y = area.Y; y < area.Bottom(); ++y)
+      SetRow(bitmap_.DrawingRow(y) + area.X, area.Width, *flat);
   } else {
     bitmap_.WillDraw(area);
+    for (int32_t y = area.Y; y < area.Bottom(); ++y)
+      BlendColor(bitmap_.DrawingRow(y) + area.X, area.Width, color);
+    if (AlphaOf(color) == kFullAlpha) flat = color;
   }
-  for (int32_t y = area.Y; y < area.Bottom(); ++y) {
-    Pixel* row = bitmap_.DrawingRow(y) + area.X;
-    if (clip_mask_ != nullptr) {
-      BlendCoverage(row, area.Width, color, clip_mask_->At(area.X, y));
-    } else {
-      BlendColor(row, area.Width, color);
-    }
-  }
+  if (flat) bitmap_.DrewFlat(area, *flat);
 }
 
 void Target::FillMask(const Mask& mask, Point offset, Pixel color) const {
@@ -73,13 +79,12 @@ void Target::Draw(const Bitmap& picture, const Rect& source, Point position, con
   const Rect shown = plain ? source.Intersection(picture.DrawnArea()) : source;
   const Rect area = shown.Moved(position.X - source.X, position.Y - source.Y).Intersection(clip_);
   if (area.IsEmpty()) return;
-  bitmap_.WillDraw(area);
   if (const std::optional<Pixel> uniform = picture.UniformPixel(); plain && uniform) {
-    const Pixel color = paint.Alpha == kFullAlpha ? *uniform : ScalePixel(*uniform, paint.Alpha);
-    for (int32_t y = area.Y; y < area.Bottom(); ++y)
-      BlendColor(bitmap_.DrawingRow(y) + area.X, area.Width, color);
+    if (*uniform != 0)
+      BlendArea(area, paint.Alpha == kFullAlpha ? *uniform : ScalePixel(*uniform, paint.Alpha));
     return;
   }
+  bitmap_.WillDraw(area);
   const bool copies = plain && picture.IsOpaque() && paint.Alpha == kFullAlpha;
   for (int32_t y = area.Y; y < area.Bottom(); ++y) {
     const Pixel* pixels = picture.Row(source.Y + y - position.Y) + (source.X + area.X - position.X);

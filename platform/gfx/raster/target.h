@@ -20,6 +20,8 @@ class Target {
   void Draw(const Bitmap& picture, const Rect& source, const Transform& matrix, const Paint& paint) const;
 
  private:
+  // Over an area of one colour the result is one colour too, worked out once. The area lies inside the clip.
+  void BlendArea(const Rect& area, Pixel color) const;
   // The row lies inside the clip.
   void BlendRow(Point start, int32_t count, const Pixel* pixels, const Paint& paint) const;
 

@@ -264,6 +264,29 @@ TEST_F(CanvasTest, WhatABitmapKnowsOfItsPixelsChangesNothingThatDrawingItShows) 
   }
 }
 
+// Over an area known to be one colour a translucent fill is worked out once; the pixels must be those that
+// blending each one gives.
+TEST_F(CanvasTest, ALayerOverAFlatGroundIsWhatBlendingEveryPixelGives) {
+  const Bitmap tint = Filled(30, 12, 0x4D1CECFE);
+  const auto layers = [&](Bitmap& below) {
+    Canvas on(below);
+    on.FillRect({4, 4, 50, 30}, 0x80202830);
+    on.FillRect({6, 6, 40, 20}, 0x30FFFFFF);
+    on.DrawBitmap(tint, Point{8, 8}, {.Alpha = 200});
+    on.DrawBitmap(tint, Point{40, 30});
+    on.DrawText(u"Wj", {10, 22}, *face, 14, kWhite);
+    on.FillRect({2, 2, 30, 30}, 0x20FF0000);
+    on.FillRect({44, 2, 16, 16}, kRed);
+    on.FillRect({46, 4, 8, 8}, 0x10000000);
+  };
+  Bitmap known = Filled(64, 48, 0xFF101418);
+  layers(known);
+  Bitmap forgotten = Filled(64, 48, 0xFF101418);
+  forgotten.Pixels();
+  layers(forgotten);
+  EXPECT_THAT(known.Pixels(), ElementsAreArray(forgotten.Pixels()));
+}
+
 TEST(BoxBlur21, IsTheMeanOfItsWindowAtAnySize) {
   for (const auto& [width, height] : {std::pair{30, 27}, {3, 1}}) {
     const Bitmap source = Noise(width, height);
