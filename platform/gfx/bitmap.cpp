@@ -1,8 +1,29 @@
 #include "platform/gfx/bitmap.h"
 
+#include <algorithm>
+
 #include "platform/gfx/raster/blend.h"
 
 namespace gfx {
+namespace {
+
+int64_t Size(const Rect& rect) {
+  return rect.IsEmpty() ? 0 : int64_t{rect.Width} * rect.Height;
+}
+
+// The largest band of `whole` above, below, left or right of `cut`, which it meets.
+Rect LargestPartBeside(const Rect& whole, const Rect& cut) {
+  const Rect parts[] = {
+      Rect::FromEdges(whole.X, whole.Y, whole.Right(), cut.Y),
+      Rect::FromEdges(whole.X, cut.Bottom(), whole.Right(), whole.Bottom()),
+      Rect::FromEdges(whole.X, whole.Y, cut.X, whole.Bottom()),
+      Rect::FromEdges(cut.Right(), whole.Y, whole.Right(), whole.Bottom()),
+  };
+  const Rect* largest = std::ranges::max_element(parts, {}, Size);
+  return Size(*largest) > 0 ? *largest : Rect{};
+}
+
+}  // namespace
 
 Pixel Premultiply(Color color) {
   return ScalePixel(color | kOpaqueBlack, AlphaOf(color));
@@ -24,7 +45,7 @@ void Bitmap::Clear(Color color) {
 
 void Bitmap::WillDraw(const Rect& area) {
   drawn_ = drawn_.Union(area.Intersection(Bounds()));
-  if (flat_.Intersects(area)) flat_ = {};
+  if (flat_.Intersects(area)) flat_ = LargestPartBeside(flat_, area);
 }
 
 std::optional<Pixel> Bitmap::FlatPixelIn(const Rect& area) const {

@@ -279,12 +279,33 @@ TEST_F(CanvasTest, ALayerOverAFlatGroundIsWhatBlendingEveryPixelGives) {
     on.FillRect({44, 2, 16, 16}, kRed);
     on.FillRect({46, 4, 8, 8}, 0x10000000);
   };
-  Bitmap known = Filled(64, 48, 0xFF101418);
-  layers(known);
-  Bitmap forgotten = Filled(64, 48, 0xFF101418);
-  forgotten.Pixels();
-  layers(forgotten);
-  EXPECT_THAT(known.Pixels(), ElementsAreArray(forgotten.Pixels()));
+  const auto expect_as_blended = [](const std::function<void(Bitmap&)>& draw) {
+    Bitmap known = Filled(64, 48, 0xFF101418);
+    draw(known);
+    Bitmap forgotten = Filled(64, 48, 0xFF101418);
+    forgotten.Pixels();
+    draw(forgotten);
+    EXPECT_THAT(known.Pixels(), ElementsAreArray(forgotten.Pixels()));
+  };
+  expect_as_blended(layers);
+
+  // Drawing in the middle of a flat area leaves the largest band beside it flat, and no more: a fill that
+  // reaches one pixel further into what was drawn must blend that pixel.
+  const Bitmap noise = Noise(10, 10);
+  const std::pair<Rect, Rect> cuts_and_fills[] = {
+      {{20, 20, 10, 10}, {29, 4, 31, 40}},  // right of it
+      {{40, 20, 10, 10}, {4, 4, 37, 40}},   // left
+      {{4, 34, 56, 4}, {4, 4, 56, 31}},     // above
+      {{4, 8, 56, 4}, {4, 11, 56, 33}},     // below
+  };
+  for (const auto& [cut, fill] : cuts_and_fills) {
+    expect_as_blended([&](Bitmap& below) {
+      Canvas on(below);
+      on.FillRect({4, 4, 56, 40}, 0x80202830);
+      on.DrawBitmap(noise, cut);
+      on.FillRect(fill, 0x60FFFFFF);
+    });
+  }
 }
 
 TEST(BoxBlur21, IsTheMeanOfItsWindowAtAnySize) {
