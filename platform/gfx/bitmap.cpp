@@ -1,7 +1,5 @@
 #include "platform/gfx/bitmap.h"
 
-#include <algorithm>
-
 #include "platform/gfx/raster/blend.h"
 
 namespace gfx {
@@ -11,16 +9,17 @@ int64_t Size(const Rect& rect) {
   return rect.IsEmpty() ? 0 : int64_t{rect.Width} * rect.Height;
 }
 
-// The largest band of `whole` above, below, left or right of `cut`, which it meets.
-Rect LargestPartBeside(const Rect& whole, const Rect& cut) {
-  const Rect parts[] = {
-      Rect::FromEdges(whole.X, whole.Y, whole.Right(), cut.Y),
-      Rect::FromEdges(whole.X, cut.Bottom(), whole.Right(), whole.Bottom()),
-      Rect::FromEdges(whole.X, whole.Y, cut.X, whole.Bottom()),
-      Rect::FromEdges(cut.Right(), whole.Y, whole.Right(), whole.Bottom()),
-  };
-  const Rect* largest = std::ranges::max_element(parts, {}, Size);
-  return Size(*largest) > 0 ? *largest : Rect{};
+// A band of `whole` that `cut`, which meets it, leaves untouched. Rows lie one below the other, so the larger
+// of the bands above and below it is kept before one to its side.
+Rect PartBeside(const Rect& whole, const Rect& cut) {
+  const Rect above = Rect::FromEdges(whole.X, whole.Y, whole.Right(), cut.Y);
+  const Rect below = Rect::FromEdges(whole.X, cut.Bottom(), whole.Right(), whole.Bottom());
+  const Rect left = Rect::FromEdges(whole.X, whole.Y, cut.X, whole.Bottom());
+  const Rect right = Rect::FromEdges(cut.Right(), whole.Y, whole.Right(), whole.Bottom());
+  const auto larger = [](const Rect& a, const Rect& b) { return Size(a) >= Size(b) ? a : b; };
+  const Rect level = larger(above, below);
+  const Rect kept = Size(level) > 0 ? level : larger(left, right);
+  return Size(kept) > 0 ? kept : Rect{};
 }
 
 }  // namespace
@@ -45,15 +44,24 @@ void Bitmap::Clear(Color color) {
 
 void Bitmap::WillDraw(const Rect& area) {
   drawn_ = drawn_.Union(area.Intersection(Bounds()));
-  if (flat_.Intersects(area)) flat_ = LargestPartBeside(flat_, area);
+  if (flat_.Intersects(area)) flat_ = PartBeside(flat_, area);
 }
 
 std::optional<Pixel> Bitmap::FlatPixelIn(const Rect& area) const {
   return flat_.Contains(area) ? std::optional(flat_pixel_) : std::nullopt;
 }
 
+// A layer laid over a part of a flat area, as a row's highlight is over the page, leaves the rest flat, which
+// the next row's highlight may find under it.
 void Bitmap::DrewFlat(const Rect& area, Pixel pixel) {
   if (pixel != 0) drawn_ = drawn_.Union(area);
+  if (flat_.Intersects(area)) {
+    const Rect rest = PartBeside(flat_, area);
+    if (Size(rest) > Size(area)) {
+      flat_ = rest;
+      return;
+    }
+  }
   flat_ = area;
   flat_pixel_ = pixel;
 }

@@ -79,8 +79,8 @@ class Bitmap {
   int32_t height_;
   bool opaque_ = false;
   Rect drawn_;
-  // One area of one colour: the whole bitmap after Clear, or the last area made flat since, less what was
-  // drawn over a part of it.
+  // One area of one colour: the whole bitmap after Clear, then an area made flat since, less what was drawn
+  // over a part of it.
   Rect flat_;
   Pixel flat_pixel_ = 0;
 };

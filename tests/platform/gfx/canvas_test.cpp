@@ -289,14 +289,15 @@ TEST_F(CanvasTest, ALayerOverAFlatGroundIsWhatBlendingEveryPixelGives) {
   };
   expect_as_blended(layers);
 
-  // Drawing in the middle of a flat area leaves the largest band beside it flat, and no more: a fill that
-  // reaches one pixel further into what was drawn must blend that pixel.
+  // Drawing over a part of a flat area leaves a band beside it flat, and no more: a fill that reaches one
+  // pixel further into what was drawn must blend that pixel. A flat layer over a part leaves the rest flat.
   const Bitmap noise = Noise(10, 10);
   const std::pair<Rect, Rect> cuts_and_fills[] = {
-      {{20, 20, 10, 10}, {29, 4, 31, 40}},  // right of it
-      {{40, 20, 10, 10}, {4, 4, 37, 40}},   // left
-      {{4, 34, 56, 4}, {4, 4, 56, 31}},     // above
-      {{4, 8, 56, 4}, {4, 11, 56, 33}},     // below
+      {{20, 4, 10, 40}, {29, 4, 31, 40}},  // right of it
+      {{40, 4, 10, 40}, {4, 4, 37, 40}},   // left
+      {{4, 34, 56, 4}, {4, 4, 56, 31}},    // above
+      {{4, 8, 56, 4}, {4, 11, 56, 33}},    // below
+      {{20, 20, 10, 10}, {4, 4, 56, 17}},  // above before beside
   };
   for (const auto& [cut, fill] : cuts_and_fills) {
     expect_as_blended([&](Bitmap& below) {
@@ -304,6 +305,14 @@ TEST_F(CanvasTest, ALayerOverAFlatGroundIsWhatBlendingEveryPixelGives) {
       on.FillRect({4, 4, 56, 40}, 0x80202830);
       on.DrawBitmap(noise, cut);
       on.FillRect(fill, 0x60FFFFFF);
+    });
+  }
+  for (const Rect& next_row : {Rect{4, 12, 56, 8}, {4, 11, 56, 8}}) {
+    expect_as_blended([&](Bitmap& below) {
+      Canvas on(below);
+      on.FillRect({4, 4, 56, 40}, 0x80202830);
+      on.FillRect({4, 4, 56, 8}, 0x38063438);
+      on.FillRect(next_row, 0x1A1A1A1A);
     });
   }
 }
