@@ -8,9 +8,12 @@ namespace {
 
 using RowHover = SetupFixture;
 
-constexpr int32_t kRowHeight = 24;
+// Down the first rows in steps shorter than a row, so that some moves stay on a row and some enter the next.
+constexpr int32_t kStep = 24;
 constexpr int kMoves = 7;
 constexpr gfx::Point kFirstRow{300, 130};
+// Far from the pointer, on the row that the last move enters.
+constexpr gfx::Point kOnLastRow{600, 258};
 
 // A new back buffer, composed whole from every view, at once: a later pass could show a newer sensor value.
 std::vector<uint32_t> RepaintedWhole() {
@@ -24,12 +27,14 @@ TEST_F(RowHover, EachMoveShowsWhatAWholeRepaintShows) {
   EnterSetup();
   GoToTab("Advanced");
   WaitForAnimations();
+  const uint32_t before = host::ScreenPixel(kOnLastRow.X, kOnLastRow.Y);
   for (int step = 0; step < kMoves; ++step) {
-    MovePointer({kFirstRow.X, kFirstRow.Y + kRowHeight * step});
+    MovePointer({kFirstRow.X, kFirstRow.Y + kStep * step});
     const std::vector<uint32_t> moved = host::ScreenPixels();
     ASSERT_TRUE(moved == RepaintedWhole()) << "after move " << step;
   }
   host::SaveScreenshot("hovered row");
+  EXPECT_NE(host::ScreenPixel(kOnLastRow.X, kOnLastRow.Y), before) << "the last row is not highlighted";
 }
 
 }  // namespace
