@@ -33,6 +33,22 @@ void CVerticalListContainer::ReplaceItem(CView& item, CView& replacement) {
   panel_.RemoveChild(item);
 }
 
+void CVerticalListContainer::SwapItems(CView& first, CView& second) {
+  if (first.GetParent() != &panel_ || second.GetParent() != &panel_ || &first == &second) return;
+  CView* after_first = first.GetNextSibling();
+  if (after_first == &second) {
+    second.MoveBefore(first);
+  } else {
+    first.MoveBefore(second);
+    if (after_first != nullptr) {
+      second.MoveBefore(*after_first);
+    } else {
+      second.BringToFront();
+    }
+  }
+  layout_->SwapItems(panel_, first, second);
+}
+
 bool CVerticalListContainer::IsNearSight(const CView& item) const {
   const int32_t height = Content().GetHeight();
   const auto near = [&](int32_t panel_y) {

@@ -27,6 +27,9 @@ class CVerticalListContainer : public CScrollingContainer {
   // The replacement, already in the column, takes the place of the item, which goes: a row in place of its
   // placeholder, or a placeholder in place of a row that has scrolled far away.
   void ReplaceItem(CView& item, CView& replacement);
+  // Two items change places, in the column and in the focus order: a row that has scrolled far away goes
+  // where a placeholder held the place of a row that is wanted, and the placeholder where the row was.
+  void SwapItems(CView& first, CView& second);
   // Whether an item lies within a few heights of the list of what is shown, or of where a scroll is taking
   // it.
   bool IsNearSight(const CView& item) const;
