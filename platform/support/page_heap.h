@@ -1,7 +1,9 @@
 // A heap on the platform's pages, for malloc and operator new. The platform's pool is slow and keeps what is
 // freed, so blocks up to 32 KiB are carved from slabs of pages, each slab for one size; a slab whose blocks
 // have all come back is given back to the platform, keeping one in reserve for each size. Larger blocks have
-// pages of their own.
+// pages of their own; the last few of up to 64 KiB that were freed are kept for the next of their size, as a
+// list that scrolls frees the surfaces of the rows that it leaves and makes those of the rows that it
+// reaches.
 //
 // `Guard` keeps the lists whole while it lives: notify functions allocate too. The platform is called only
 // outside it, because its calls may let interrupts in again.
@@ -26,7 +28,10 @@ class PageHeap {
   void* Allocate(size_t size) {
     if (size > PTRDIFF_MAX - EFI_PAGE_SIZE) return nullptr;
     const size_t capacity = AlignUp(std::max<size_t>(size, 1), kAlignment);
-    if (capacity > kLargestSlabBlock) return AllocateLarge(capacity);
+    if (capacity > kLargestSlabBlock) {
+      if (void* kept = TakeKept(PagesFor(capacity + sizeof(BlockHeader)))) return kept;
+      return AllocateLarge(capacity);
+    }
     const size_t size_class = ClassOf(capacity);
     {
       const Guard guard;
@@ -43,7 +48,8 @@ class PageHeap {
     BlockHeader& header = HeaderOf(memory);
     Slab* slab = header.Slab;
     if (slab == nullptr) {
-      gBS->FreePages(reinterpret_cast<uintptr_t>(&header), PagesFor(header.Capacity + sizeof(BlockHeader)));
+      if (BlockHeader* given_back = Keep(header))
+        gBS->FreePages(reinterpret_cast<uintptr_t>(given_back), PagesOf(*given_back));
       return;
     }
     Slab* emptied = nullptr;
@@ -85,6 +91,8 @@ class PageHeap {
   static constexpr size_t kClasses = ClassOf(kLargestSlabBlock) + 1;
   static constexpr size_t kSmallestSlab = 64 * 1024;
   static constexpr size_t kFewestBlocksInSlab = 4;
+  static constexpr size_t kLargestKeptBlock = 64 * 1024;
+  static constexpr size_t kKeptBlocks = 16;
 
   struct Slab;
 
@@ -97,6 +105,9 @@ class PageHeap {
   struct FreeBlock {
     FreeBlock* Next;
   };
+
+  static constexpr size_t kMostKeptPages =
+      (kLargestKeptBlock + sizeof(BlockHeader) + EFI_PAGE_SIZE - 1) / EFI_PAGE_SIZE;
 
   // At the start of its pages; its blocks follow.
   struct alignas(kAlignment) Slab {
@@ -113,6 +124,29 @@ class PageHeap {
 
   static BlockHeader& HeaderOf(void* memory) { return static_cast<BlockHeader*>(memory)[-1]; }
   static size_t PagesFor(size_t bytes) { return (bytes + EFI_PAGE_SIZE - 1) / EFI_PAGE_SIZE; }
+  // Of a block of pages of its own.
+  static size_t PagesOf(const BlockHeader& header) { return PagesFor(header.Capacity + sizeof(BlockHeader)); }
+
+  // A kept block of exactly so many pages, or null.
+  void* TakeKept(size_t pages) {
+    if (pages > kMostKeptPages) return nullptr;
+    const Guard guard;
+    for (BlockHeader*& kept : kept_) {
+      if (kept != nullptr && PagesOf(*kept) == pages) return std::exchange(kept, nullptr) + 1;
+    }
+    return nullptr;
+  }
+
+  // Keeps a freed block of pages in the place of the one kept longest, and returns what is to go back to the
+  // platform: that one, the block itself when it is too large to keep, or null.
+  BlockHeader* Keep(BlockHeader& header) {
+    if (PagesOf(header) > kMostKeptPages) return &header;
+    const Guard guard;
+    BlockHeader* oldest = std::exchange(kept_[next_kept_], &header);
+    next_kept_ = (next_kept_ + 1) % kKeptBlocks;
+    return oldest;
+  }
+
   static size_t BlockSize(size_t size_class) { return ClassSize(size_class) + sizeof(BlockHeader); }
 
   static void* Hand(BlockHeader* header, Slab* slab, size_t capacity) {
@@ -172,4 +206,7 @@ class PageHeap {
   // Slabs with a block to give, and an empty one kept for each size.
   std::array<Slab*, kClasses> partial_{};
   std::array<Slab*, kClasses> reserve_{};
+  // Freed blocks of pages of their own, and the place of the one kept longest.
+  std::array<BlockHeader*, kKeptBlocks> kept_{};
+  size_t next_kept_ = 0;
 };

@@ -20,15 +20,26 @@ bool WantsEvents(const LAYOUT_NODE& node) {
   return is_root_or_list || item.OnActivate || item.OnValue || item.OnClose || item.OnTick || item.OnEvent;
 }
 
-void BindNodeWidget(LAYOUT_NODE& node, CControl& widget) {
-  widget.SetCallbackContext(&node);
-  widget.SetFocusable(TakesFocus(node.WidgetType));
-  widget.ApplyAttributes(node.Attributes);
-  if (!WantsEvents(node)) return;
+void AttachCallback(LAYOUT_NODE& node, CControl& widget) {
+  if (!WantsEvents(node)) return widget.SetCallback(nullptr);
   // A widget in the middle of an event can outlive its node.
   widget.SetCallback([weak = Weak(&node)](void*, CONTROL_EVENT& event) {
     if (const Ref alive(weak.Get()); alive) OnNodeWidgetEvent(*alive, event);
   });
+}
+
+void BindNodeWidget(LAYOUT_NODE& node, CControl& widget) {
+  widget.SetCallbackContext(&node);
+  widget.SetFocusable(TakesFocus(node.WidgetType));
+  widget.ApplyAttributes(node.Attributes);
+  AttachCallback(node, widget);
+}
+
+// A widget that showed another node of the same attributes reports to this one from now on.
+void RebindNodeWidget(LAYOUT_NODE& node, CControl& widget) {
+  widget.SetCallbackContext(&node);
+  widget.SetFocusable(TakesFocus(node.WidgetType));
+  AttachCallback(node, widget);
 }
 
 CView* FindParentView(const LAYOUT_NODE& node) {
@@ -146,40 +157,98 @@ void GiveBack(LAYOUT_NODE& row, CVerticalListContainer& list) {
   row.Placeholder = &placeholder;
 }
 
-bool GiveBackDistantRows(LAYOUT_NODE& list) {
-  auto* container = list.WidgetAs<CVerticalListContainer>();
-  // Each frame of a scroll makes what it shows, and the rows that it flew past go once it has ended.
-  if (container == nullptr || container->IsScrolling()) return false;
+bool Overlaps(const CView& view, int32_t top, int32_t bottom) {
+  return view.GetY() + view.GetHeight() >= top && view.GetY() <= bottom;
+}
+
+// Rows whose widgets may go, or show other rows: far from sight and from the stretch asked for, and not in
+// use.
+std::vector<Ref<LAYOUT_NODE>> FindDistantRows(const LAYOUT_NODE& list, CVerticalListContainer& container,
+                                              int32_t top, int32_t bottom) {
   std::vector<Ref<LAYOUT_NODE>> distant;
   for (const auto& row : list.Children) {
     const CView* view = row->Deferred ? nullptr : row->View.Get();
-    if (view == nullptr || view->GetParent() != &container->GetContentView()) continue;
-    if (!container->IsNearSight(*view) && !IsInUse(*view, *container)) distant.push_back(row);
+    if (view == nullptr || view->GetParent() != &container.GetContentView()) continue;
+    if (Overlaps(*view, top, bottom) || container.IsNearSight(*view) || IsInUse(*view, container)) continue;
+    distant.push_back(row);
   }
-  const LayoutBatch batch;
-  for (const auto& row : distant) GiveBack(*row, *container);
-  return !distant.empty();
+  return distant;
 }
 
-void RealizeDeferredRows(LAYOUT_NODE& list, int32_t top, int32_t bottom) {
-  const bool given_back = GiveBackDistantRows(list);
+std::vector<Ref<LAYOUT_NODE>> FindDueRows(const LAYOUT_NODE& list, int32_t top, int32_t bottom) {
   std::vector<Ref<LAYOUT_NODE>> due;
   for (const auto& row : list.Children) {
     const CView* placeholder = row->Deferred ? row->Placeholder.Get() : nullptr;
-    if (placeholder == nullptr) continue;
-    if (placeholder->GetY() + placeholder->GetHeight() >= top && placeholder->GetY() <= bottom)
-      due.push_back(row);
+    if (placeholder != nullptr && Overlaps(*placeholder, top, bottom)) due.push_back(row);
   }
-  if (due.empty()) {
-    if (given_back && IsPageShown(list.Root())) RebuildFocusChain();
-    return;
-  }
+  return due;
+}
+
+// Whether the widgets made for `shown` can show `wanted` as well: the same kinds of widget, with the same
+// attributes and the same sources of what they show, all the way down.
+bool IsAlike(const LAYOUT_NODE& shown, const LAYOUT_NODE& wanted) {
+  if (shown.Dormant || wanted.Dormant) return shown.Dormant == wanted.Dormant;
+  const NODE_ITEM& was = shown.Item;
+  const NODE_ITEM& will = wanted.Item;
+  const bool same_sources = static_cast<bool>(was.Data) == static_cast<bool>(will.Data) &&
+                            static_cast<bool>(was.Value) == static_cast<bool>(will.Value) &&
+                            static_cast<bool>(was.State) == static_cast<bool>(will.State);
+  return shown.View && shown.WidgetType == wanted.WidgetType && shown.ValueType == wanted.ValueType &&
+         same_sources && WantsEvents(shown) == WantsEvents(wanted) && shown.Attributes == wanted.Attributes &&
+         std::ranges::equal(shown.Children, wanted.Children,
+                            [](const auto& one, const auto& other) { return IsAlike(*one, *other); });
+}
+
+void MoveWidgets(LAYOUT_NODE& from, LAYOUT_NODE& to) {
+  if (to.Dormant) return;
+  to.View = from.View.Get();
+  from.View = nullptr;
+  to.RefreshLevel = REFRESH_CONTENT;
+  if (CControl* widget = to.Widget()) RebindNodeWidget(to, *widget);
+  for (size_t index = 0; index < to.Children.size(); ++index)
+    MoveWidgets(*from.Children[index], *to.Children[index]);
+}
+
+// The widgets of a distant row of the same kind come to show the row in place of its placeholder, which
+// goes where they were. Making a row's widgets costs many times what showing other content in them does.
+bool TakeOver(LAYOUT_NODE& row, std::vector<Ref<LAYOUT_NODE>>& distant, CVerticalListContainer& list) {
+  const auto donor = std::ranges::find_if(distant, [&](const auto& spare) { return IsAlike(*spare, row); });
+  const Ref placeholder(row.Placeholder.Get());
+  if (donor == distant.end() || !placeholder) return false;
+  const Ref<LAYOUT_NODE> spare = *donor;
+  distant.erase(donor);
+  CView& view = *spare->View.Get();
+  placeholder->SetHeight(view.GetHeight());
+  placeholder->SetVisible(view.IsVisible());
+  list.SwapItems(view, *placeholder);
+  MoveWidgets(*spare, row);
+  spare->Deferred = true;
+  spare->Placeholder = placeholder.Get();
+  row.Deferred = false;
+  row.Placeholder = nullptr;
+  RefreshNode(row);
+  return true;
+}
+
+void RealizeDeferredRows(LAYOUT_NODE& list, int32_t top, int32_t bottom) {
+  auto* container = list.WidgetAs<CVerticalListContainer>();
+  if (container == nullptr) return;
+  std::vector<Ref<LAYOUT_NODE>> distant = FindDistantRows(list, *container, top, bottom);
+  const std::vector<Ref<LAYOUT_NODE>> due = FindDueRows(list, top, bottom);
+  // Each frame of a scroll shows what it reaches in the widgets of rows that it left; those that are left
+  // over go once it has ended.
+  const bool given_back = !container->IsScrolling() && !distant.empty();
   {
     const LayoutBatch batch;
-    for (const auto& row : due) Realize(*row);
+    for (const auto& row : due) {
+      if (!TakeOver(*row, distant, *container)) Realize(*row);
+    }
+    if (given_back) {
+      for (const auto& row : distant) GiveBack(*row, *container);
+    }
   }
-  FitPlaceholders(list);
-  if (IsPageShown(list.Root())) RebuildFocusChain();
+  if (!due.empty()) FitPlaceholders(list);
+  if ((given_back || !due.empty()) && IsPageShown(list.Root())) RebuildFocusChain();
 }
 
 void ApplyNodeContent(LAYOUT_NODE& node, CControl& widget, REFRESH_LEVEL level) {

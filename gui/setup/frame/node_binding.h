@@ -13,8 +13,8 @@ void RefreshNodeTree(LAYOUT_NODE& node);
 // Both.
 void UpdateAndRefresh(LAYOUT_NODE& node);
 
-// Enough to fill a list twice over; the widgets of the rows after these are made as they come near, and
-// those of rows that scroll far away are given back.
+// Enough to fill a list twice over; the rows after these get their widgets as they come near, from rows of
+// the same kind that have scrolled far away where there are such, and what is left far away is given back.
 constexpr size_t kRowsMadeAtOnce = 40;
 
 // Marks the rows of a list from the `first` on as deferred.

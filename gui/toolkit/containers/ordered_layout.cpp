@@ -29,3 +29,11 @@ void COrderedLayout::ReplaceItem(CView& view, CView& item, CView& replacement) {
   *found = &replacement;
   view.Relayout();
 }
+
+void COrderedLayout::SwapItems(CView& view, CView& first, CView& second) {
+  const auto one = std::ranges::find(items_, &first);
+  const auto other = std::ranges::find(items_, &second);
+  if (one == items_.end() || other == items_.end()) return;
+  std::iter_swap(one, other);
+  view.Relayout();
+}

@@ -14,6 +14,8 @@ class COrderedLayout : public CLayout {
   void LinkFocusOrder(CView& view) override;
   // Puts the replacement in the place of the item, which is an item no longer.
   void ReplaceItem(CView& view, CView& item, CView& replacement);
+  // The two items change places.
+  void SwapItems(CView& view, CView& first, CView& second);
 
  protected:
   std::vector<CView*> items_;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "gui/toolkit/core/desktop.h"
+#include "platform/support/scope.h"
 
 namespace {
 
@@ -33,17 +34,34 @@ void CVerticalListContainer::ReplaceItem(CView& item, CView& replacement) {
   panel_.RemoveChild(item);
 }
 
+void CVerticalListContainer::SwapItems(CView& first, CView& second) {
+  if (first.GetParent() != &panel_ || second.GetParent() != &panel_ || &first == &second) return;
+  CView* after_first = first.GetNextSibling();
+  if (after_first == &second) {
+    second.MoveBefore(first);
+  } else {
+    first.MoveBefore(second);
+    if (after_first != nullptr) {
+      second.MoveBefore(*after_first);
+    } else {
+      second.BringToFront();
+    }
+  }
+  layout_->SwapItems(panel_, first, second);
+}
+
 bool CVerticalListContainer::IsNearSight(const CView& item) const {
   const int32_t height = Content().GetHeight();
+  // A jump to an end flies past all that is not shown now.
+  const int32_t margin = jumping_ ? 0 : kNearHeights * height;
   const auto near = [&](int32_t panel_y) {
-    return item.GetY() + item.GetHeight() >= -panel_y - kNearHeights * height &&
-           item.GetY() <= -panel_y + (kNearHeights + 1) * height;
+    return item.GetY() + item.GetHeight() >= -panel_y - margin && item.GetY() <= -panel_y + height + margin;
   };
   return near(panel_.GetY()) || near(GetScrollDestination(panel_).Y);
 }
 
 bool CVerticalListContainer::IsScrolling() const {
-  return GetScrollDestination(panel_).Y != panel_.GetY();
+  return jumping_ || GetScrollDestination(panel_).Y != panel_.GetY();
 }
 
 // The rows around the end of a scroll, and those that it flew past, are seen to at the next tick: not in the
@@ -70,6 +88,7 @@ void CVerticalListContainer::AskForRowsAt(Edge edge) {
   // What the end shows; those around it come once the scroll has ended.
   const int32_t height = Content().GetHeight();
   const RowSource source = row_source_;
+  const ScopedValue jump(jumping_, true);
   if (edge == Edge::Leading) return source(0, height);
   source(panel_.GetHeight() - height, panel_.GetHeight());
   // The rows that came may be of other heights than their placeholders.

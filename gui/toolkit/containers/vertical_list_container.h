@@ -27,10 +27,13 @@ class CVerticalListContainer : public CScrollingContainer {
   // The replacement, already in the column, takes the place of the item, which goes: a row in place of its
   // placeholder, or a placeholder in place of a row that has scrolled far away.
   void ReplaceItem(CView& item, CView& replacement);
+  // Two items change places, in the column and in the focus order: a row that has scrolled far away goes
+  // where a placeholder held the place of a row that is wanted, and the placeholder where the row was.
+  void SwapItems(CView& first, CView& second);
   // Whether an item lies within a few heights of the list of what is shown, or of where a scroll is taking
-  // it.
+  // it; while the rows at an end are asked for before a jump there, whether it is shown.
   bool IsNearSight(const CView& item) const;
-  // While a scroll moves the items, which are then left where they are until it ends.
+  // While a scroll moves the items, or is about to, which are then left where they are until it ends.
   bool IsScrolling() const;
 
   void ApplyAttributes(const AttributeList& attributes) override;
@@ -51,5 +54,6 @@ class CVerticalListContainer : public CScrollingContainer {
 
   CStackLayout* layout_;
   RowSource row_source_;
+  bool jumping_ = false;
   Timer tidy_timer_;
 };

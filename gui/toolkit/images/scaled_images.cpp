@@ -1,5 +1,6 @@
 #include "gui/toolkit/images/scaled_images.h"
 
+#include <algorithm>
 #include <array>
 #include <utility>
 
@@ -24,6 +25,18 @@ struct ScaledImage {
 std::array<ScaledImage, kScaledImages> gScaledImages;
 size_t gNextSlot;
 
+// The copies handed out last are held a little longer: a list that scrolls a page in one frame lets go of
+// the copies of all the rows that it leaves before it draws those that it reaches.
+constexpr size_t kHeldCopies = 4;
+std::array<SharedImage, kHeldCopies> gHeldCopies;
+size_t gNextHeldCopy;
+
+SharedImage Hold(SharedImage copy) {
+  if (std::ranges::find(gHeldCopies, copy) != gHeldCopies.end()) return copy;
+  gHeldCopies[std::exchange(gNextHeldCopy, (gNextHeldCopy + 1) % kHeldCopies)] = copy;
+  return copy;
+}
+
 SharedImage Stretch(const gfx::Bitmap& source, int32_t width, int32_t height) {
   std::optional<gfx::Bitmap> scaled = gfx::Bitmap::Create(width, height);
   if (!scaled) return nullptr;
@@ -41,7 +54,7 @@ SharedImage ScaleImage(const SharedImage& image, int32_t width, int32_t height) 
   for (ScaledImage& known : gScaledImages) {
     if (known.Width == width && known.Height == height && !known.Source.expired() &&
         known.Source.lock() == image) {
-      if (SharedImage shown = known.Scaled.lock()) return shown;
+      if (SharedImage shown = known.Scaled.lock()) return Hold(std::move(shown));
       slot = &known;
       break;
     }
@@ -49,6 +62,7 @@ SharedImage ScaleImage(const SharedImage& image, int32_t width, int32_t height) 
   }
   if (slot == nullptr) slot = &gScaledImages[std::exchange(gNextSlot, (gNextSlot + 1) % kScaledImages)];
   SharedImage scaled = Stretch(*image, width, height);
-  if (scaled) *slot = {image, scaled, width, height};
-  return scaled;
+  if (!scaled) return nullptr;
+  *slot = {image, scaled, width, height};
+  return Hold(std::move(scaled));
 }

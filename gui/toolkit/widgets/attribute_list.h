@@ -24,6 +24,8 @@ enum class ScaleBy : uint8_t { None, X, Y };
 struct ChartOptions {
   bool ShowsCurve;     // a fan curve rather than a history of samples
   uint16_t FullScale;  // the sample that reaches the top of the chart
+
+  constexpr bool operator==(const ChartOptions&) const = default;
 };
 
 struct WIDGET_ATTRIBUTE {
@@ -31,6 +33,8 @@ struct WIDGET_ATTRIBUTE {
   ScaleBy Scale;
   // Colours, flags and enumerators are kept as numbers. What is pointed to must outlive the attribute.
   std::variant<int32_t, Picture, EFI_GUID, ChartOptions, const FAN_CURVE_PROFILE*> Value;
+
+  constexpr bool operator==(const WIDGET_ATTRIBUTE&) const = default;
 };
 
 // The name of an attribute: calling it gives the attribute a value of the one type that it takes.
@@ -89,6 +93,7 @@ class AttributeList {
   void Set(const WIDGET_ATTRIBUTE& attribute);
 
   bool IsEmpty() const { return attributes_.empty(); }
+  bool operator==(const AttributeList&) const = default;
 
   template <typename Type>
   std::optional<Type> Find(AttributeKey<Type> key) const {

@@ -1,9 +1,16 @@
 // A form of hundreds of questions, whose rows get their widgets only as they come near the visible part.
+#include <ranges>
+
+#include "gui/setup/forms/control_rows.h"
 #include "gui/setup/frame/layout_node.h"
 #include "gui/setup/frame/node_binding.h"
 #include "gui/toolkit/containers/vertical_list_container.h"
+#include "gui/toolkit/widgets/label.h"
+#include "gui/toolkit/widgets/switch.h"
 #include "platform/support/print.h"
+#include "platform/support/strings.h"
 #include "tests/support/forms_driver.h"
+#include "tests/support/pointer.h"
 #include "tests/support/setup_fixture.h"
 
 namespace {
@@ -11,6 +18,13 @@ namespace {
 constexpr uint16_t kQuestions = 1000;
 // The sub-page's way back comes first.
 constexpr char kBackRow[] = "Advanced\\Fixture Forms";
+
+// Every third setting is on, so that a switch that shows another row's value shows it.
+ByteVector MixedAnswers() {
+  ByteVector answers(kQuestions);
+  for (size_t index = 0; index < answers.size(); index += 3) answers[index] = 1;
+  return answers;
+}
 
 class LongForms : public SetupFixture {
  protected:
@@ -46,7 +60,57 @@ class LongForms : public SetupFixture {
 
   static std::string Setting(int index) { return "Setting number " + std::to_string(index); }
 
-  FormsDriver driver_{ByteVector(kQuestions)};
+  // Each row with widgets shows its own prompt, and its own value in its switch.
+  testing::AssertionResult RowsShowThemselves() const {
+    for (const auto& row : Rows().Children) {
+      const LAYOUT_NODE* prompt = FindNodeById(*row, RowPrompt);
+      const LAYOUT_NODE* value = FindNodeById(*row, RowValue);
+      if (prompt == nullptr || value == nullptr || !row->Widget()) continue;
+      const std::u16string shown = prompt->WidgetAs<CLabel>()->GetText();
+      const bool on = value->Item.Value().Number() != 0;
+      if (shown != prompt->Item.Value().Text() || value->WidgetAs<CSwitch>()->IsOn() != on)
+        return testing::AssertionFailure() << UnicodeToAsciiString(prompt->Item.Value().Text());
+    }
+    return testing::AssertionSuccess();
+  }
+
+  std::vector<Weak<CView>> RowWidgets() const {
+    std::vector<Weak<CView>> views;
+    for (const auto& row : Rows().Children) {
+      if (row->Widget() != nullptr) views.emplace_back(row->View.Get());
+    }
+    return views;
+  }
+
+  // A row that the user sees, beyond those made at first, in one of these widgets.
+  LAYOUT_NODE* FindShownRowIn(const std::vector<Weak<CView>>& widgets) const {
+    const gfx::Rect area = Rows().View->GetBounds();
+    for (const auto& row : Rows().Children | std::views::drop(kRowsMadeAtOnce)) {
+      const CView* view = row->View.Get();
+      if (view == nullptr || !area.Contains(MiddleOf(view->GetBounds()))) continue;
+      if (std::ranges::any_of(widgets, [&](const auto& widget) { return widget.Get() == view; }))
+        return row.Get();
+    }
+    return nullptr;
+  }
+
+  // The settings whose answers are no longer those they started with.
+  std::vector<size_t> ChangedSettings() const {
+    const ByteVector answers = MixedAnswers();
+    std::vector<size_t> changed;
+    for (size_t setting = 0; setting < kQuestions; ++setting) {
+      const LAYOUT_NODE& value = *FindNodeById(*Rows().Children[setting + 1], RowValue);
+      if (value.Item.Value().Number() != answers[setting]) changed.push_back(setting);
+    }
+    return changed;
+  }
+
+  static void ClickToTurn(const LAYOUT_NODE& value, bool on) {
+    const gfx::Rect knob = value.View->GetBounds();
+    Click({on ? knob.X + knob.Width / 4 : knob.Right() - knob.Width / 4, knob.Y + knob.Height / 2});
+  }
+
+  FormsDriver driver_{MixedAnswers()};
   Weak<LAYOUT_NODE> rows_;
 };
 
@@ -121,6 +185,43 @@ TEST_F(LongForms, RowsScrolledFarAwayGiveTheirWidgetsBack) {
   EXPECT_EQ(ValueOf(u"Setting number 0"), changed);
   host::Press(SCAN_DOWN);
   EXPECT_EQ(FocusedText(), Setting(0));
+}
+
+// A scroll shows the rows that it reaches in the widgets of rows that it has left, and they answer for the
+// rows that they show.
+TEST_F(LongForms, RowsThatAScrollReachesTakeOverTheWidgetsOfRowsItLeft) {
+  const CView& column = Rows().WidgetAs<CVerticalListContainer>()->GetContentView();
+  const int32_t height = column.GetHeight();
+  const std::vector<Weak<CView>> made_first = RowWidgets();
+  for (int page = 0; page < 6; ++page) host::Press(SCAN_PAGE_DOWN);
+  EXPECT_TRUE(RowsShowThemselves());
+  LAYOUT_NODE* moved = FindShownRowIn(made_first);
+  ASSERT_NE(moved, nullptr);
+  // Its switch changes its own setting, and not that of the row that had the widgets before.
+  const LAYOUT_NODE& value = *FindNodeById(*moved, RowValue);
+  const bool was_on = value.Item.Value().Number() != 0;
+  ClickToTurn(value, !was_on);
+  const auto setting = static_cast<size_t>(std::ranges::find(Rows().Children, moved, &Ref<LAYOUT_NODE>::Get) -
+                                           Rows().Children.begin() - 1);
+  EXPECT_EQ(ChangedSettings(), std::vector{setting});
+  EXPECT_EQ(FocusedText(), Setting(static_cast<int>(setting)));
+
+  host::Press(SCAN_END);
+  WaitForAnimations();
+  EXPECT_EQ(FocusedText(), Setting(kQuestions - 1));
+  EXPECT_TRUE(ShowsOnlyWholeRows());
+  EXPECT_TRUE(RowsShowThemselves());
+  EXPECT_EQ(column.GetHeight(), height);
+  host::Press(SCAN_UP);
+  EXPECT_EQ(FocusedText(), Setting(kQuestions - 2));
+
+  host::Press(SCAN_HOME);
+  WaitForAnimations();
+  EXPECT_TRUE(RowsShowThemselves());
+  EXPECT_EQ(column.GetHeight(), height);
+  host::Press(SCAN_DOWN);
+  EXPECT_EQ(FocusedText(), Setting(0));
+  EXPECT_EQ(ChangedSettings(), std::vector{setting});
 }
 
 // A row far down that a condition hides comes when the condition lets it, before its widgets are made.

@@ -14,6 +14,10 @@ struct NoGuard {
 
 using Heap = PageHeap<NoGuard>;
 
+// The heap keeps this many freed blocks of pages, of up to this many bytes and a page.
+constexpr size_t kKeptBlocks = 16;
+constexpr size_t kLargestKept = 64 * 1024 + EFI_PAGE_SIZE;
+
 TEST(PageHeap, EachSizeGetsTheSmallestClassThatHoldsIt) {
   for (size_t capacity = Heap::kAlignment; capacity <= Heap::kLargestSlabBlock;
        capacity += Heap::kAlignment) {
@@ -54,8 +58,41 @@ TEST(PageHeap, BlocksKeepTheirBytesAndAFreedTreeGivesItsPagesBack) {
   // In the order of a page tree that is taken down from its root, not the reverse of building it.
   for (size_t index = 0; index < blocks.size(); index += 2) heap.Free(blocks[index].first);
   for (size_t index = 1; index < blocks.size(); index += 2) heap.Free(blocks[index].first);
-  // Only one empty slab of each size stays.
-  EXPECT_LT(host::BytesInUse() - bytes_before, size_t{1} << 20);
+  // Only one empty slab of each size stays, and the last few freed blocks of up to 64 KiB.
+  EXPECT_LT(host::BytesInUse() - bytes_before, (size_t{1} << 20) + kKeptBlocks * kLargestKept);
+}
+
+// As a list that scrolls does: each frame frees the surfaces of the rows that it leaves and makes those of
+// the rows that it reaches.
+TEST(PageHeap, FreedBlocksOfUpTo64KiBServeTheNextOfTheirSize) {
+  host::PowerOn();
+  Heap heap;
+  constexpr size_t kSurface = 40'000;
+  constexpr size_t kShown = 12;
+  const size_t bytes_before = host::BytesInUse();
+  std::vector<void*> surfaces;
+  for (size_t row = 0; row < 3 * kShown; ++row) surfaces.push_back(heap.Allocate(kSurface));
+  const size_t asked = host::PoolAllocationsAsked();
+  for (int frame = 0; frame < 10; ++frame) {
+    for (size_t row = 0; row < kShown; ++row) heap.Free(surfaces[row]);
+    for (size_t row = 0; row < kShown; ++row) {
+      surfaces[row] = heap.Allocate(kSurface - row * 100);
+      ASSERT_GE(Heap::Capacity(surfaces[row]), kSurface - row * 100);
+    }
+  }
+  EXPECT_EQ(host::PoolAllocationsAsked(), asked);
+
+  // A block of another size comes from the platform, and a larger one goes back to it at once.
+  void* other = heap.Allocate(60'000);
+  EXPECT_EQ(host::PoolAllocationsAsked(), asked + 1);
+  heap.Free(other);
+  const size_t held = host::BytesInUse();
+  heap.Free(heap.Allocate(kLargestKept + 1));
+  EXPECT_EQ(host::BytesInUse(), held);
+
+  // What is kept has a bound.
+  for (void* surface : surfaces) heap.Free(surface);
+  EXPECT_LE(host::BytesInUse() - bytes_before, kKeptBlocks * kLargestKept);
 }
 
 TEST(PageHeap, TheRoomOfAFailedRequestIsNotLost) {

@@ -16,7 +16,9 @@ SharedImage Checkerboard() {
   return std::make_shared<const gfx::Bitmap>(std::move(*bitmap));
 }
 
-// One copy for every view that shows the picture at that size, and none once no view shows it.
+// One copy for every view that shows the picture at that size. Once no view shows it, it is held until a few
+// other copies have been handed out: a list that scrolls lets go of a row's copy before it draws the next
+// row.
 TEST(ScaledImages, AStretchedCopyIsSharedWhileItIsShown) {
   const SharedImage source = Checkerboard();
   SharedImage scaled = ScaleImage(source, 10, 5);
@@ -32,6 +34,8 @@ TEST(ScaledImages, AStretchedCopyIsSharedWhileItIsShown) {
 
   const std::weak_ptr<const gfx::Bitmap> shown = scaled;
   scaled.reset();
+  EXPECT_EQ(ScaleImage(source, 10, 5), shown.lock());
+  for (int32_t width = 20; width < 30; ++width) EXPECT_NE(ScaleImage(source, width, 5), nullptr);
   EXPECT_TRUE(shown.expired());
   EXPECT_NE(ScaleImage(source, 10, 5), nullptr);
 }
