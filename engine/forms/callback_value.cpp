@@ -3,6 +3,7 @@
 #include "engine/forms/control_reader.h"
 #include "engine/forms/question_values.h"
 #include "engine/library/hii_strings.h"
+#include "engine/library/string_index.h"
 #include "engine/login.h"
 #include "platform/support/strings.h"
 
@@ -69,6 +70,9 @@ void CallbackValue::Store() {
 }
 
 void CallbackValue::StoreText() {
+  // The driver, just called, may have rewritten any of its texts: the platform finds this one for less than
+  // an export of the whole list would cost.
+  const FreshStrings fresh;
   auto text = GetHiiString(question_.HiiHandle, StringIdIn(value_));
   // What came out of the cache goes back as it was: a stored password must not be encoded a second time.
   if (!text || (!typed_password_ && *text == TextFromBytes(cached_))) {

@@ -99,7 +99,7 @@ std::string GetSupportedLanguages(EFI_HII_HANDLE handle) {
   std::string languages;
   handle = Resolve(handle);
   if (handle == nullptr || EFI_ERROR(LocateHiiProtocols())) return languages;
-  if (const StringIndex* index = FindStringIndex(handle)) return index->Languages();
+  if (const StringIndex* index = FindCurrentStringIndex(handle)) return index->Languages();
   if (gKeptLanguageLists != nullptr) {
     const auto kept =
         std::ranges::find(*gKeptLanguageLists, handle, &std::pair<EFI_HII_HANDLE, std::string>::first);
@@ -149,7 +149,7 @@ EFI_STRING_ID SetStringForLanguage(EFI_HII_HANDLE handle, EFI_STRING_ID id, std:
       id == 0 ? gHiiString->NewString(gHiiString, handle, &id, best->c_str(), nullptr, text.c_str(), nullptr)
               : gHiiString->SetString(gHiiString, handle, id, best->c_str(), text.c_str(), nullptr);
   if (EFI_ERROR(status)) return kFailedStringId;
-  if (StringIndex* index = FindStringIndex(handle)) index->Store(*best, id, text);
+  if (StringIndex* index = FindCurrentStringIndex(handle)) index->Store(*best, id, text);
   return id;
 }
 

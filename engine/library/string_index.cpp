@@ -202,6 +202,11 @@ StringIndex* FindStringIndex(EFI_HII_HANDLE handle) {
   return &kept->Index;
 }
 
+StringIndex* FindCurrentStringIndex(EFI_HII_HANDLE handle) {
+  KeptIndex* kept = gFreshStringsDepth == 0 ? FindKept(handle) : nullptr;
+  return kept != nullptr && !kept->Changed ? &kept->Index : nullptr;
+}
+
 FreshStrings::FreshStrings() {
   ++gFreshStringsDepth;
 }

@@ -63,6 +63,9 @@ void ForgetStringIndexes();
 
 // The index of a list, current, or null when the engine keeps none for it.
 StringIndex* FindStringIndex(EFI_HII_HANDLE handle);
+// The same, but null where the list may have changed, rather than exported again: for uses that one call to
+// the platform serves more cheaply, and for what is stored in the index, which a new export would hold.
+StringIndex* FindCurrentStringIndex(EFI_HII_HANDLE handle);
 
 // While one lives, strings are fetched from the platform and not from an index: for a driver that changes
 // its strings behind the engine's back, such as one that keeps a refreshing text up to date.

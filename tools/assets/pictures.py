@@ -10,6 +10,7 @@ import re
 import struct
 import subprocess
 import sys
+import zlib
 from concurrent.futures import ThreadPoolExecutor
 from dataclasses import dataclass
 from pathlib import Path
@@ -23,6 +24,10 @@ OPTIONS = {"size", "color", "opacity", "rotate", "frames", "turn", "format"}
 GUID = r"[0-9A-F]{8}(?:-[0-9A-F]{4}){3}-[0-9A-F]{12}"
 PICTURE_LINE = re.compile(rf"(IMG_\w+)(?:\s+@(\d+)|\s+file\s+({GUID}))?\s*=\s*(\S+)((?:\s+\w+=\S+)*)")
 SVG = "http://www.w3.org/2000/svg"
+PNG_SIGNATURE = b"\x89PNG\r\n\x1a\n"
+PNG_COLOR_TYPES = {"RGB": 2, "RGBA": 6}
+# Part of each picture's cache key: what changes the bytes that render() gives for the same picture.
+ENCODING = "png: rows unfiltered, deflated at level 9"
 ElementTree.register_namespace("", SVG)
 
 
@@ -121,10 +126,31 @@ def variant(picture, frame, palette):
     return ElementTree.tostring(root)
 
 
+def png_chunk(kind, data):
+    return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
+
+
+def unfiltered_png(png):
+    """The same pixels, with no row filtered and all deflated at the highest level. Setup spends more on
+    undoing the renderer's filters than on inflating, and these pictures come out smaller without them."""
+    from PIL import Image
+
+    picture = Image.open(io.BytesIO(png))
+    if picture.mode not in PNG_COLOR_TYPES:
+        picture = picture.convert("RGBA")
+    width, height = picture.size
+    pixels = picture.tobytes()
+    stride = len(pixels) // height
+    rows = b"".join(b"\0" + pixels[y * stride : (y + 1) * stride] for y in range(height))
+    header = struct.pack(">IIBBBBB", width, height, 8, PNG_COLOR_TYPES[picture.mode], 0, 0, 0)
+    chunks = [(b"IHDR", header), (b"IDAT", zlib.compress(rows, 9)), (b"IEND", b"")]
+    return PNG_SIGNATURE + b"".join(png_chunk(kind, data) for kind, data in chunks)
+
+
 def render(svg, file_format):
     png = subprocess.run(["rsvg-convert"], input=svg, stdout=subprocess.PIPE, check=True).stdout
     if file_format == "png":
-        return png
+        return unfiltered_png(png)
     from PIL import Image
 
     picture = Image.open(io.BytesIO(png)).convert("RGBA")
@@ -158,7 +184,7 @@ def main(folder, palette_header, output, cache):
     frames = [(picture, frame) for picture in pictures for frame in range(picture.frames)]
     jobs = [(variant(picture, frame, palette), picture.options.get("format", "png")) for picture, frame in frames]
     with ThreadPoolExecutor(4) as pool:
-        images = pool.map(lambda job: cached(cache, job, lambda: render(*job)), jobs)
+        images = pool.map(lambda job: cached(cache, (*job, ENCODING), lambda: render(*job)), jobs)
 
     files, packages = {}, {}
     for (picture, frame), image in zip(frames, images):

@@ -123,11 +123,22 @@ void BuildFormPageNodes(FormPage& form, const PAGE_INFO& page) {
   DeferRowsFrom(list);
 }
 
-bool CanOpen(const PAGE_INFO* page) {
-  if (page == nullptr || !page->IsLive() || !gPageArea) return false;
+bool IsOpenable(const PAGE_INFO* page) {
+  if (page == nullptr || !page->IsLive()) return false;
   if (IsSetupForm(*page, kFormRoot) || IsSetupForm(*page, kFormHidden)) return false;
   return gSetupStartPageIndex != 0 || page->FormId != kBootFlowForm ||
          GetFormsetGuid(*page) != kBootFlowFormsetGuid;
+}
+
+bool CanOpen(const PAGE_INFO* page) {
+  return gPageArea && IsOpenable(page);
+}
+
+// The tab's own page stands in for one below it that cannot be opened.
+const PAGE_INFO* ChoosePageUnderTab(const PAGE_INFO& tab, size_t page_id) {
+  const PAGE_INFO* page = GetPageInfo(page_id);
+  if (!IsOpenable(page)) page = &tab;
+  return IsOpenable(page) ? page : nullptr;
 }
 
 void HideFormPages() {
@@ -206,9 +217,17 @@ void SlideFormPages() {
 }  // namespace
 
 void AttachFormPages(LAYOUT_NODE& area, LAYOUT_NODE& help_line) {
+  DetachFormPages();
   gPageArea = &area;
   gHelpLine = &help_line;
+}
+
+void DetachFormPages() {
+  gPageArea = nullptr;
+  gHelpLine = nullptr;
   gFormPages.clear();
+  gCurrentFormPageNode = nullptr;
+  gPreviousFormPageNode = nullptr;
   gOpenedFromFavorites = false;
   gPageHistoryDepth = 0;
   gPeriodicRefreshEnabled = true;
@@ -223,14 +242,17 @@ void OpenFormPage(size_t page_id) {
 }
 
 void OpenFormPageFromTab(const PAGE_INFO& tab, size_t page_id, bool slide) {
-  const PAGE_INFO* page = GetPageInfo(page_id);
-  if (!CanOpen(page)) page = &tab;
-  if (!CanOpen(page)) return;
+  const PAGE_INFO* page = ChoosePageUnderTab(tab, page_id);
+  if (page == nullptr || !gPageArea) return;
   gOpenedFromFavorites = IsSetupForm(tab, kFormFavorites);
   if (gOpenedFromFavorites && page == &tab) gPageHistoryDepth = 0;
   const bool changes = page->PageId != gCurrentPageId;
   ShowFormPage(*page, !changes);
   if (slide && changes) SlideFormPages();
+}
+
+void ChooseFormPageFromTab(const PAGE_INFO& tab, size_t page_id) {
+  if (const PAGE_INFO* page = ChoosePageUnderTab(tab, page_id)) gCurrentPageId = page->PageId;
 }
 
 void OpenFormPageAt(const CONTROL_INFO& control) {

@@ -69,22 +69,39 @@ EFI_STATUS BuildSetupScreens() {
   TakeSetupEntrySnapshot();
   InitBoardInformation();
   LoadFavorites();
-  BuildAdvancedFrame();
+  ForgetAdvancedFrame();
   return EFI_SUCCESS;
 }
 
 // What the user must know before changing anything: a save that a power cut interrupted, and forms whose
 // settings could not be read.
-void TellOfStartProblems() {
-  if (const auto save = TakeInterruptedSaveNotice()) {
+struct StartProblems {
+  std::optional<InterruptedSave> Save;
+  std::u16string Unreadable;
+
+  bool Any() const { return Save || !Unreadable.empty(); }
+};
+
+StartProblems TakeStartProblems() {
+  return {TakeInterruptedSaveNotice(), ListUnreadableForms()};
+}
+
+void TellOfStartProblems(const StartProblems& problems) {
+  if (const auto& save = problems.Save) {
     const std::u16string text = save->MaybeMissing.empty() ? GetText(STR_SAVE_COMPLETED)
                                                            : FormatText(GetText(STR_SAVE_MAY_BE_MISSING),
                                                                         JoinStoreNames(save->MaybeMissing));
     ShowMessageBoxWithText(STR_INTERRUPTED_SAVE, text, MESSAGE_BOX_OK);
   }
-  if (const std::u16string unreadable = ListUnreadableForms(); !unreadable.empty())
-    ShowMessageBoxWithText(STR_ERROR, FormatText(GetText(STR_UNREADABLE_SETTINGS), unreadable),
+  if (!problems.Unreadable.empty())
+    ShowMessageBoxWithText(STR_ERROR, FormatText(GetText(STR_UNREADABLE_SETTINGS), problems.Unreadable),
                            MESSAGE_BOX_OK);
+}
+
+bool StartsInQuickMode() {
+  const auto* setup = WorkingSettings<SETUP_VARIABLE>();
+  // A driver that sends its forms wants them seen, and Quick mode shows none.
+  return setup != nullptr && setup->StartInQuickMode != 0 && !gSendFormRequest;
 }
 
 void ChangeLanguage(const std::string& code) {
@@ -110,11 +127,17 @@ void StartSetupSession() {
     }
     gSetupScreensBuilt = true;
   }
+  const StartProblems problems = first_entry ? TakeStartProblems() : StartProblems{};
+  // Problems are told over the advanced frame; without them, a setup that starts in Quick mode leaves the
+  // frame to be built when the user first goes there.
+  if (!problems.Any() && StartsInQuickMode()) {
+    ChooseAdvancedFrameStart();
+    EnterQkMode();
+    return;
+  }
   ShowAdvancedFrameAtStart();
-  if (first_entry) TellOfStartProblems();
-  const auto* setup = WorkingSettings<SETUP_VARIABLE>();
-  // A driver that sends its forms wants them seen, and Quick mode shows none.
-  if (setup != nullptr && setup->StartInQuickMode != 0 && !gSendFormRequest) EnterQkMode();
+  TellOfStartProblems(problems);
+  if (StartsInQuickMode()) EnterQkMode();
 }
 
 void KeepCurrentLanguage() {

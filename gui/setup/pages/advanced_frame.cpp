@@ -21,6 +21,9 @@ Weak<LAYOUT_NODE> gAdvancedFrameTree;
 
 namespace {
 
+// Setup has started on another page, and the frame is to open on its start page when it is first shown.
+bool gStartPending = false;
+
 enum : NodeId { MainArea = 1, Tabs, FormArea, HelpLine, Tools, BottomBar, Monitor };
 
 // Leaving the top form is leaving setup without saving, which ends on the Start page.
@@ -114,8 +117,6 @@ constexpr LAYOUT_ROW kRows[] = {
      .Look = {kNoteText, kCentered, Bounds(0, 740, 1024, 24)}},
 };
 
-}  // namespace
-
 void BuildAdvancedFrame() {
   LAYOUT_NODE& frame = KeepPage(BuildPage(kRoot));
   gAdvancedFrameTree = &frame;
@@ -127,9 +128,34 @@ void BuildAdvancedFrame() {
   AttachMenuTabs(*FindNodeById(frame, Tabs));
 }
 
+const PAGE_INFO* FindStartFormPage() {
+  if (const PAGE_INFO* main = FindSetupPageByFormId(kFormMain)) return main;
+  const auto tabs = FindTopLevelPages();
+  return tabs.empty() ? nullptr : tabs.front();
+}
+
+}  // namespace
+
+void ForgetAdvancedFrame() {
+  gAdvancedFrameTree = nullptr;
+  gStartPending = false;
+  DetachFormPages();
+  DetachMenuTabs();
+}
+
 void ShowAdvancedFrameAtStart() {
+  gStartPending = false;
+  if (!gAdvancedFrameTree) BuildAdvancedFrame();
   ShowAsCurrentPage(*gAdvancedFrameTree.Get());
-  const PAGE_INFO* start = FindSetupPageByFormId(kFormMain);
-  if (const auto tabs = FindTopLevelPages(); start == nullptr && !tabs.empty()) start = tabs.front();
-  if (start != nullptr) OpenFormPageFromTab(*start, start->PageId, false);
+  if (const PAGE_INFO* start = FindStartFormPage()) OpenFormPageFromTab(*start, start->PageId, false);
+}
+
+void ChooseAdvancedFrameStart() {
+  gStartPending = true;
+  if (const PAGE_INFO* start = FindStartFormPage()) ChooseFormPageFromTab(*start, start->PageId);
+}
+
+void ShowAdvancedFrame() {
+  if (gStartPending || !gAdvancedFrameTree) return ShowAdvancedFrameAtStart();
+  ShowAsCurrentPage(*gAdvancedFrameTree.Get());
 }

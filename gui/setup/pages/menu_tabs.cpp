@@ -30,9 +30,15 @@ void OnMenuTabActivate(size_t tab) {
 }  // namespace
 
 void AttachMenuTabs(LAYOUT_NODE& strip) {
+  DetachMenuTabs();
   gTabStrip = &strip;
-  gTabPages.clear();
   BuildMenuTabs();
+}
+
+void DetachMenuTabs() {
+  gTabStrip = nullptr;
+  gTabPages.clear();
+  gLastOpenedPages.clear();
 }
 
 void BuildMenuTabs() {

@@ -5,6 +5,8 @@
 #include "gui/setup/frame/layout_node.h"
 
 void AttachMenuTabs(LAYOUT_NODE& strip);
+// Lets go of the strip of a frame that is no longer used.
+void DetachMenuTabs();
 // Changes nothing while the top-level pages are the same.
 void BuildMenuTabs();
 

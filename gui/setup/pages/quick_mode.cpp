@@ -112,7 +112,7 @@ void EnterQkMode() {
 void LeaveQkMode() {
   AnimateQkFans(false);
   StoreQkModeChoices();
-  ShowAsCurrentPage(*gAdvancedFrameTree.Get());
+  ShowAdvancedFrame();
 }
 
 void StoreQkModeChoices() {

@@ -64,6 +64,21 @@ TEST_F(QuickMode, ShowsTheBoardAndFollowsItsSensors) {
   EXPECT_FALSE(IsPageShown(gQkModePageTree));
 }
 
+// Quick mode opens without the advanced frame, which is built on the way there and then kept as the user
+// leaves it.
+TEST_F(QuickMode, TheAdvancedFrameOpensOnMainAtFirstAndWhereItWasLeftAfter) {
+  EnterWithTargets();
+  EXPECT_FALSE(gAdvancedFrameTree);
+
+  host::Press(SCAN_F7);
+  EXPECT_EQ(CurrentFormTitle(), "Main");
+  // The first row, as in a setup that starts in advanced mode.
+  EXPECT_EQ(FocusedText(), "System Language");
+  GoToTab("Advanced");
+  host::Press({SCAN_F7, SCAN_F7});
+  EXPECT_EQ(CurrentFormTitle(), "Advanced");
+}
+
 TEST_F(QuickMode, TheKeyboardReachesEveryCard) {
   EnterWithTargets();
   std::vector<std::string> visited;
