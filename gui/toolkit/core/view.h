@@ -227,6 +227,7 @@ class CView : public RefCounted {
   void RunLayout();
 
   // The screen area of the view alone, and with its subtree.
+  gfx::Rect Turned(const gfx::Rect& area) const;
   gfx::Rect OwnExtent() const;
   gfx::Rect Extent() const;
   // Where the subtree can draw on the screen, turned with the view. It is kept from one composition to the

@@ -3,22 +3,26 @@
 #include "gui/toolkit/core/view.h"
 #include "gui/toolkit/images/image_cache.h"
 
-gfx::Rect CView::OwnExtent() const {
-  const gfx::Rect area = GetBounds().Inset(-shadow_size_);
-  if (rotation_ == 0) return area;
+// Turned with the view about its pivot, and a pixel wider for the smoothed edges.
+gfx::Rect CView::Turned(const gfx::Rect& area) const {
+  if (rotation_ == 0 || area.IsEmpty()) return area;
   return gfx::RotatedBounds(area, static_cast<float>(rotation_),
                             {absolute_x_ + pivot_.X, absolute_y_ + pivot_.Y})
       .Inset(-1);
 }
 
-// Children may stick out of a view that does not clip them, as an open list does.
+gfx::Rect CView::OwnExtent() const {
+  return Turned(GetBounds().Inset(-shadow_size_));
+}
+
+// Children may stick out of a view that does not clip them, as an open list does, and turn with it.
 gfx::Rect CView::Extent() const {
   if (!visible_) return {};
-  gfx::Rect extent = OwnExtent();
+  gfx::Rect extent = GetBounds().Inset(-shadow_size_);
   for (const CView* child = clip_children_ ? nullptr : first_child_; child != nullptr;
        child = child->next_sibling_)
     extent = extent.Union(child->Extent());
-  return extent;
+  return Turned(extent);
 }
 
 const gfx::Rect& CView::Reach() {
@@ -28,11 +32,7 @@ const gfx::Rect& CView::Reach() {
   reach_ = GetBounds().Inset(-shadow_size_);
   for (CView* child = clip_children_ ? nullptr : first_child_; child != nullptr; child = child->next_sibling_)
     reach_ = reach_.Union(child->Reach());
-  if (rotation_ != 0) {
-    reach_ = gfx::RotatedBounds(reach_, static_cast<float>(rotation_),
-                                {absolute_x_ + pivot_.X, absolute_y_ + pivot_.Y})
-                 .Inset(-1);
-  }
+  reach_ = Turned(reach_);
   return reach_;
 }
 
@@ -51,7 +51,7 @@ void CView::InvalidateArea(gfx::Rect area) {
     ancestor->group_image_.reset();
     if (!ancestor->visible_) area = {};
     if (ancestor->clip_children_) area = area.Intersection(ancestor->GetBounds());
-    if (ancestor->rotation_ != 0 && !area.IsEmpty()) area = ancestor->OwnExtent();
+    area = ancestor->Turned(area);
   }
   CCompositor& compositor = CCompositor::GetInstance();
   if (top == compositor.GetRootView()) compositor.Invalidate(area);

@@ -41,7 +41,7 @@ TEST_F(ScreenTest, DirtyRectanglesGiveWhatAFullCompositionGives) {
   for (int round = 0; round < 60; ++round) {
     for (int change = below(12); change >= 0; --change) {
       const auto [view, side] = views[below(static_cast<int32_t>(views.size()))];
-      switch (below(6)) {
+      switch (below(7)) {
         case 0:
           view->SetPosition(below(2 * side), below(2 * side));
           break;
@@ -56,6 +56,9 @@ TEST_F(ScreenTest, DirtyRectanglesGiveWhatAFullCompositionGives) {
           break;
         case 4:
           view->SetPosition(below(8 * side) - 3 * side, below(8 * side) - 3 * side);
+          break;
+        case 5:
+          view->SetRotation(below(4) == 0 ? 0 : below(360));
           break;
         default:
           view->SetVisible(below(4) != 0);
