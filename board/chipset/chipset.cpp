@@ -61,7 +61,12 @@ CHIPSET_PROTOCOL gChipset{ReadPort, WritePort, ReadMemory, WriteMemory, ReadMsr,
 
 }  // namespace
 
+// The simulated registers and memory come up cleared, whatever an earlier start of the board wrote.
 void InstallChipset() {
+  gCmosIndex = 0;
+  gCmosBank2 = {};
+  gMemory.clear();
+  gMsrs.clear();
   InstallProtocolOnNewHandle(gChipset);
 }
 
