@@ -16,6 +16,9 @@
 #include "engine/variables/save_journal.h"
 #include "engine/variables/variable_cache.h"
 #include "generated/strings.h"
+#include "gui/setup/board_info/tuning_mode.h"
+#include "gui/setup/fan/fan_profiles.h"
+#include "gui/setup/forms/favorites.h"
 #include "platform/protocols/post_key_status.h"
 #include "platform/support/protocols.h"
 #include "platform/uefi/hii_database.h"
@@ -27,6 +30,7 @@
 #include "post/screen/console_watch.h"
 #include "post/security/hdd_security.h"
 #include "post/setup_entry.h"
+#include "update/net/protocols.h"
 
 namespace {
 
@@ -71,6 +75,10 @@ void ForgetEarlierStart() {
   StartBootFlowAnew();
   ForgetHddSecurityDevices();
   ForgetSetupEntry();
+  ForgetNetProtocols();
+  ForgetFanProfiles();
+  ForgetFavorites();
+  ForgetOcmrSnapshot();
 }
 
 EFI_STATUS StartEngine() {
