@@ -9,6 +9,7 @@
 #include "engine/hooks.h"
 #include "engine/library/hii.h"
 #include "engine/library/languages.h"
+#include "engine/library/string_index.h"
 #include "engine/text/screen_buffer.h"
 #include "engine/text_browser/browser_state.h"
 #include "engine/variables/driver_call.h"
@@ -17,6 +18,7 @@
 #include "engine/variables/variable_cache.h"
 #include "generated/strings.h"
 #include "gui/setup/board_info/tuning_mode.h"
+#include "gui/setup/dialogs/change_log.h"
 #include "gui/setup/fan/fan_profiles.h"
 #include "gui/setup/forms/favorites.h"
 #include "platform/protocols/post_key_status.h"
@@ -75,10 +77,13 @@ void ForgetEarlierStart() {
   StartBootFlowAnew();
   ForgetHddSecurityDevices();
   ForgetSetupEntry();
+  // The package lists that they indexed were an earlier machine's, whose handles this one may reuse.
+  ForgetStringIndexes();
   ForgetNetProtocols();
   ForgetFanProfiles();
   ForgetFavorites();
   ForgetOcmrSnapshot();
+  ForgetSetupEntrySnapshot();
 }
 
 EFI_STATUS StartEngine() {
