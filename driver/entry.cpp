@@ -3,6 +3,7 @@
 #include "engine/browser/form_browser.h"
 #include "engine/clean_up.h"
 #include "engine/data/setup_data.h"
+#include "engine/forms/dynamic_formsets.h"
 #include "engine/forms/formsets.h"
 #include "engine/forms/generated_options.h"
 #include "engine/front_end.h"
@@ -68,6 +69,8 @@ void ForgetEarlierStart() {
   gCurrentLanguageCode.clear();
   gGraphicalSetupActive = gBrowserBusy = false;
   gSendFormRequest.reset();
+  DriverCall::ForgetCalls();
+  ForgetPackageNotifications();
   gSentFormsets.clear();
   RestoreOwnControlActions();
   ForgetOptionNameStrings();
