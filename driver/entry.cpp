@@ -3,12 +3,14 @@
 #include "engine/browser/form_browser.h"
 #include "engine/clean_up.h"
 #include "engine/data/setup_data.h"
+#include "engine/forms/dynamic_formsets.h"
 #include "engine/forms/formsets.h"
 #include "engine/forms/generated_options.h"
 #include "engine/front_end.h"
 #include "engine/hooks.h"
 #include "engine/library/hii.h"
 #include "engine/library/languages.h"
+#include "engine/library/string_index.h"
 #include "engine/text/screen_buffer.h"
 #include "engine/text_browser/browser_state.h"
 #include "engine/variables/driver_call.h"
@@ -16,6 +18,10 @@
 #include "engine/variables/save_journal.h"
 #include "engine/variables/variable_cache.h"
 #include "generated/strings.h"
+#include "gui/setup/board_info/tuning_mode.h"
+#include "gui/setup/dialogs/change_log.h"
+#include "gui/setup/fan/fan_profiles.h"
+#include "gui/setup/forms/favorites.h"
 #include "platform/protocols/post_key_status.h"
 #include "platform/support/protocols.h"
 #include "platform/uefi/hii_database.h"
@@ -27,6 +33,7 @@
 #include "post/screen/console_watch.h"
 #include "post/security/hdd_security.h"
 #include "post/setup_entry.h"
+#include "update/net/protocols.h"
 
 namespace {
 
@@ -62,6 +69,8 @@ void ForgetEarlierStart() {
   gCurrentLanguageCode.clear();
   gGraphicalSetupActive = gBrowserBusy = false;
   gSendFormRequest.reset();
+  DriverCall::ForgetCalls();
+  ForgetPackageNotifications();
   gSentFormsets.clear();
   RestoreOwnControlActions();
   ForgetOptionNameStrings();
@@ -71,6 +80,13 @@ void ForgetEarlierStart() {
   StartBootFlowAnew();
   ForgetHddSecurityDevices();
   ForgetSetupEntry();
+  // The package lists that they indexed were an earlier machine's, whose handles this one may reuse.
+  ForgetStringIndexes();
+  ForgetNetProtocols();
+  ForgetFanProfiles();
+  ForgetFavorites();
+  ForgetOcmrSnapshot();
+  ForgetSetupEntrySnapshot();
 }
 
 EFI_STATUS StartEngine() {

@@ -6,7 +6,9 @@
 namespace board {
 
 void InstallResetRequest() {
-  static RESET_REQUEST_PROTOCOL request{};
+  static RESET_REQUEST_PROTOCOL request;
+  // No reset is asked for yet, whatever was asked of an earlier start of the board.
+  request = {};
   InstallProtocolOnNewHandle(request);
 }
 

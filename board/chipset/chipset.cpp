@@ -57,11 +57,19 @@ EFI_STATUS WriteMsr(CHIPSET_PROTOCOL*, uint32_t index, uint64_t value) {
   return EFI_SUCCESS;
 }
 
-CHIPSET_PROTOCOL gChipset{ReadPort, WritePort, ReadMemory, WriteMemory, ReadMsr, WriteMsr};
+constexpr CHIPSET_PROTOCOL kChipset{ReadPort, WritePort, ReadMemory, WriteMemory, ReadMsr, WriteMsr};
+CHIPSET_PROTOCOL gChipset;
 
 }  // namespace
 
+// The simulated registers and memory come up cleared, whatever an earlier start of the board wrote, and the
+// record whole, whatever another driver changed in it.
 void InstallChipset() {
+  gChipset = kChipset;
+  gCmosIndex = 0;
+  gCmosBank2 = {};
+  gMemory.clear();
+  gMsrs.clear();
   InstallProtocolOnNewHandle(gChipset);
 }
 

@@ -100,6 +100,8 @@ MEMORY_PROFILE_PROTOCOL gProfiles{GetAvailability, GetCurrent, GetDescription, S
 }  // namespace
 
 void InstallMemoryProfiles() {
+  // The manual values that a profile displaced were an earlier start's.
+  gManualSettings.reset();
   InstallProtocolOnNewHandle(gProfiles);
 }
 

@@ -1,5 +1,7 @@
 #include "board/monitor/fan_chip.h"
 
+#include <cstring>
+
 #include "board/console/status_log.h"
 #include "generated/board_variables.h"
 #include "platform/support/print.h"
@@ -70,6 +72,8 @@ void StartFan(size_t fan, const NIMBO_FAN_BLOCK& saved, const NIMBO_CONFIG_VARIA
 }  // namespace
 
 void InstallFanChip() {
+  // The chip's registers come up cleared, whatever an earlier start of the board programmed.
+  std::memset(gRegisters, 0, sizeof(gRegisters));
   // Settings that cannot be read are all zero, which means full speed.
   const auto saved = ReadRecordVariable<NIMBO_VARIABLE>().value_or(NIMBO_VARIABLE{});
   const auto config = ReadRecordVariable<NIMBO_CONFIG_VARIABLE>().value_or(NIMBO_CONFIG_VARIABLE{});

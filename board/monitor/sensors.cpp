@@ -30,8 +30,11 @@ constexpr uint32_t kIdleRail3v3 = 3328;
 constexpr uint32_t kIdleRail5v = 5040;
 constexpr uint32_t kIdleRail12v = 12096;
 
+// Tenths of a degree, as the sensor reads.
+constexpr int kPowerOnCpuTemperature = 400;
+
 int gStep;
-int gCpuTemperature = 400;
+int gCpuTemperature = kPowerOnCpuTemperature;
 std::map<HwmSensor, uint32_t> gHeld;
 
 // Rises to kLoadSteps and falls again.
@@ -70,7 +73,11 @@ SENSOR_SIMULATION_PROTOCOL gSimulation{HoldSensor, ReleaseSensor};
 
 }  // namespace
 
+// The simulation starts at rest and cool, with no reading held.
 void InstallSensors() {
+  gStep = 0;
+  gCpuTemperature = kPowerOnCpuTemperature;
+  gHeld.clear();
   InstallProtocolOnNewHandle(gSensors);
   InstallProtocolOnNewHandle(gSimulation);
 }

@@ -17,11 +17,14 @@ EFI_STATUS GetRecord(uint32_t id, const void** data, size_t* size) {
   return EFI_SUCCESS;
 }
 
-FIRMWARE_VERSION_PROTOCOL gFirmwareVersion{{}, GetRecord};
+constexpr FIRMWARE_VERSION_PROTOCOL kFirmwareVersion{{}, GetRecord};
+FIRMWARE_VERSION_PROTOCOL gFirmwareVersion;
 
 }  // namespace
 
+// Each start installs the record whole, whatever another driver changed in an earlier start's copy.
 void InstallFirmwareVersion() {
+  gFirmwareVersion = kFirmwareVersion;
   InstallProtocolOnNewHandle(gFirmwareVersion);
 }
 

@@ -26,10 +26,12 @@ EFI_STATUS GetProcessorId(PLATFORM_REGISTER_PROTOCOL*, uint64_t* id) {
   return EFI_SUCCESS;
 }
 
-PLATFORM_REGISTER_PROTOCOL gRegisters{ReadOnlyRegister<kPlatformTypeRegister, kPlatformType>,
-                                      ReadOnlyRegister<kCpuTemperatureOffsetRegister, kTemperatureOffset>,
-                                      {},
-                                      GetProcessorId};
+constexpr PLATFORM_REGISTER_PROTOCOL kRegisters{
+    ReadOnlyRegister<kPlatformTypeRegister, kPlatformType>,
+    ReadOnlyRegister<kCpuTemperatureOffsetRegister, kTemperatureOffset>,
+    {},
+    GetProcessorId};
+PLATFORM_REGISTER_PROTOCOL gRegisters;
 
 }  // namespace
 
@@ -40,6 +42,8 @@ uint32_t ProcessorSignature() {
 
 void InstallPlatformRegisters() {
   WriteRecordVariable(PLATFORM_STATUS_VARIABLE{kPlatformType});
+  // Each start installs the record whole, whatever another driver changed in an earlier start's copy.
+  gRegisters = kRegisters;
   InstallProtocolOnNewHandle(gRegisters);
 }
 

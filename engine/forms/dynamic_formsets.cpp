@@ -197,6 +197,13 @@ void UnregisterPackageNotifications() {
   gLostForm.reset();
 }
 
+void ForgetPackageNotifications() {
+  gRegistrations.clear();
+  gPackageNotifyQueue.clear();
+  gLostForm.reset();
+  gApplyingNotifications = false;
+}
+
 bool ArePackageNotificationsPending() {
   return !gPackageNotifyQueue.empty();
 }

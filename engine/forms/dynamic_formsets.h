@@ -10,6 +10,9 @@
 EFI_STATUS RegisterPackageNotifications();
 // Also forgets what is pending.
 void UnregisterPackageNotifications();
+// A new start of the driver: the registrations, notes and applying of an earlier start went with the machine
+// that it ran on.
+void ForgetPackageNotifications();
 
 bool ArePackageNotificationsPending();
 

@@ -25,6 +25,10 @@ const DriverCall* DriverCall::Current() {
   return gInnermostCall;
 }
 
+void DriverCall::ForgetCalls() {
+  gInnermostCall = nullptr;
+}
+
 EFI_HANDLE GetDriverOfPackageList(EFI_HII_HANDLE handle) {
   EFI_HANDLE driver = nullptr;
   if (handle == nullptr || EFI_ERROR(gHiiDatabase->GetPackageListHandle(gHiiDatabase, handle, &driver)))

@@ -16,6 +16,8 @@ class DriverCall {
 
   // The innermost call, or null.
   static const DriverCall* Current();
+  // A new start of the driver is in no call, whatever call an earlier start never came back from.
+  static void ForgetCalls();
 
   EFI_HII_HANDLE Handle() const { return handle_; }
   // The variable that the call is about.

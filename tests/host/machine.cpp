@@ -1,9 +1,12 @@
 #include "tests/host/machine.h"
 
 #include <pthread.h>
+#include <sanitizer/asan_interface.h>
 #include <sanitizer/lsan_interface.h>
 #include <zlib.h>
 
+#include <algorithm>
+#include <bit>
 #include <cstdio>
 #include <memory>
 #include <semaphore>
@@ -26,16 +29,24 @@ EFI_RUNTIME_SERVICES gRuntimeServices;
 EFI_SYSTEM_TABLE gSystemTable;
 std::vector<EFI_CONFIGURATION_TABLE> gConfigurationTables;
 
-// Whose turn it is, for one firmware thread. Each thread has its own, so that one left behind by an earlier
-// machine cannot be woken by this one.
+// One firmware thread: what it runs, and whose turn it is. Each thread has its own, so that one left behind
+// by an earlier machine cannot be woken by this one.
 struct Turns {
+  std::function<void()> Run;
   std::binary_semaphore Firmware{0};
   std::binary_semaphore Test{0};
   pthread_t Thread;
+  // Where the address sanitizer keeps the locals whose address is taken: a mapping of its own, apart from the
+  // thread's stack.
+  void* FakeStack = nullptr;
+  // The lowest end of the stack that the thread's calls use while it waits; null before its first wait.
+  void* InUse = nullptr;
 };
 
 FirmwareState gState = FirmwareState::NotStarted;
-std::shared_ptr<Turns> gTurns;
+std::unique_ptr<Turns> gTurns;
+// The threads of earlier machines, parked for good. Kept here, what they run stays reachable.
+std::vector<std::unique_ptr<Turns>> gLeftBehind;
 std::function<bool()> gTestIsDue;
 Duration gDirectWait;
 // Set on a firmware thread only.
@@ -57,31 +68,89 @@ void ClearServiceTables() {
   gConfigurationTables.clear();
 }
 
-// A firmware thread left behind holds what its stack points to. Its stack is kept a root of the leak check,
-// which a forked child would otherwise not scan, having no such thread.
+// The address sanitizer's fake stack for a thread of this stack size: a page of header, a flag for each
+// frame of the smallest class and the frames of its eleven classes, for a stack of 2^16 to 2^20 bytes.
+size_t FakeStackSize(size_t stack_size) {
+  constexpr size_t kHeader = 4096;
+  constexpr size_t kSizeClasses = 11;
+  constexpr size_t kSmallestFrameLog = 6;
+  const size_t log = std::clamp<size_t>(std::bit_width(std::bit_ceil(stack_size)) - 1, 16, 20);
+  return kHeader + (size_t{1} << (log + 1 - kSmallestFrameLog)) + kSizeClasses * (size_t{1} << log);
+}
+
+// The frames of a parked thread's fake stack that are in use: the locals of the calls that it is in.
+void KeepFakeFramesReachable(void* fake_stack, size_t stack_size) {
+  constexpr size_t kSmallestFrame = 64;
+  auto* const start = static_cast<std::byte*>(fake_stack);
+  std::byte* const end = start + FakeStackSize(stack_size);
+  for (std::byte* address = start; address < end;) {
+    void* frame_begin = nullptr;
+    void* frame_end = nullptr;
+    if (__asan_addr_is_in_fake_stack(fake_stack, address, &frame_begin, &frame_end) != nullptr) {
+      __lsan_register_root_region(frame_begin,
+                                  static_cast<std::byte*>(frame_end) - static_cast<std::byte*>(frame_begin));
+      address = static_cast<std::byte*>(frame_end);
+    } else {
+      address += kSmallestFrame;
+    }
+  }
+}
+
+// A firmware thread left behind holds what the calls that it is in point to, on its stack and its fake stack.
+// They are kept roots of the leak check, which a forked child would otherwise not scan, having no such
+// thread. One that never had its turn holds nothing.
 void KeepParkedStackReachable() {
-  if (gTurns == nullptr || gState == FirmwareState::Returned) return;
+  if (gTurns->InUse == nullptr) return;
   pthread_attr_t attributes;
   if (pthread_getattr_np(gTurns->Thread, &attributes) != 0) return;
   void* stack = nullptr;
   size_t size = 0;
-  if (pthread_attr_getstack(&attributes, &stack, &size) == 0) __lsan_register_root_region(stack, size);
+  if (pthread_attr_getstack(&attributes, &stack, &size) == 0) {
+    const auto* top = static_cast<const std::byte*>(stack) + size;
+    __lsan_register_root_region(gTurns->InUse, top - static_cast<const std::byte*>(gTurns->InUse));
+    if (gTurns->FakeStack != nullptr) KeepFakeFramesReachable(gTurns->FakeStack, size);
+  }
   pthread_attr_destroy(&attributes);
+}
+
+[[gnu::noinline]] void NoteStackInUse() {
+  gOwnTurns->InUse = __builtin_frame_address(0);
 }
 
 // The firmware waits here while the test runs. Every register that may hold a pointer is saved on the stack
 // first, where the leak check finds it even when the machine has powered off and left this thread parked.
 [[gnu::noinline]] void GiveTestItsTurn(void (*wait)()) {
   __builtin_unwind_init();
+  NoteStackInUse();
   gOwnTurns->Test.release();
   wait();
 }
 
+void* RunFirmwareThread(void* own_turns) {
+  gOwnTurns = static_cast<Turns*>(own_turns);
+  gOwnTurns->FakeStack = __asan_get_current_fake_stack();
+  gOwnTurns->Firmware.acquire();
+  gOwnTurns->Run();
+  gState = FirmwareState::Returned;
+  gOwnTurns->Test.release();
+  return nullptr;
+}
+
+// A thread that has returned is gone once joined; one that has not stays parked.
+void LeaveFirmwareThread() {
+  if (gTurns == nullptr) return;
+  if (gState == FirmwareState::Returned) {
+    AwaitReturnedFirmware();
+    return;
+  }
+  KeepParkedStackReachable();
+  gLeftBehind.push_back(std::move(gTurns));
+}
+
 void PowerOff() {
   for (const auto& forget : PowerOffSteps()) forget();
-  KeepParkedStackReachable();
+  LeaveFirmwareThread();
   gState = FirmwareState::NotStarted;
-  gTurns.reset();
   gTestIsDue = nullptr;
   gDirectWait = {};
 }
@@ -144,17 +213,18 @@ bool AtPowerOff(std::function<void()> forget) {
 
 void Start(std::function<void()> firmware) {
   if (gState != FirmwareState::NotStarted && gState != FirmwareState::Returned) Violation("started twice");
+  AwaitReturnedFirmware();
   gState = FirmwareState::Running;
-  gTurns = std::make_shared<Turns>();
-  std::thread thread([firmware = std::move(firmware), turns = gTurns] {
-    gOwnTurns = turns.get();
-    turns->Firmware.acquire();
-    firmware();
-    gState = FirmwareState::Returned;
-    turns->Test.release();
-  });
-  gTurns->Thread = thread.native_handle();
-  thread.detach();
+  gTurns = std::make_unique<Turns>();
+  gTurns->Run = std::move(firmware);
+  if (pthread_create(&gTurns->Thread, nullptr, RunFirmwareThread, gTurns.get()) != 0)
+    Violation("no thread for the firmware");
+}
+
+void AwaitReturnedFirmware() {
+  if (gTurns == nullptr || gState != FirmwareState::Returned) return;
+  pthread_join(gTurns->Thread, nullptr);
+  gTurns.reset();
 }
 
 FirmwareState State() {

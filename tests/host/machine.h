@@ -30,6 +30,9 @@ enum class FirmwareState { NotStarted, Running, Returned, Reset, Halted };
 // Runs nothing yet. May be called again once the last function has returned.
 void Start(std::function<void()> firmware);
 FirmwareState State();
+// Waits until the thread of a firmware that has returned is gone, as a fork must, for the sanitizers would
+// take the child for one that has that thread. Does nothing while the firmware has not returned.
+void AwaitReturnedFirmware();
 
 // These end early when the firmware returns, resets or halts.
 void RunFor(Duration duration);

@@ -2,10 +2,15 @@
 
 #include <filesystem>
 
+#include "tests/host/machine.h"
 #include "tools/common/files.h"
 
+// Without exceptions: a forked child that threw would go on to run the tests after its own.
 std::string BuildPath(const std::string& relative_path) {
-  return std::filesystem::canonical("/proc/self/exe").parent_path().parent_path() / relative_path;
+  std::error_code error;
+  const std::filesystem::path program = std::filesystem::canonical("/proc/self/exe", error);
+  if (error) host::Violation("the test program is gone: it was built again while it ran");
+  return program.parent_path().parent_path() / relative_path;
 }
 
 std::string SourcePath(const std::string& relative_path) {

@@ -7,16 +7,12 @@
 #include <unistd.h>
 
 #include <cstdlib>
-#include <filesystem>
-#include <thread>
 
 #include "platform/support/strings.h"
 #include "tests/host/memory.h"
 #include "tests/host/text_console.h"
 #include "tests/host/variables.h"
 #include "tests/support/boot_targets.h"
-
-using namespace std::chrono_literals;
 
 namespace {
 
@@ -119,13 +115,7 @@ size_t FailEachPoolAllocation(const std::function<void()>& road, Refusal refusal
 }
 
 void AwaitEndOfReturnedFirmware() {
-  const auto threads = [] {
-    const std::filesystem::directory_iterator tasks("/proc/self/task");
-    return std::distance(begin(tasks), end(tasks));
-  };
-  // A halted firmware stays parked, and is stopped for the check like any sleeping thread.
-  for (int tries = 0; tries < 1000 && host::State() != host::FirmwareState::Halted && threads() > 1; ++tries)
-    std::this_thread::sleep_for(1ms);
+  host::AwaitReturnedFirmware();
 }
 
 bool LeaksNothing() {

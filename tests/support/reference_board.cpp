@@ -24,6 +24,7 @@
 #include "tests/host/images.h"
 #include "tests/host/machine.h"
 #include "tests/support/built_files.h"
+#include "update/net/connection.h"
 
 namespace {
 
@@ -46,6 +47,8 @@ void ForgetDriver() {
     CloseSetupDisplay();
   }
   gSetupScreensBuilt = false;
+  // The connection is closed while the machine that holds its events is still there.
+  DisconnectNetwork();
   CleanUpTextBrowser(false);
   gVariableCache.Free();
   FreeDefaultsCaches();

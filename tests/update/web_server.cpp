@@ -97,7 +97,12 @@ VEMO_DNS_PROTOCOL gNamingDns{
 
 }  // namespace
 
+// A new server has had no requests, and the adapter that it sits behind is one of this machine's.
 WebServer::WebServer() {
+  gAdapter = nullptr;
+  gResponse.clear();
+  gRequests.clear();
+  gUnsent.clear();
   EXPECT_EQ(InstallProtocol(gAdapter, gTcpBinding, EFI_TCP4_PROTOCOL::kServiceBindingGuid), EFI_SUCCESS);
   gCableProtocol = &gLeasedCable;
   gDnsProtocol = &gNamingDns;

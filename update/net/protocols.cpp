@@ -132,3 +132,12 @@ EFI_STATUS InstallNetProtocols() {
   gPppoe.ProtocolHandle = gDns.ProtocolHandle = gHttp.ProtocolHandle = gNetHandle;
   return status;
 }
+
+void ForgetNetProtocols() {
+  gNetHandle = nullptr;
+  gCableProtocol = nullptr;
+  gPppoeProtocol = nullptr;
+  gDnsProtocol = nullptr;
+  gHttpProtocol = nullptr;
+  gDownloadProtocol = nullptr;
+}

@@ -92,3 +92,5 @@ extern VEMO_DOWNLOAD_PROTOCOL* gDownloadProtocol;
 
 // Installs all five on gNetHandle and opens them from there. Later calls leave them in place.
 EFI_STATUS InstallNetProtocols();
+// What an earlier start of the driver installed went with the machine that it ran on.
+void ForgetNetProtocols();

@@ -59,3 +59,7 @@ void SyncOcModeFromOcmrSettings() {
 void SnapshotOcmrSettings() {
   gSnapshot = CurrentSwitches();
 }
+
+void ForgetOcmrSnapshot() {
+  gSnapshot.reset();
+}

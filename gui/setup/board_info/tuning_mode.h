@@ -19,3 +19,6 @@ void SyncOcModeFromOcmrSettings();
 
 // For after a save or a load of defaults; also a handler of HOOK_CHANGES_DISCARDED.
 void SnapshotOcmrSettings();
+
+// A new start of the driver takes its snapshot from the settings that it finds.
+void ForgetOcmrSnapshot();

@@ -135,6 +135,10 @@ void TakeSetupEntrySnapshot() {
   if (EFI_ERROR(gSetupEntrySnapshot.CopyFrom(gVariableCache))) gSetupEntrySnapshot = VariableCache();
 }
 
+void ForgetSetupEntrySnapshot() {
+  gSetupEntrySnapshot.Free();
+}
+
 std::vector<ChangeLine> BuildChangeLines() {
   std::vector<ChangeLine> lines;
   std::vector<StoredPlace> described;

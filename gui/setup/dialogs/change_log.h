@@ -11,6 +11,8 @@ class VariableCache;
 
 // Remembers the working values as the old ones. Only the first call of a boot counts.
 void TakeSetupEntrySnapshot();
+// A new start of the driver takes its own at its first entry.
+void ForgetSetupEntrySnapshot();
 
 // "prompt [old]->[new]" for a change, with the variable that the save writes it to.
 struct ChangeLine {

@@ -190,6 +190,14 @@ void LoadFanProfiles() {
   PublishFanProfiles();
 }
 
+void ForgetFanProfiles() {
+  gFanProfilesHandle = nullptr;
+  for (size_t fan = 0; fan < kFanCount; ++fan) {
+    gFanProfiles[fan] = InitialTemplate(fan, kDc);
+    for (const size_t output : {kDc, kPwm}) gFanCurveTemplates[fan][output] = InitialTemplate(fan, output);
+  }
+}
+
 void ApplyFanProfile(uint32_t fan_id, FanProfile profile, const FAN_CURVE& points, FanOutput output,
                      bool fan_off) {
   const size_t fan = fan_id - kCpuFanId;

@@ -18,6 +18,9 @@ inline FAN_CURVE_PROFILE& LiveFanProfile(uint32_t fan_id) {
 // Edits that were not applied are lost.
 void LoadFanProfiles();
 
+// A new start of the driver has published no records, and holds them as before any settings were loaded.
+void ForgetFanProfiles();
+
 // Records the choice in setup's working settings and programs the fan at once. `points` and `fan_off` count
 // for the manual profile only.
 void ApplyFanProfile(uint32_t fan_id, FanProfile profile, const FAN_CURVE& points, FanOutput output,

@@ -88,6 +88,11 @@ void LoadFavorites() {
   if (gMyFavList->empty() && !deleted_all) BuildDefaultFavorites();
 }
 
+void ForgetFavorites() {
+  gMyFavList.reset();
+  gCapacity = 0;
+}
+
 EFI_STATUS SaveFavorites() {
   if (!gMyFavList) return EFI_SUCCESS;
   const EFI_STATUS status =

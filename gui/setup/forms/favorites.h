@@ -16,6 +16,8 @@ static_assert(sizeof(SETUP_ITEM_REF) == 6);
 // Once in a boot: the stored list or, on a board that has none and whose user never deleted them all, the
 // default one.
 void LoadFavorites();
+// A new start of the driver reads the list again.
+void ForgetFavorites();
 // Does nothing before LoadFavorites.
 EFI_STATUS SaveFavorites();
 

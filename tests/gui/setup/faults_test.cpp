@@ -221,7 +221,8 @@ TEST_F(Faults, EachWriteOfTheRoadsThatStoreASettingAtOnceMayFail) {
     constexpr int kAllWritten = 0;
     constexpr int kOneRefused = 2;
     size_t refused = 0;
-    for (int result = kOneRefused; result != kAllWritten; ++refused) {
+    // A broken run ends the road: the next would break the same way, one write later.
+    for (int result = kOneRefused; result == kOneRefused; ++refused) {
       result = RunAlone([&] {
         road.Prepare();
         const auto before = host::Nvram();

@@ -3,6 +3,7 @@
 // of the image carries.
 #include <gtest/gtest.h>
 #include <lzma.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -60,7 +61,9 @@ EFI_STATUS ExtractLzmaSection(EFI_GUIDED_SECTION_EXTRACTION_PROTOCOL* self, cons
 
 // The names of the files in UEFIExtract's report, pad files aside, which have none.
 std::vector<std::string> ListedFiles(const fs::path& image) {
-  const fs::path folder = fs::path(testing::TempDir()) / ("stock-" + image.filename().string());
+  // A folder of this process's own: two runs of the tests may list the same image at once.
+  const fs::path folder =
+      fs::path(testing::TempDir()) / ("stock-" + std::to_string(getpid()) + "-" + image.filename().string());
   fs::remove_all(folder);
   fs::create_directories(folder);
   const fs::path copy = folder / image.filename();
