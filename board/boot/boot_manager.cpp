@@ -27,6 +27,26 @@ void PublishHealthDriverCount() {
   WriteVariable(Count::kName, Count::kGuid, Count::kAttributes, BytesOf(drivers));
 }
 
+// With Fast Boot on, a start whose first boot option's volume comes up needs nothing more. One that finds no
+// such volume, as the first start of a new board does, connects everything and lists the drives anew.
+// Returns whether every device is connected.
+bool ConnectDevicesForThisStart() {
+  const ConnectionChoice choice = ReadConnectionChoice();
+  DeviceConnection connection(IsNetworkStackOn());
+  if (choice.FastBoot) {
+    if (const auto target = FirstBootTarget()) {
+      connection.ConnectFor(choice, *target);
+      if (IsBootTargetConnected(*target)) {
+        Log(u"board: fast boot, connected what the first boot option needs");
+        return false;
+      }
+    }
+    Log(u"board: fast boot found no volume for the first boot option; connecting every device");
+  }
+  connection.ConnectAll();
+  return true;
+}
+
 }  // namespace
 
 void InstallBootManager() {
@@ -36,14 +56,14 @@ void InstallBootManager() {
 EFI_STATUS RunBootManager() {
   auto* post_manager = LocateProtocol<POST_MANAGER_PROTOCOL>();
   if (post_manager == nullptr) return EFI_NOT_FOUND;
-  ConnectAllDevices(IsNetworkStackOn());
+  const bool every_device_connected = ConnectDevicesForThisStart();
   ApplyNetworkStackSwitch();
   EnterRequestedBootMode();
   PublishHealthDriverCount();
   InstallSataDeviceList();
   InstallLegacyBios();
   // Before the drives lock, so that a locked drive keeps its boot option.
-  UpdateBootOptions();
+  UpdateBootOptions(every_device_connected);
   InstallDriveSecurity();
   // The last of the console protocols: the POST screen comes up on it, with every keyboard connected.
   Log(u"board: ready");
