@@ -66,6 +66,8 @@ void ForgetEarlierStart() {
   gPostManagerHandle = nullptr;
   gPlatformBrowser = {};
   gCurrentLanguageCode.clear();
+  // Package lists of an earlier start are gone, and a new one may come at the same handle.
+  ForgetStringIndexes();
   gGraphicalSetupActive = gBrowserBusy = false;
   gSendFormRequest.reset();
   gSentFormsets.clear();
