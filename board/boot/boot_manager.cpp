@@ -10,7 +10,9 @@
 #include "board/storage/drive_security.h"
 #include "board/storage/sata_device_list.h"
 #include "generated/board_variables.h"
+#include "platform/protocols/boot_notify.h"
 #include "platform/protocols/post_manager.h"
+#include "platform/support/event.h"
 #include "platform/support/protocols.h"
 #include "platform/support/variables.h"
 #include "platform/uefi/driver_health.h"
@@ -47,6 +49,22 @@ bool ConnectDevicesForThisStart() {
   return true;
 }
 
+// What Fast Boot left out, the user may want in setup or the boot menu: a new drive to boot from, the stick
+// that holds an update. Both are entered by this signal, which comes before they read the boot options.
+void ConnectTheRestOnSetupEntry(EFI_EVENT event, void*) {
+  gBS->CloseEvent(event);
+  Log(u"board: setup entered after a fast boot; connecting every device");
+  DeviceConnection(IsNetworkStackOn()).ConnectAll();
+  UpdateBootOptions(true);
+}
+
+void ConnectTheRestLater() {
+  Event setup_entered;
+  if (!EFI_ERROR(
+          CreateProtocolNotifyEvent(setup_entered, SETUP_ENTERED_EVENT_GUID, ConnectTheRestOnSetupEntry)))
+    setup_entered.Release();
+}
+
 }  // namespace
 
 void InstallBootManager() {
@@ -64,6 +82,7 @@ EFI_STATUS RunBootManager() {
   InstallLegacyBios();
   // Before the drives lock, so that a locked drive keeps its boot option.
   UpdateBootOptions(every_device_connected);
+  if (!every_device_connected) ConnectTheRestLater();
   InstallDriveSecurity();
   // The last of the console protocols: the POST screen comes up on it, with every keyboard connected.
   Log(u"board: ready");

@@ -5,7 +5,7 @@ import struct
 import pytest
 
 from harness import SETUP_ENTERED
-from machine import drive_arguments
+from machine import BOOT_LOADER, DEFAULT_LOADER_PATH, Disk, drive_arguments
 
 SETUP_GUID = "EC87D643-EBA4-4BB5-A1E5-3F3E36B20DA9"
 # Offsets in "Setup", and the USB setting that leaves only keyboards and mice.
@@ -75,7 +75,15 @@ def test_fast_boot_starts_the_loader_and_a_usb_keyboard_still_reaches_setup(vm):
     # The stick was left alone, and keeps its option.
     assert vm.variables.get("BootOrder") == options
 
-    vm.power_on(*USB_KEYBOARD_ONLY)
+    # A drive added since is left out of the start, and setup connects it: it gets its boot option.
+    new_drive = Disk(vm.folder / "new.img", "NEW")
+    new_drive.put(DEFAULT_LOADER_PATH, BOOT_LOADER)
+    usual = drive_arguments(vm.disk, "sata") + drive_arguments(vm.stick, "usb")
+    vm.power_on(*USB_KEYBOARD_ONLY, drives=usual + drive_arguments(new_drive, "nvme"))
     vm.wait_for_log("board: ready")
     vm.wait_for_log(SETUP_ENTERED, meanwhile=lambda: vm.press("f2"))
     assert "connected what the first boot option needs" in vm.log_text()
+    assert "board: setup entered after a fast boot; connecting every device" in vm.log_text()
+    vm.wait_for_text("UEFI: QEMU NVMe Ctrl", box=BOOT_PRIORITY)
+    vm.power_off()
+    assert len(vm.variables.get("BootOrder")) == len(options) + 2
