@@ -43,11 +43,16 @@ BrowserInstance gPlatformBrowser;
 // ours until the driver's start is undone.
 EFI_FORM_BROWSER2_PROTOCOL gPlatformBrowserMembers;
 
-// The driver can run without its strings, so a failure here is none of the entry's.
+// The driver can run without its strings, so a failure here is none of the entry's. The list in the image is
+// what the platform now holds, so POST reads its strings from there and not through the platform, which
+// walks a whole string package for each.
 void RegisterOwnStrings() {
   const auto* packages =
       HandleProtocol<EFI_HII_PACKAGE_LIST_HEADER>(gImageHandle, EFI_HII_PACKAGE_LIST_PROTOCOL_GUID);
-  if (packages != nullptr) gHiiDatabase->NewPackageList(gHiiDatabase, packages, nullptr, &gHiiHandle);
+  if (packages == nullptr ||
+      EFI_ERROR(gHiiDatabase->NewPackageList(gHiiDatabase, packages, nullptr, &gHiiHandle)))
+    return;
+  KeepStringIndex(gHiiHandle, {reinterpret_cast<const uint8_t*>(packages), packages->PackageLength});
 }
 
 EFI_STATUS InstallDriverProtocols() {
@@ -67,6 +72,8 @@ void ForgetEarlierStart() {
   gPostManagerHandle = nullptr;
   gPlatformBrowser = {};
   gCurrentLanguageCode.clear();
+  // Package lists of an earlier start are gone, and a new one may come at the same handle.
+  ForgetStringIndexes();
   gGraphicalSetupActive = gBrowserBusy = false;
   gSendFormRequest.reset();
   DriverCall::ForgetCalls();
@@ -126,8 +133,10 @@ void UndoStart() {
   }
   CleanUpSetupEngine();
   FreeSetupData();
-  if (gHiiHandle != nullptr)
+  if (gHiiHandle != nullptr) {
+    ForgetStringIndex(gHiiHandle);
     gHiiDatabase->RemovePackageList(gHiiDatabase, std::exchange(gHiiHandle, nullptr));
+  }
 }
 
 }  // namespace

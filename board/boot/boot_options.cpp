@@ -1,5 +1,6 @@
 #include "board/boot/boot_options.h"
 
+#include <algorithm>
 #include <map>
 
 #include "board/legacy/legacy_bios.h"
@@ -41,17 +42,21 @@ bool IsStockMenu(const LoadOption& option) {
 }
 
 // The partition's node, when that alone tells it from every other: copies of a disk share their signatures.
+std::optional<HARDDRIVE_DEVICE_PATH> AsPartition(const DevicePathNode& node) {
+  return node.Is(MEDIA_DEVICE_PATH, MEDIA_HARDDRIVE_DP) ? node.As<HARDDRIVE_DEVICE_PATH>() : std::nullopt;
+}
+
+// The partition that a handle's path ends at.
+std::optional<HARDDRIVE_DEVICE_PATH> PartitionOf(EFI_HANDLE handle) {
+  const auto nodes = DevicePathNodes(DevicePathOfHandle(handle));
+  return !nodes.empty() ? AsPartition(nodes.back()) : std::nullopt;
+}
+
 std::optional<DevicePath> UniquePartitionPath(EFI_HANDLE volume) {
-  const auto last_node = [](EFI_HANDLE handle) {
-    const auto nodes = DevicePathNodes(DevicePathOfHandle(handle));
-    return !nodes.empty() && nodes.back().Is(MEDIA_DEVICE_PATH, MEDIA_HARDDRIVE_DP)
-               ? nodes.back().As<HARDDRIVE_DEVICE_PATH>()
-               : std::nullopt;
-  };
-  const auto own = last_node(volume);
+  const auto own = PartitionOf(volume);
   if (!own) return std::nullopt;
   for (const EFI_HANDLE handle : LocateHandles<EFI_DEVICE_PATH_PROTOCOL>()) {
-    const auto other = last_node(handle);
+    const auto other = PartitionOf(handle);
     if (handle != volume && other && IsSamePartition(*own, *other)) return std::nullopt;
   }
   return DevicePath(BytesOf(*own));
@@ -96,9 +101,43 @@ std::vector<LoadOption> DescribeDevices() {
   return options;
 }
 
+std::optional<LoadOption> ReadBootOption(uint16_t number) {
+  const auto value = ReadVariable(BootOptionVariableName(number).c_str(), EFI_GLOBAL_VARIABLE);
+  return value ? ParseLoadOption(*value) : std::nullopt;
+}
+
+std::optional<LoadOption> FirstBootOption() {
+  const std::vector<uint16_t> next = ReadVariableArray<uint16_t>(u"BootNext", EFI_GLOBAL_VARIABLE);
+  if (next.size() == 1) return ReadBootOption(next.front());
+  for (const uint16_t number : ReadVariableArray<uint16_t>(kBootOrderName, EFI_GLOBAL_VARIABLE)) {
+    auto option = ReadBootOption(number);
+    // The platform puts its menu back at every start, and it is removed again before the boot.
+    if (option && (option->Attributes & LOAD_OPTION_ACTIVE) != 0 && !IsStockMenu(*option)) return option;
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
-void UpdateBootOptions() {
+std::optional<DevicePath> FirstBootTarget() {
+  const auto option = FirstBootOption();
+  if (!option || IsStockMenu(*option)) return std::nullopt;
+  return DevicePath(option->FilePathList);
+}
+
+bool IsBootTargetConnected(const DevicePath& path) {
+  const auto nodes = path.Nodes();
+  if (nodes.empty()) return false;
+  if (const auto partition = AsPartition(nodes.front())) {
+    return std::ranges::any_of(LocateHandles<EFI_SIMPLE_FILE_SYSTEM_PROTOCOL>(), [&](EFI_HANDLE volume) {
+      const auto own = PartitionOf(volume);
+      return own && IsSamePartition(*own, *partition);
+    });
+  }
+  return LocateDevice(EFI_SIMPLE_FILE_SYSTEM_PROTOCOL::kGuid, path) != nullptr;
+}
+
+void UpdateBootOptions(bool every_device_connected) {
   const std::vector<uint16_t> stored_order = ReadVariableArray<uint16_t>(kBootOrderName, EFI_GLOBAL_VARIABLE);
   std::vector<uint16_t> order = stored_order;
   std::vector<LoadOption> missing = DescribeDevices();
@@ -115,7 +154,7 @@ void UpdateBootOptions() {
       missing.erase(device);
       return false;
     }
-    if (!own && !IsStockMenu(*option)) return false;
+    if (own ? !every_device_connected : !IsStockMenu(*option)) return false;
     DeleteVariable(BootOptionVariableName(number).c_str(), EFI_GLOBAL_VARIABLE);
     std::erase(order, number);
     return true;

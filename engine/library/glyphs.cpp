@@ -1,11 +1,17 @@
 #include "engine/library/glyphs.h"
 
+#include <algorithm>
+
 #include "engine/library/hii.h"
 #include "platform/support/pool.h"
 #include "platform/uefi/hii.h"
 #include "platform/uefi/hii_font.h"
 
 namespace {
+
+// A wide glyph's width, and the widest row that a text is drawn in: that of a 4K screen.
+constexpr size_t kWideGlyphPixels = 2 * EFI_GLYPH_WIDTH;
+constexpr size_t kWidestTextPage = 3840;
 
 // The width in pixels of each UTF-16 code; 0 until it has been measured.
 Buffer gGlyphWidthCache;
@@ -55,16 +61,20 @@ std::optional<RenderedText> RenderStringToBitmap(const std::u16string& text,
                                                  EFI_GRAPHICS_OUTPUT_BLT_PIXEL foreground,
                                                  EFI_GRAPHICS_OUTPUT_BLT_PIXEL background) {
   if (EFI_ERROR(LocateHiiProtocols())) return std::nullopt;
+  // A page of one row, wide enough for the text in wide glyphs: the platform's own page would be as large as
+  // the screen, and all of it filled.
+  const size_t page_width = std::clamp<size_t>(text.size() * kWideGlyphPixels, 1, kWidestTextPage);
+  std::vector<EFI_GRAPHICS_OUTPUT_BLT_PIXEL> pixels(page_width * EFI_GLYPH_HEIGHT);
+  EFI_IMAGE_OUTPUT page{static_cast<uint16_t>(page_width), EFI_GLYPH_HEIGHT, pixels.data()};
+  EFI_IMAGE_OUTPUT* image = &page;
   const EFI_FONT_DISPLAY_INFO look{foreground, background};
-  FontImage image;
   PoolPtr<EFI_HII_ROW_INFO> rows;
   size_t row_count = 0;
   const EFI_STATUS status = gHiiFont->StringToImage(gHiiFont, EFI_HII_OUT_FLAG_WRAP, text.c_str(), &look,
-                                                    image.Out(), 0, 0, rows.Out(), &row_count, nullptr);
-  if (EFI_ERROR(status) || image.Get() == nullptr || row_count == 0) return std::nullopt;
+                                                    &image, 0, 0, rows.Out(), &row_count, nullptr);
+  if (EFI_ERROR(status) || row_count == 0) return std::nullopt;
 
-  // The protocol drew on a page of its own size, of which the row is the top left corner.
-  const EFI_IMAGE_OUTPUT& page = *image.Get();
+  // The row lies at the top left corner of the page.
   RenderedText rendered{std::min<size_t>(rows->LineWidth, page.Width),
                         std::min<size_t>(rows->LineHeight, page.Height)};
   for (size_t y = 0; y < rendered.Height; ++y) {

@@ -21,3 +21,7 @@ struct BOOT_EVENT_NOTIFY_PROTOCOL {
 
 // An event group, signalled once the POST screen is up and keys can be read.
 inline constexpr EFI_GUID CONSOLE_INPUT_READY_GROUP = "1BB13967-8B24-411B-9828-18D285A9CC4D"_guid;
+
+// Signalled with SignalProtocolEvent when the user enters setup or the boot menu, before either reads the
+// boot options.
+inline constexpr EFI_GUID SETUP_ENTERED_EVENT_GUID = "71202EEE-5F53-40D9-AB3D-9E0C26D96657"_guid;

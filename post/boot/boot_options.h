@@ -8,6 +8,10 @@
 // once. On the short boot path it reads only the first option of BootOrder and writes nothing.
 EFI_STATUS LoadBootOptions();
 
+// Reads them anew if another driver has changed BootOrder since, as a platform that connects more devices
+// when setup or the boot menu is entered may.
+void ReloadBootOptionsIfChanged();
+
 void RebuildBootOrder();
 void RebuildDriverOrder();
 

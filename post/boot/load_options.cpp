@@ -1,8 +1,11 @@
 // Reading the options from their variables, and bringing the stored orders in line with them.
+#include "engine/data/variable_indexes.h"
+#include "engine/variables/variable_cache.h"
 #include "platform/support/disks.h"
 #include "platform/support/load_option.h"
 #include "platform/support/print.h"
 #include "platform/support/protocols.h"
+#include "platform/support/variables.h"
 #include "post/boot/boot_list.h"
 #include "post/boot/device_names.h"
 #include "post/boot/option_list.h"
@@ -116,6 +119,12 @@ EFI_STATUS LoadBootOptions() {
     RebuildDriverOrder();
   }
   return EFI_SUCCESS;
+}
+
+void ReloadBootOptionsIfChanged() {
+  const auto stored = ReadVariable(u"BootOrder", EFI_GLOBAL_VARIABLE);
+  if (stored && SameBytes(*stored, GetCachedVariableCopy(kVariableBootOrder))) return;
+  LoadBootOptions();
 }
 
 void RebuildBootOrder() {

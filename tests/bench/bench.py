@@ -18,6 +18,8 @@ from machine import MIB, ROOT
 M = 1_000_000
 SETUP_GUID = "EC87D643-EBA4-4BB5-A1E5-3F3E36B20DA9"
 FORMS_REQUEST_GUID = "7A1C4E55-B2D9-4C60-83F4-8A91E7D05B26"
+# Its offset in "Setup".
+FAST_BOOT = 4
 TAB_COUNT = 8
 USUAL_FORMS = b"\x01"  # of 100, 1,000 and 2,000 questions
 LARGER_FORMS = b"\x02"  # of 2,000, 5,000 and 5,000
@@ -57,13 +59,21 @@ class BenchMachine(VirtualMachine):
         return self.reading()
 
 
+    def start(self, network=None):
+        self.power_on("-icount", "shift=0,sleep=off", network=network, loader=FIRMWARE / "bench_loader.efi")
+
+    def boot_entry(self):
+        """From the driver's entry to the boot loader's first instruction."""
+        return int(self.wait_for_log(r"bench boot entry=(\d+) ")[1])
+
+
 @contextmanager
 def powered_on(network=None, **variables):
     with tempfile.TemporaryDirectory() as folder:
         vm = BenchMachine(folder)
         for name, (guid, value) in variables.items():
             vm.variables.set(name, value, guid)
-        vm.power_on("-icount", "shift=0,sleep=off", network=network, loader=FIRMWARE / "bench_loader.efi")
+        vm.start(network)
         try:
             yield vm
         finally:
@@ -84,10 +94,28 @@ def held_growth(rounds):
     return min(ends[EARLIER_ROUNDS:]) - min(ends[:EARLIER_ROUNDS])
 
 
+def switch_fast_boot_on(vm):
+    setup = bytearray(vm.variables.get("Setup", SETUP_GUID))
+    setup[FAST_BOOT] = 1
+    vm.variables.set("Setup", bytes(setup), SETUP_GUID)
+
+
 def measure_post():
+    """A new board's first start lists its drives; the later ones find their options."""
     with powered_on(Timeout=(SETUP_GUID, bytes(2))) as vm:
-        entry = int(vm.wait_for_log(r"bench boot entry=(\d+) ")[1])
-    return [Figure("driver entry and POST, to the loader's entry (time-out 0)", entry, 100 * M)]
+        first = vm.boot_entry()
+        vm.power_off()
+        vm.start()
+        later = vm.boot_entry()
+        vm.power_off()
+        switch_fast_boot_on(vm)
+        vm.start()
+        fast = vm.boot_entry()
+    return [
+        Figure("driver entry and POST, to the loader's entry (time-out 0)", first, 100 * M),
+        Figure("the same, a later start", later, 100 * M),
+        Figure("the same, a later start with Fast Boot on", fast, 100 * M),
+    ]
 
 
 def measure_setup():

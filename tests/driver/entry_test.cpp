@@ -5,10 +5,14 @@
 #include "engine/data/setup_data.h"
 #include "engine/hooks.h"
 #include "engine/library/hii.h"
+#include "engine/library/hii_strings.h"
+#include "generated/strings.h"
 #include "platform/protocols/post_manager.h"
 #include "platform/support/protocols.h"
+#include "platform/support/scope.h"
 #include "platform/uefi/form_browser2.h"
 #include "platform/uefi/hii_package_list.h"
+#include "platform/uefi/hii_string.h"
 #include "platform/uefi/simple_text_output.h"
 #include "tests/host/events.h"
 #include "tests/host/images.h"
@@ -85,6 +89,24 @@ TEST_F(DriverEntry, FailsWhenThePostManagerCannotBeInstalled) {
 TEST_F(DriverEntry, GivesTheBrowserBackWhenTheLastStepFails) {
   gBS->RegisterProtocolNotify = [](const EFI_GUID*, EFI_EVENT, void**) { return EFI_OUT_OF_RESOURCES; };
   ExpectFailureLeavesNothing(EFI_OUT_OF_RESOURCES);
+}
+
+// The platform walks a whole string package for each string; POST reads the driver's own from its image.
+TEST_F(DriverEntry, ReadsItsOwnStringsWithoutThePlatform) {
+  ASSERT_EQ(StartDriver(), EFI_SUCCESS);
+  EFI_HII_STRING_PROTOCOL* const platform = gHiiString;
+  EFI_HII_STRING_PROTOCOL refusing = *platform;
+  refusing.GetString = [](EFI_HII_STRING_PROTOCOL*, const char*, EFI_HII_HANDLE, EFI_STRING_ID, char16_t*,
+                          size_t*, void**) { return EFI_NOT_FOUND; };
+  refusing.GetLanguages = [](EFI_HII_STRING_PROTOCOL*, EFI_HII_HANDLE, char*, size_t*) {
+    return EFI_NOT_FOUND;
+  };
+  gHiiString = &refusing;
+  const ScopeExit restore([&] { gHiiString = platform; });
+
+  EXPECT_EQ(GetHiiString(gHiiHandle, STR_LANGUAGE_NAME, "fr-FR"), u"Français");
+  const EFI_STRING_ID added = SetStringForLanguage(gHiiHandle, 0, "de-DE", u"neu");
+  EXPECT_EQ(GetHiiString(gHiiHandle, added, "de-DE"), u"neu");
 }
 
 TEST(Hooks, DefaultRunsOnlyForAHookThatTheTableLeavesOut) {

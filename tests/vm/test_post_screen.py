@@ -69,3 +69,11 @@ def test_another_program_calls_every_member(vm):
     answer("another entry", ["8", "esc"], "entry EFI_ABORTED '7'")
     answer("the menu", ["down", "ret"], "menu EFI_SUCCESS 1")
     vm.wait_for_log(SETUP_ENTERED)
+
+
+def test_the_logo_screen_says_how_to_enter_setup(vm):
+    vm.variables.set("Timeout", struct.pack("<H", 5), SETUP_GUID)
+    vm.variables.set("BRKKSUSetup", bytes(80) + bytes([SCALED_LOGO]), ENGINE_GUID, STORED_BOOT_TIME)
+    vm.power_on()
+    vm.wait_for_log("board: ready")
+    vm.wait_for_text("Please press DEL or F2 to enter UEFI BIOS setting")

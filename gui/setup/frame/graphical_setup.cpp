@@ -18,6 +18,7 @@
 #include "gui/toolkit/core/desktop.h"
 #include "platform/hardware/hardware.h"
 #include "platform/protocols/boot_flow.h"
+#include "platform/protocols/boot_notify.h"
 #include "platform/support/hob.h"
 #include "platform/support/protocols.h"
 #include "platform/support/scope.h"
@@ -25,14 +26,13 @@
 #include "platform/support/variables.h"
 #include "platform/uefi/simple_text_input.h"
 #include "platform/uefi/status_code.h"
+#include "post/boot/boot_options.h"
 #include "post/post_manager.h"
 #include "post/post_state.h"
 #include "post/security/passwords.h"
 #include "post/setup_entry.h"
 
 namespace {
-
-constexpr EFI_GUID SETUP_ENTERED_EVENT_GUID = "71202EEE-5F53-40D9-AB3D-9E0C26D96657"_guid;
 
 constexpr uint16_t kResetControlPort = 0xCF9;
 constexpr uint8_t kFullResetWanted = 0x08;
@@ -133,5 +133,6 @@ void NotifySetupEntry() {
   // A password prompt has changed the mode.
   if (gPostState == POST_STATE_ENTERING_SETUP || gPostState == POST_STATE_SETUP_RUNNING) SelectGopMode1024();
   SignalProtocolEvent(SETUP_ENTERED_EVENT_GUID);
+  ReloadBootOptionsIfChanged();
   ReportStatusCodeValue(EFI_PROGRESS_CODE, EFI_SOFTWARE_DXE_BS_DRIVER | EFI_SW_PC_USER_SETUP);
 }

@@ -37,20 +37,42 @@ std::optional<BmpParts> SplitBmp(ByteSpan file) {
   return reader.Ok() ? std::optional(parts) : std::nullopt;
 }
 
+// The palette's colours as pixels, each converted once for all the pixels that use it.
+std::vector<Pixel> PalettePixels(ByteSpan palette, uint8_t alpha) {
+  std::vector<Pixel> pixels;
+  pixels.reserve(palette.size() / kPaletteEntrySize);
+  for (size_t entry = 0; entry + kPaletteEntrySize <= palette.size(); entry += kPaletteEntrySize)
+    pixels.push_back(MakePixel(palette[entry + 2], palette[entry + 1], palette[entry], alpha));
+  return pixels;
+}
+
+bool DecodeIndexedRow(const uint8_t* row, size_t width, size_t bits, std::span<const Pixel> palette,
+                      Pixel* pixels) {
+  const unsigned mask = (1u << bits) - 1;
+  for (size_t bit = 0; bit < width * bits; bit += bits) {
+    const size_t index = row[bit / 8] >> (8 - bits - bit % 8) & mask;
+    if (index >= palette.size()) return false;
+    *pixels++ = palette[index];
+  }
+  return true;
+}
+
+void DecodeDirectRow(const uint8_t* row, size_t width, size_t bytes_per_pixel, uint8_t alpha, Pixel* pixels) {
+  for (const uint8_t* color = row; color < row + width * bytes_per_pixel; color += bytes_per_pixel)
+    *pixels++ = MakePixel(color[2], color[1], color[0], alpha);
+}
+
 // `alpha` goes into the fourth byte of each pixel. False when the file uses a colour that its palette lacks.
 bool DecodeRows(const BmpParts& parts, Pixel* pixels, uint8_t alpha) {
   const size_t width = parts.Header.Width;
   const size_t bits = parts.Header.BitsPerPixel;
-  for (size_t y = 0; y < parts.Header.Height; ++y) {
+  const std::vector<Pixel> palette = PalettePixels(parts.Palette, alpha);
+  for (size_t y = 0; y < parts.Header.Height; ++y, pixels += width) {
     const uint8_t* row = &parts.Rows[(parts.Header.Height - 1 - y) * parts.Header.RowSize()];
-    for (size_t bit = 0; bit < width * bits; bit += bits) {
-      const uint8_t* color = row + bit / 8;
-      if (bits <= kMostIndexedBits) {
-        const size_t index = *color >> (8 - bits - bit % 8) & ((1u << bits) - 1);
-        if (index * kPaletteEntrySize >= parts.Palette.size()) return false;
-        color = &parts.Palette[index * kPaletteEntrySize];
-      }
-      *pixels++ = MakePixel(color[2], color[1], color[0], alpha);
+    if (bits > kMostIndexedBits) {
+      DecodeDirectRow(row, width, bits / 8, alpha, pixels);
+    } else if (!DecodeIndexedRow(row, width, bits, palette, pixels)) {
+      return false;
     }
   }
   return true;

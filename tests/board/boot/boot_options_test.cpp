@@ -53,6 +53,55 @@ TEST(BoardBootOptionsTest, FollowsTheDevicesAndKeepsTheUsersOrder) {
   EXPECT_THAT(host::VariableBytes(u"Boot0003"), IsEmpty());
 }
 
+// A start that connected only what its first option needs cannot tell a stick that is gone from one that it
+// left alone.
+TEST(BoardBootOptionsTest, APartialConnectionRemovesNoOption) {
+  host::Drive& stick = host::AttachUsbDrive();
+  PutLoader(stick, kRemovableMediaBootFile);
+  board::UpdateBootOptions();
+  stick.Removed = true;
+  board::UpdateBootOptions(false);
+  EXPECT_THAT(ReadBootOrder(), ElementsAre(1));
+  EXPECT_THAT(host::VariableBytes(u"Boot0001"), Not(IsEmpty()));
+}
+
+TEST(BoardBootOptionsTest, TheFirstBootTargetAndWhetherItsVolumeIsThere) {
+  EXPECT_EQ(board::FirstBootTarget(), std::nullopt);
+  const DevicePath menu =
+      AppendDevicePathNode({}, MEDIA_DEVICE_PATH, MEDIA_PIWG_FW_FILE_DP, BytesOf(EFI_GUID{}));
+  StoreBootOption(0, {LOAD_OPTION_ACTIVE | 0x100, u"Menu", ToVector(menu.Bytes()), {}});
+  const DevicePath elsewhere = AppendDevicePath(
+      host::PciPath(9).Bytes(), CreateFileDevicePath(nullptr, kRemovableMediaBootFile).Bytes());
+  StoreBootOption(5, {0, u"Switched off", ToVector(PartitionPath(3).Bytes()), {}});
+  StoreBootOption(6, {LOAD_OPTION_ACTIVE, u"Gone", ToVector(elsewhere.Bytes()), {}});
+  PutLoader(AttachPartitionedDisk(host::SataPath(0), 7), kRemovableMediaBootFile);
+  host::Drive& stick = host::AttachUsbDrive();
+  PutLoader(stick, kRemovableMediaBootFile);
+  StoreBootOption(8, {LOAD_OPTION_ACTIVE, u"UEFI OS", ToVector(PartitionPath(7).Bytes()), {}});
+  StoreBootOption(9, {LOAD_OPTION_ACTIVE, u"Stick", ToVector(DevicePathOfHandle(stick.Handle)), {}});
+
+  const struct {
+    std::vector<uint16_t> Order;
+    std::optional<uint16_t> Next;
+    std::optional<DevicePath> Target;
+    bool Connected;
+  } cases[] = {
+      {{0, 5, 8}, {}, PartitionPath(7), true},
+      {{9, 8}, {}, DevicePath(DevicePathOfHandle(stick.Handle)), true},
+      {{8}, 9, DevicePath(DevicePathOfHandle(stick.Handle)), true},
+      {{6, 8}, {}, elsewhere, false},
+      {{8}, 0, std::nullopt, false},
+  };
+  for (const auto& [order, next, target, connected] : cases) {
+    StoreBootOrder(order);
+    DeleteVariable(u"BootNext", EFI_GLOBAL_VARIABLE);
+    if (next) WriteVariable(u"BootNext", EFI_GLOBAL_VARIABLE, kVariableStoredRuntime, BytesOf(*next));
+    const auto found = board::FirstBootTarget();
+    EXPECT_EQ(found, target) << order.front();
+    if (found) EXPECT_EQ(board::IsBootTargetConnected(*found), connected) << order.front();
+  }
+}
+
 // An option made by firmware that could not name the stick is renamed, and keeps the user's switch.
 TEST(BoardBootOptionsTest, AStickIsNamedByItsProduct) {
   host::Drive& stick = host::AttachUsbStick(u"QEMU USB HARDDRIVE");

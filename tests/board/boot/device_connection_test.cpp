@@ -1,9 +1,13 @@
 #include <gmock/gmock.h>
 
+#include <cstring>
+
 #include "board/boot/device_connection.h"
 #include "platform/support/protocols.h"
 #include "platform/uefi/driver_binding.h"
+#include "platform/uefi/pci_io.h"
 #include "platform/uefi/simple_network.h"
+#include "platform/uefi/usb_io.h"
 #include "tests/host/handles.h"
 
 namespace {
@@ -66,6 +70,53 @@ TEST_F(DeviceConnectionTest, StartsNothingAboveAnAdapterWithTheNetworkStackOff) 
   board::ConnectAllDevices(false);
   EXPECT_THAT(RecordingDriver::started, Contains(RecordingDriver::child));
   EXPECT_THAT(RecordingDriver::started, Not(Contains(adapter_)));
+}
+
+// A PCI function of a class, or a USB interface of one.
+template <uint8_t kBaseClass, uint8_t kSubClass>
+EFI_PCI_IO_PROTOCOL gPciFunction{
+    .PciRead = [](EFI_PCI_IO_PROTOCOL*, EFI_PCI_IO_PROTOCOL_WIDTH, uint32_t offset, size_t count, void* to) {
+      const uint8_t header[] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, kSubClass, kBaseClass};
+      if (offset + count > sizeof(header)) return EFI_UNSUPPORTED;
+      std::memcpy(to, header + offset, count);
+      return EFI_SUCCESS;
+    }};
+
+template <uint8_t kClass>
+EFI_USB_IO_PROTOCOL gUsbInterface{
+    .UsbGetInterfaceDescriptor = [](EFI_USB_IO_PROTOCOL*, EFI_USB_INTERFACE_DESCRIPTOR* interface) {
+      *interface = {.InterfaceClass = kClass};
+      return EFI_SUCCESS;
+    }};
+
+// The first option boots from a stick; USB is left to keyboards and mice, and disks are not asked.
+TEST_F(DeviceConnectionTest, FastBootConnectsTheWayToTheFirstOptionAndTheRestLater) {
+  const auto device = [](const DevicePath& path, auto& protocol) {
+    EFI_HANDLE handle = host::NewDeviceHandle(path);
+    InstallProtocol(handle, protocol);
+    return handle;
+  };
+  const DevicePath usb_host = host::PciPath(5);
+  const auto below = [&](uint8_t port) {
+    return AppendDevicePath(usb_host.Bytes(), host::UsbPath(port).Bytes());
+  };
+  const EFI_HANDLE controller = device(usb_host, gPciFunction<0x0C, 0x03>);
+  const EFI_HANDLE keyboard = device(below(1), gUsbInterface<0x03>);
+  const EFI_HANDLE boot_stick = device(below(2), gUsbInterface<0x08>);
+  const EFI_HANDLE other_stick = device(below(3), gUsbInterface<0x08>);
+  const EFI_HANDLE disks = device(host::PciPath(6), gPciFunction<0x01, 0x06>);
+  const EFI_HANDLE sound = device(host::PciPath(7), gPciFunction<0x04, 0x03>);
+
+  board::DeviceConnection connection(true);
+  connection.ConnectFor({.FastBoot = true, .Usb = board::UsbSupport::Partial}, below(2));
+  EXPECT_THAT(RecordingDriver::started,
+              IsSupersetOf({controller, keyboard, boot_stick, RecordingDriver::bus}));
+  EXPECT_THAT(RecordingDriver::started,
+              AllOf(Not(Contains(other_stick)), Not(Contains(disks)), Not(Contains(sound))));
+
+  connection.ConnectAll();
+  EXPECT_THAT(RecordingDriver::started, IsSupersetOf({other_stick, disks, sound}));
+  EXPECT_EQ(std::ranges::count(RecordingDriver::started, controller), 1);
 }
 
 }  // namespace

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/library/glyphs.h"
 #include "engine/library/hii_strings.h"
 #include "engine/library/languages.h"
 #include "engine/library/password_encoding.h"
 #include "generated/strings.h"
 #include "platform/support/variables.h"
+#include "platform/uefi/hii.h"
 #include "tests/support/reference_board.h"
 
 TEST(Languages, BestMatch) {
@@ -40,6 +43,17 @@ TEST(HiiStrings, NewStringsReachEveryLanguage) {
 TEST(Glyphs, WideOnesTakeTwoCells) {
   EXPECT_EQ(GetStringGlyphWidth(u"ab"), 38U);
   EXPECT_EQ(GetStringCells(u"a한"), 3U);
+}
+
+// Wide glyphs need room too: the row is the whole text in the foreground, and nothing of the page around it.
+TEST(Glyphs, ARenderedRowHoldsTheTextAndNoMore) {
+  const EFI_GRAPHICS_OUTPUT_BLT_PIXEL white{0xFF, 0xFF, 0xFF, 0}, black{};
+  const auto row = RenderStringToBitmap(u"a한b한", white, black);
+  ASSERT_TRUE(row);
+  EXPECT_EQ(row->Width, 6 * EFI_GLYPH_WIDTH);
+  EXPECT_EQ(row->Height, size_t{EFI_GLYPH_HEIGHT});
+  EXPECT_EQ(row->Pixels.size(), row->Width * row->Height);
+  EXPECT_TRUE(std::ranges::all_of(row->Pixels, [&](const auto& pixel) { return pixel.Red == white.Red; }));
 }
 
 // Stored passwords depend on these values.
