@@ -72,8 +72,6 @@ void ForgetEarlierStart() {
   gPostManagerHandle = nullptr;
   gPlatformBrowser = {};
   gCurrentLanguageCode.clear();
-  // Package lists of an earlier start are gone, and a new one may come at the same handle.
-  ForgetStringIndexes();
   gGraphicalSetupActive = gBrowserBusy = false;
   gSendFormRequest.reset();
   DriverCall::ForgetCalls();
@@ -87,7 +85,7 @@ void ForgetEarlierStart() {
   StartBootFlowAnew();
   ForgetHddSecurityDevices();
   ForgetSetupEntry();
-  // The package lists that they indexed were an earlier machine's, whose handles this one may reuse.
+  // Package lists of an earlier start are gone, and a new one may come at the same handle.
   ForgetStringIndexes();
   ForgetNetProtocols();
   ForgetFanProfiles();
