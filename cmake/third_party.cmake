@@ -1,17 +1,5 @@
 # The libraries in the driver, compiled for each target from the Debian sources that scripts/install fetches.
-set(VEMO_SOURCES ${VEMO_CACHE}/sources)
-if(NOT EXISTS ${VEMO_SOURCES}/bearssl)
-  message(FATAL_ERROR "The library sources are missing: run scripts/install.")
-endif()
-
-set(third_party_include ${PROJECT_BINARY_DIR}/third_party)
-
-function(third_party_library name root)
-  list(TRANSFORM ARGN PREPEND ${root}/ OUTPUT_VARIABLE sources)
-  add_library(${name} STATIC ${sources})
-  target_compile_options(${name} PRIVATE -O2 -w -fno-sanitize=undefined)
-  target_include_directories(${name} SYSTEM PUBLIC ${third_party_include})
-endfunction()
+include(${CMAKE_CURRENT_LIST_DIR}/third_party_library.cmake)
 
 # Headers from the system are copied out, so that the cross-compiler never sees the rest of /usr/include.
 file(COPY /usr/include/uthash.h DESTINATION ${third_party_include})
@@ -38,31 +26,7 @@ third_party_library(png ${VEMO_SOURCES}/libpng1.6
 target_include_directories(png SYSTEM PUBLIC ${VEMO_SOURCES}/libpng1.6)
 target_link_libraries(png PUBLIC zlib)
 
-# FreeType's stock options without files, compressed fonts, Mac resources and environment variables. The
-# automatic hinter fits the fonts, which carry no hints of their own, to the pixels.
-file(STRINGS ${VEMO_SOURCES}/freetype/include/freetype/config/ftoption.h freetype_options
-     REGEX "^#define (FT|TT|T1|AF|CFF)_[A-Z0-9_]+( +[0-9]+L?)?$")
-list(FILTER freetype_options EXCLUDE REGEX
-     "USE_LZW|USE_ZLIB|MAC_FONTS|RFORK|ENVIRONMENT|SVG|POSTSCRIPT_NAMES|ADOBE_GLYPH|BDF|GX_VAR|COLOR_LAYERS|EMBEDDED_BITMAPS|INCREMENTAL|SUBPIXEL_RENDERING|COLR")
-list(JOIN freetype_options "\n" freetype_options)
-file(CONFIGURE OUTPUT ${third_party_include}/freetype_options.h CONTENT "#pragma once
-${freetype_options}
-#define TT_USE_BYTECODE_INTERPRETER
-#define TT_SUPPORT_SUBPIXEL_HINTING_MINIMAL
-#define FT_CONFIG_OPTION_DISABLE_STREAM_SUPPORT
-")
-file(CONFIGURE OUTPUT ${third_party_include}/freetype_modules.h CONTENT
-"FT_USE_MODULE(FT_Driver_ClassRec, tt_driver_class)
-FT_USE_MODULE(FT_Module_Class, sfnt_module_class)
-FT_USE_MODULE(FT_Module_Class, autofit_module_class)
-FT_USE_MODULE(FT_Renderer_Class, ft_smooth_renderer_class)
-")
-third_party_library(freetype ${VEMO_SOURCES}/freetype/src
-  base/ftbase.c base/ftbitmap.c base/ftdebug.c base/ftglyph.c base/ftinit.c base/ftstroke.c base/ftsystem.c
-  autofit/autofit.c sfnt/sfnt.c smooth/smooth.c truetype/truetype.c)
-target_include_directories(freetype SYSTEM PUBLIC ${VEMO_SOURCES}/freetype/include)
-target_compile_definitions(freetype PRIVATE FT2_BUILD_LIBRARY
-  PUBLIC "FT_CONFIG_OPTIONS_H=<freetype_options.h>" "FT_CONFIG_MODULES_H=<freetype_modules.h>")
+include(${CMAKE_CURRENT_LIST_DIR}/freetype.cmake)
 
 # SHA-256 and RSA verification.
 third_party_library(bearssl ${VEMO_SOURCES}/bearssl/src
