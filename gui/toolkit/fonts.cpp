@@ -1,6 +1,8 @@
 #include "gui/toolkit/fonts.h"
 
 #include "gui/toolkit/files/file_stream.h"
+#include "platform/gfx/raster/glyph_atlas.h"
+#include "platform/gfx/raster/glyph_cache.h"
 #include "platform/support/firmware_volume.h"
 
 namespace {
@@ -11,6 +13,13 @@ struct FONT_ENTRY {
   std::unique_ptr<gfx::Typeface> Face;  // reads Data, and goes before it
 };
 
+// The atlas goes after the fonts whose caches read it.
+struct GLYPH_ATLAS {
+  Buffer Data;
+  std::vector<gfx::AtlasFace> Faces;  // read Data
+};
+
+std::optional<GLYPH_ATLAS> gGlyphAtlas;
 std::vector<FONT_ENTRY> gFontTable;
 std::unique_ptr<gfx::Typeface> gBuiltinTypeface;
 
@@ -21,14 +30,31 @@ const gfx::Typeface& BuiltinTypeface() {
   return *gBuiltinTypeface;
 }
 
+void LoadGlyphAtlas() {
+  std::optional<Buffer> data = ReadFvRawSection(kGlyphAtlasFile);
+  if (!data) return;
+  std::optional<std::vector<gfx::AtlasFace>> faces = gfx::ParseGlyphAtlas(*data);
+  if (faces) gGlyphAtlas = GLYPH_ATLAS{std::move(*data), std::move(*faces)};
+}
+
+void UseGlyphAtlas(gfx::GlyphCache& glyphs) {
+  if (!gGlyphAtlas) return;
+  const uint32_t checksum = glyphs.FontChecksum();
+  const auto face = std::ranges::find(gGlyphAtlas->Faces, checksum, &gfx::AtlasFace::FontChecksum);
+  if (face != gGlyphAtlas->Faces.end()) glyphs.UseAtlas(&*face);
+}
+
 }  // namespace
 
 EFI_STATUS LoadSetupFonts() {
   ReleaseSetupFonts();
+  LoadGlyphAtlas();
   for (const EFI_GUID& file : {kRegularFont, kHeadingFont, kCondensedFont}) {
     std::optional<Buffer> data = ReadFvRawSection(file);
     std::unique_ptr<gfx::Typeface> face = data ? gfx::Typeface::Create(*data) : nullptr;
-    if (face) gFontTable.push_back({file, std::move(*data), std::move(face)});
+    if (!face) continue;
+    UseGlyphAtlas(face->Glyphs());
+    gFontTable.push_back({file, std::move(*data), std::move(face)});
   }
   return EFI_SUCCESS;
 }
@@ -36,6 +62,7 @@ EFI_STATUS LoadSetupFonts() {
 void ReleaseSetupFonts() {
   gFontTable.clear();
   gBuiltinTypeface.reset();
+  gGlyphAtlas.reset();
 }
 
 const gfx::Typeface& FindTypeface(const EFI_GUID& file) {

@@ -17,3 +17,12 @@ add_custom_command(
 
 list(APPEND generated_headers ${generated}/builtin_font.h)
 list(APPEND volume_inputs ${font_files})
+
+# The glyphs that the first frames draw, rendered ahead of time from the fonts.
+set(glyph_list ${CMAKE_CURRENT_SOURCE_DIR}/fonts/common_glyphs.txt)
+add_custom_command(
+  OUTPUT ${generated}/fonts/common_glyphs.atlas
+  COMMAND ${VEMO_TOOLS}/glyphs_tool ${glyph_list} ${generated}/fonts ${generated}/fonts/common_glyphs.atlas
+  DEPENDS ${VEMO_TOOLS}/glyphs_tool ${glyph_list} ${font_files}
+  COMMENT "Rendering the common glyphs")
+list(APPEND volume_inputs ${generated}/fonts/common_glyphs.atlas)

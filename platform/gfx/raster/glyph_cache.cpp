@@ -1,11 +1,13 @@
 #include "platform/gfx/raster/glyph_cache.h"
 
+#include <freetype/tttables.h>
+
 #include "platform/gfx/raster/blend.h"
+#include "platform/gfx/raster/glyph_atlas.h"
 
 namespace gfx {
 namespace {
 
-constexpr size_t kMostGlyphs = 8192;
 // What changes in a number as it counts.
 constexpr std::u32string_view kNumerals = U"0123456789.,:-/";
 // FreeType's own hinting: the font's instructions where it has them, its automatic hinter otherwise.
@@ -45,6 +47,11 @@ GlyphCache::GlyphCache(FT_Face face) : face_(face) {}
 
 int32_t GlyphCache::PixelSize(int32_t size) {
   return size > 0 ? std::min(size, kLargestSize) : Typeface::kDefaultSize;
+}
+
+uint32_t GlyphCache::FontChecksum() const {
+  const auto* header = static_cast<const TT_Header*>(FT_Get_Sfnt_Table(face_.get(), FT_SFNT_HEAD));
+  return header ? static_cast<uint32_t>(header->CheckSum_Adjust) : 0;
 }
 
 float GlyphCache::ScaleOf(int32_t size) const {
@@ -95,21 +102,28 @@ const GlyphCache::Rendered& GlyphCache::At(char32_t code_point, int32_t size) {
     RenderNumerals(size);
     if (const auto known = rendered_.find(key); known != rendered_.end()) return known->second;
   }
-  return RenderNew(code_point, size);
+  return Obtain(code_point, size);
 }
 
 void GlyphCache::RenderNumerals(int32_t size) {
   for (const char32_t numeral : kNumerals) {
-    if (!rendered_.contains(GlyphKey(numeral, size))) RenderNew(numeral, size);
+    if (!rendered_.contains(GlyphKey(numeral, size))) Obtain(numeral, size);
   }
   numerals_rendered_[size] = true;
 }
 
-const GlyphCache::Rendered& GlyphCache::RenderNew(char32_t code_point, int32_t size) {
+const GlyphCache::Rendered& GlyphCache::Obtain(char32_t code_point, int32_t size) {
   if (rendered_.size() == kMostGlyphs) {
     rendered_.clear();
     numerals_rendered_.reset();
   }
+  const AtlasGlyph* known = atlas_ ? FindAtlasGlyph(*atlas_, code_point, size) : nullptr;
+  Rendered rendered =
+      known ? Rendered{known->Spacing, Mask(known->Area, known->Coverage)} : Render(code_point, size);
+  return rendered_.emplace(GlyphKey(code_point, size), std::move(rendered)).first->second;
+}
+
+GlyphCache::Rendered GlyphCache::Render(char32_t code_point, int32_t size) {
   Rendered rendered;
   if (const FT_GlyphSlot slot = LoadHinted(code_point, size)) {
     rendered.Spacing = {.Advance = slot->advance.x * kFixedPerFreeTypeUnit,
@@ -122,7 +136,7 @@ const GlyphCache::Rendered& GlyphCache::RenderNew(char32_t code_point, int32_t s
     rendered.Coverage = Mask(path, {}, path.Bounds({}).Intersection(Rect{}.Inset(-2 * size)));
     for (uint8_t& coverage : rendered.Coverage.Coverage()) coverage = Brightened(coverage);
   }
-  return rendered_.emplace(GlyphKey(code_point, size), std::move(rendered)).first->second;
+  return rendered;
 }
 
 }  // namespace gfx

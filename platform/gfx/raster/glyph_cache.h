@@ -13,8 +13,14 @@
 
 namespace gfx {
 
+struct AtlasFace;
+
 class GlyphCache {
  public:
+  static constexpr int32_t kLargestSize = 512;
+  // Held at once; more empties the cache.
+  static constexpr size_t kMostGlyphs = 8192;
+
   // A glyph fitted to the pixels of one size. Hinting gives it a whole-pixel advance, so that every glyph of
   // a line starts on a pixel and one mask serves all its places.
   struct Rendered {
@@ -30,6 +36,11 @@ class GlyphCache {
   float ScaleOf(int32_t size) const;
 
   bool HasGlyph(char32_t code_point) { return Find(code_point).Index != kMissingGlyph; }
+  // Identifies the font, for the glyphs that the build rendered from it.
+  uint32_t FontChecksum() const;
+  // Glyphs that need not be rendered, which must be of this font and outlive the cache; null for none.
+  void UseAtlas(const AtlasFace* atlas) { atlas_ = atlas; }
+
   // Valid until the next call.
   const Rendered& At(char32_t code_point, int32_t size);
   // The hinted outline, for text that is blurred or transformed.
@@ -37,7 +48,6 @@ class GlyphCache {
 
  private:
   static constexpr uint16_t kMissingGlyph = 0;
-  static constexpr int32_t kLargestSize = 512;
   // Latin, Greek and Cyrillic are looked up by index.
   static constexpr char32_t kAlphabetsEnd = 0x500;
 
@@ -61,7 +71,9 @@ class GlyphCache {
   // The clock and the readings change their digits while setup runs. Rendering every numeral of a size the
   // first time one is needed keeps the masks, and the pool, from growing with the time shown.
   void RenderNumerals(int32_t size);
-  const Rendered& RenderNew(char32_t code_point, int32_t size);
+  // From the atlas when it has the glyph.
+  const Rendered& Obtain(char32_t code_point, int32_t size);
+  Rendered Render(char32_t code_point, int32_t size);
 
   std::unique_ptr<FT_FaceRec, FaceCloser> face_;
   // The size that FreeType has set the face to.
@@ -70,6 +82,7 @@ class GlyphCache {
   std::map<char32_t, Glyph> others_;
   std::map<uint64_t, Rendered> rendered_;
   std::bitset<kLargestSize + 1> numerals_rendered_;
+  const AtlasFace* atlas_ = nullptr;
 };
 
 }  // namespace gfx

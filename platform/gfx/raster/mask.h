@@ -13,6 +13,9 @@ class Mask {
   Mask() = default;
   // The part of the path that lies in `area`.
   Mask(const Path& path, const Transform& matrix, const Rect& area);
+  // A copy of coverage made earlier, Width times Height bytes in rows.
+  Mask(const Rect& area, std::span<const uint8_t> coverage)
+      : area_(area), coverage_(coverage.begin(), coverage.end()) {}
 
   const Rect& Area() const { return area_; }
   std::span<uint8_t> Coverage() { return coverage_; }
