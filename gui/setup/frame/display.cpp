@@ -126,7 +126,8 @@ void SelectGopMode1024() {
     size_t size = 0;
     if (EFI_ERROR(gSetupGop->QueryMode(gSetupGop, mode, &size, info.Out()))) return;
     if (info->HorizontalResolution != kDesignWidth) continue;
-    gSetupGop->SetMode(gSetupGop, mode);
+    // Setting the mode again would only clear the screen, which the next frame covers anyway.
+    if (gSetupGop->Mode->Mode != mode) gSetupGop->SetMode(gSetupGop, mode);
     HideConsoleCursor();
     CCompositor::GetInstance().InvalidateScreen();
     return;
