@@ -36,7 +36,7 @@ class Keyboard {
   }
 
  private:
-  KEYCODE_INPUT_PROTOCOL* keycodes_ = HandleProtocol<KEYCODE_INPUT_PROTOCOL>(gST->ConsoleInHandle);
+  KEYCODE_INPUT_PROTOCOL* keycodes_ = OpenKeyCodeInput();
 };
 
 std::optional<KEY_DATA_RECORD> AwaitKey(const Keyboard& keyboard) {

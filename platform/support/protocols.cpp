@@ -1,5 +1,6 @@
 #include "platform/support/protocols.h"
 
+#include "platform/protocols/keycode_input.h"
 #include "platform/support/pool.h"
 #include "platform/uefi/component_name.h"
 #include "platform/uefi/disk_io.h"
@@ -71,6 +72,13 @@ EFI_UNICODE_COLLATION_PROTOCOL* LocateUnicodeCollation() {
   return collation != nullptr
              ? collation
              : LocateProtocol<EFI_UNICODE_COLLATION_PROTOCOL>(EFI_UNICODE_COLLATION1_PROTOCOL_GUID);
+}
+
+KEYCODE_INPUT_PROTOCOL* OpenKeyCodeInput() {
+  if (auto* input = HandleProtocol<KEYCODE_INPUT_PROTOCOL>(gST->ConsoleInHandle)) return input;
+  return gST->ConsoleOutHandle != gST->ConsoleInHandle
+             ? HandleProtocol<KEYCODE_INPUT_PROTOCOL>(gST->ConsoleOutHandle)
+             : nullptr;
 }
 
 std::optional<std::u16string> GetControllerName(EFI_HANDLE controller, EFI_HANDLE child, bool* child_found) {

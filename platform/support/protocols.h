@@ -9,6 +9,7 @@
 #include "platform/support/services.h"
 
 struct EFI_UNICODE_COLLATION_PROTOCOL;
+struct KEYCODE_INPUT_PROTOCOL;
 
 // Null when there is none.
 template <typename Protocol>
@@ -57,6 +58,11 @@ std::vector<EFI_OPEN_PROTOCOL_INFORMATION_ENTRY> OpenProtocolInformation(EFI_HAN
 
 // The second version of the protocol, else the first, else null.
 EFI_UNICODE_COLLATION_PROTOCOL* LocateUnicodeCollation();
+
+// The console's key-code input, on the console-input handle or, where a platform put it on the shared
+// console handle and left the input handle to the keyboard, on the console-output handle. Null when neither
+// has it.
+KEYCODE_INPUT_PROTOCOL* OpenKeyCodeInput();
 
 // The name that a driver managing the controller gives to it, or to `child` when that is not null.
 // `child_found` is set when a driver has the controller open for that child, whether or not it names it.

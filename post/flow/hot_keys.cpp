@@ -151,8 +151,7 @@ void AddBootOptionHotKey(const char16_t* variable_name) {
 }
 
 void PollPostHotKeys(EFI_EVENT, void*) {
-  auto* keyboard =
-      gST->ConIn != nullptr ? HandleProtocol<KEYCODE_INPUT_PROTOCOL>(gST->ConsoleInHandle) : nullptr;
+  auto* keyboard = gST->ConIn != nullptr ? OpenKeyCodeInput() : nullptr;
   while (keyboard != nullptr && !IsRequestPending()) {
     const auto key = ReadKey(*keyboard);
     if (!key) return;

@@ -30,12 +30,12 @@ constexpr uint64_t kPointerPollMs = 16;
 }  // namespace
 
 CDesktop::CDesktop()
-    : key_code_input_(HandleProtocol<KEYCODE_INPUT_PROTOCOL>(gST->ConsoleInHandle)),
+    : key_code_input_(OpenKeyCodeInput()),
       text_input_ex_(HandleProtocol<EFI_SIMPLE_TEXT_INPUT_EX_PROTOCOL>(gST->ConsoleInHandle)),
       last_tick_ms_(NowInMilliseconds()) {}
 
 void CDesktop::OpenInput() {
-  key_code_input_ = HandleProtocol<KEYCODE_INPUT_PROTOCOL>(gST->ConsoleInHandle);
+  key_code_input_ = OpenKeyCodeInput();
   text_input_ex_ = HandleProtocol<EFI_SIMPLE_TEXT_INPUT_EX_PROTOCOL>(gST->ConsoleInHandle);
   last_key_ = {};
   pointer_listeners_.clear();

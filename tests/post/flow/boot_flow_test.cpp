@@ -9,6 +9,7 @@
 #include "generated/form_ids.h"
 #include "gui/toolkit/widgets/front_end.h"
 #include "platform/protocols/hot_key_picture.h"
+#include "platform/protocols/keycode_input.h"
 #include "platform/protocols/platform_post_check.h"
 #include "platform/protocols/post_pictures.h"
 #include "platform/protocols/short_path_launcher.h"
@@ -280,6 +281,24 @@ INSTANTIATE_TEST_SUITE_P(Options, HotKeyTest,
                                 HotKeyCase{3, 0, 1, u"1", 0}, HotKeyCase{2, 0, 3, u"10"},
                                 HotKeyCase{3, 0, 3, u"101"}, HotKeyCase{0, 0, 1, u""},
                                 HotKeyCase{2, 0, 1, u"12"}));
+
+// A platform whose consoles share one handle may put the key-code input there and keep a keyboard of its own
+// on the console-input handle, which later programs still need.
+TEST_F(BootFlowTest, HotKeysReadTheKeyCodeInputOnTheConsoleOutputHandle) {
+  auto* keyboard = HandleProtocol<KEYCODE_INPUT_PROTOCOL>(gST->ConsoleInHandle);
+  ASSERT_NE(keyboard, nullptr);
+  ASSERT_EQ(UninstallProtocol(gST->ConsoleInHandle, *keyboard), EFI_SUCCESS);
+  ASSERT_EQ(InstallProtocol(gST->ConsoleOutHandle, *keyboard), EFI_SUCCESS);
+  const EFI_HANDLE input_handle = gST->ConsoleInHandle;
+  AddBootTarget(1);
+  AddBootTarget(3);
+  StoreHotKey(3, 1, 0);
+  StartWaiting(3);
+  host::QueueKey({u'1', EFI_LEFT_CONTROL_PRESSED | EFI_RIGHT_ALT_PRESSED});
+  host::RunToEnd();
+  EXPECT_THAT(StartedOptions(), ElementsAre(3));
+  EXPECT_EQ(gST->ConsoleInHandle, input_handle);
+}
 
 TEST_F(BootFlowTest, ADeniedImageIsReportedAndUnloadedAndTheNextOptionRuns) {
   AddBootTarget(1, {.LoadStatus = EFI_SECURITY_VIOLATION});
