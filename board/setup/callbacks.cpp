@@ -18,7 +18,7 @@ constexpr uint16_t kHighestSafeCoreMillivolts = 1450;
 void PrepareForSetup() {
   const auto health_drivers = static_cast<uint16_t>(LocateHandles<EFI_DRIVER_HEALTH_PROTOCOL>().size());
   WriteRecordVariable(HEALTH_DRIVER_COUNT_VARIABLE{health_drivers});
-  ShowAllReadings();
+  ShowBoardReadings();
 }
 
 EFI_STATUS CheckCoreVoltage(uint16_t millivolts) {

@@ -56,7 +56,7 @@ void Show(const SensorRow& row) {
 
 }  // namespace
 
-void ShowAllReadings() {
+void ShowBoardReadings() {
   SetFormsetString(STR_MODEL_READING, settings::kBoardModel);
   SetFormsetString(STR_VERSION_READING, settings::kVersion);
   SetFormsetString(STR_CPU_NAME_READING, FormatText(u"%a", ProcessorName()));
@@ -68,7 +68,6 @@ void ShowAllReadings() {
       SetFormsetString(kModuleTexts[slot],
                        FormatText(u"%s, %d MB, %d MHz", info->Name, info->Megabytes, info->Megahertz));
   }
-  for (const SensorRow& row : kSensorRows) Show(row);
 }
 
 bool ShowSensorReading(EFI_QUESTION_ID question) {

@@ -4,6 +4,7 @@
 #include "generated/strings.h"
 #include "gui/setup/dialogs/message_box.h"
 #include "gui/setup/forms/control_rows.h"
+#include "gui/setup/forms/periodic_refresh.h"
 #include "gui/setup/forms/search.h"
 #include "gui/setup/frame/node_binding.h"
 #include "gui/setup/frame/page_styles.h"
@@ -31,6 +32,8 @@ void ShowSearchResults(const std::vector<CONTROL_INFO*>& matches) {
   LAYOUT_NODE& list = *FindNodeById(*gSearchPage.Get(), Results);
   RemoveChildNodes(list);
   for (CONTROL_INFO* control : matches) BuildControlRowNodes(list, *control);
+  // A sensor among the matches shows what it reads now.
+  ReadSensorRowsNow(list);
   DeferRowsFrom(list);
   // A new list starts at its top.
   list.Raise(REFRESH_RECREATE);

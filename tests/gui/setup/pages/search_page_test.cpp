@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include "board/monitor/sensors.h"
 #include "engine/data/setup_tables.h"
 #include "engine/library/languages.h"
 #include "engine/variables/variable_cache.h"
@@ -45,6 +46,15 @@ TEST_F(SearchPageTest, AResultCanBeChangedInPlace) {
   EXPECT_EQ(ReadQuestionValueAs<SETUP_VARIABLE>(kVariableSetup).FastBoot, SwitchOption::Enabled);
   host::Press(SCAN_ESC);
   EXPECT_EQ(FocusedText(), focus);
+}
+
+// The board writes a sensor's text as its row is read; a search finds the row before its page was ever shown.
+TEST_F(SearchPageTest, ASensorAmongTheResultsShowsWhatItReadsNow) {
+  EnterSetup();
+  board::HoldSensor(HwmSensor::CpuFan, 1500);
+  host::Press(SCAN_F9);
+  host::Type(u"fan speed\r");
+  EXPECT_EQ(ValueOf(u"CPU Fan Speed"), "1500 RPM");
 }
 
 // A search that matches many settings makes the widgets of the rows near the visible part only, and the keys
