@@ -281,6 +281,19 @@ class Isp:
             ]
         return self._packets
 
+    def wait_for_frame(self, display_filter):
+        """Waits until the capture that is still running holds a frame that matches tshark's display filter."""
+        deadline = time.monotonic() + _PATIENCE
+        while True:
+            # The file is read while tshark still writes it, so its last frame may be cut: tshark then exits 2.
+            found = subprocess.run(
+                ["tshark", "-r", self._capture_path, "-Y", display_filter], capture_output=True, text=True
+            ).stdout
+            if found.strip():
+                return
+            assert time.monotonic() < deadline, f"no frame on the line matched {display_filter!r}"
+            time.sleep(0.5)
+
     def from_board(self):
         return [packet for packet in self.capture() if packet.get("eth.src") == BOARD_MAC]
 

@@ -4,7 +4,7 @@ import pytest
 
 from harness import NEXT_CAPSULE
 from internet import NAME_SERVER, Internet
-from isp import NAME_SERVER_OF_THE_LINK, SILENT_NAME_SERVER, Isp
+from isp import BOARD_MAC, NAME_SERVER_OF_THE_LINK, SILENT_NAME_SERVER, Isp
 from machine import drive_arguments
 from test_internet_update import OFFER_OK_BUTTON, acknowledge, dial, open_connection_page, reenter
 from test_update import NEXT_RELEASE_STARTED
@@ -133,4 +133,6 @@ def test_the_session_ends_with_the_utility_the_concentrator_or_esc(vm, provider)
     vm.press("esc")
     acknowledge(vm, "leave")
     provider.wait_for_log("LCP terminated by peer")
+    # pppd logs the Terminate-Request before the board has its acknowledgement and sends the PADT.
+    provider.wait_for_frame(f"eth.src == {BOARD_MAC} && pppoe.code == {PADT:#x}")
     assert_goodbye(provider.from_board())
