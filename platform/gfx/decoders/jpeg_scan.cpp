@@ -74,6 +74,7 @@ void DecodeBlock(JpegBitReader& bits, ComponentDecoder& component, uint8_t* samp
   JpegInverseDctToSamples(block, samples, stride);
 }
 
+// In a file of red, green and blue: those three.
 struct Unit {
   alignas(16) std::array<uint8_t, kLargestUnitSide * kLargestUnitSide> Luminance;
   alignas(16) std::array<uint8_t, kJpegBlockSize> Blue;
@@ -92,8 +93,9 @@ void DecodeUnit(JpegBitReader& bits, const JpegHeaders& headers,
 }
 
 // Clipped to the picture, whose rows are `width` pixels long.
-void StoreUnit(const Unit& unit, size_t side, size_t visible_width, size_t visible_height, size_t width,
-               uint8_t alpha, Pixel* pixels) {
+void StoreUnit(const Unit& unit, bool rgb, size_t side, size_t visible_width, size_t visible_height,
+               size_t width, uint8_t alpha, Pixel* pixels) {
+  const auto convert = rgb ? JpegRgbToPixels : JpegYCbCrToRgb;
   const bool halved = side != kJpegBlockSide;
   const int color_shift = halved ? 1 : 0;
   std::array<Pixel, kLargestUnitSide> row;
@@ -102,8 +104,7 @@ void StoreUnit(const Unit& unit, size_t side, size_t visible_width, size_t visib
     const size_t color = (y >> color_shift) * kJpegBlockSide;
     Pixel* target = pixels + y * width;
     const bool whole = visible_width == side;
-    JpegYCbCrToRgb(luminance, &unit.Blue[color], &unit.Red[color], halved, side, alpha,
-                   whole ? target : row.data());
+    convert(luminance, &unit.Blue[color], &unit.Red[color], halved, side, alpha, whole ? target : row.data());
     if (!whole) std::copy_n(row.begin(), visible_width, target);
   }
 }
@@ -130,15 +131,16 @@ bool JpegDecodeScan(const JpegHeaders& headers, Pixel* pixels, uint8_t alpha) {
   }
 
   const size_t side = headers.Subsampling * kJpegBlockSide;
-  const size_t interval = headers.RestartInterval.value_or(0);
+  const size_t interval = headers.RestartInterval;
   JpegBitReader bits(headers.Scan);
   size_t count = 0;
   for (size_t top = 0; top < headers.Height; top += side) {
     for (size_t left = 0; left < headers.Width; left += side) {
       DecodeUnit(bits, headers, components);
       if (!bits.Ok()) return false;
-      StoreUnit(unit, side, std::min(side, headers.Width - left), std::min(side, headers.Height - top),
-                headers.Width, alpha, pixels + top * headers.Width + left);
+      StoreUnit(unit, headers.IsRgb, side, std::min(side, headers.Width - left),
+                std::min(side, headers.Height - top), headers.Width, alpha,
+                pixels + top * headers.Width + left);
       if (interval != 0 && ++count % interval == 0 && bits.SkipRestartMarker()) {
         for (ComponentDecoder& component : components) component.Predictor = 0;
       }
