@@ -1,6 +1,7 @@
 #include "platform/gfx/decoders/jpeg_scan.h"
 
 #include <cstring>
+#include <memory>
 
 #include "platform/gfx/decoders/jpeg_color.h"
 #include "platform/gfx/decoders/jpeg_huffman.h"
@@ -48,13 +49,22 @@ void DecodeBlock(JpegBitReader& bits, ComponentDecoder& component, uint8_t* samp
   constexpr uint8_t kEndOfBlock = 0;
   alignas(16) JpegBlock block{};
   bits.Refill();
-  const int32_t difference = bits.Value(LowHalf(component.Dc->Decode(bits)));
+  const auto short_difference = component.Dc->DecodeShortCoefficient(bits);
+  const int32_t difference =
+      short_difference.Bits != 0 ? short_difference.Value : bits.Value(LowHalf(component.Dc->Decode(bits)));
   // A file may add up differences without end; a sample never needs more than 16 bits.
   component.Predictor = Saturated(component.Predictor + difference);
   const int32_t dc = component.Predictor * component.Quantization[0];
   size_t last = 0;
   for (size_t i = 1; i < kJpegBlockSize; ++i) {
     bits.Refill();
+    if (const auto coefficient = component.Ac->DecodeShortCoefficient(bits); coefficient.Bits != 0) {
+      i += coefficient.ZeroRun;
+      if (i >= kJpegBlockSize) return bits.Fail();
+      block[kZigzagInColumns[i]] = Saturated(coefficient.Value * component.Quantization[i]);
+      last = i;
+      continue;
+    }
     const uint8_t symbol = component.Ac->Decode(bits);
     if (symbol == kEndOfBlock) break;
     // The high half counts the zeros that are left out.
@@ -109,10 +119,16 @@ void StoreUnit(const Unit& unit, bool rgb, size_t side, size_t visible_width, si
   }
 }
 
+// Too large together for the firmware's stack.
+struct HuffmanDecoders {
+  std::array<std::optional<JpegHuffmanDecoder>, kJpegTableSlots> Dc, Ac;
+};
+
 }  // namespace
 
 bool JpegDecodeScan(const JpegHeaders& headers, Pixel* pixels, uint8_t alpha) {
-  std::array<std::optional<JpegHuffmanDecoder>, kJpegTableSlots> dc, ac;
+  const auto decoders = std::make_unique<HuffmanDecoders>();
+  auto& [dc, ac] = *decoders;
   Unit unit;
   std::array<uint8_t*, kJpegComponents> samples = {unit.Luminance.data(), unit.Blue.data(), unit.Red.data()};
   std::array<ComponentDecoder, kJpegComponents> components;

@@ -252,6 +252,11 @@ TEST_F(ForeignPictures, JpegFilesDecodeAsDjpegDecodesThem) {
       {"quality 10", "cjpeg -quality 10 -baseline -outfile OUT IN", one},
       {"quality 50, optimised tables", "cjpeg -quality 50 -optimize -outfile OUT IN", one},
       {"quality 100", "cjpeg -quality 100 -sample 1x1 -outfile OUT IN", one},
+      // Dense: most coefficients are coded, many with long values.
+      {"noise, quality 95",
+       std::string(kImageMagick) +
+           " IN -seed 7 -attenuate 0.6 +noise Gaussian ppm:- | cjpeg -quality 95 -sample 1x1 -outfile OUT",
+       one},
       {"luminance in the second table", "cjpeg -qslots 1,0,0 -outfile OUT IN", one},
       {"one table for all", "cjpeg -qslots 0,0,0 -outfile OUT IN", one},
       {"three tables", "cjpeg -qtables " + three + " -qslots 0,1,2 -outfile OUT IN", one},
