@@ -222,21 +222,27 @@ def measure_inflate():
 
 
 def measure_jpeg():
-    """A photograph's worth of detail, 4000x3000 and subsampled, as cameras write it. The decoder is built
-    optimised for speed without the sanitizers, as the firmware builds it."""
+    """The slowest of a photograph's worth of detail, 4000x3000 and subsampled as cameras write it, and of
+    the same with noise at high quality, in full colour: a dense file, where the codes cost most. The
+    decoder is built optimised for speed without the sanitizers, as the firmware builds it."""
     program = FIRMWARE.parent / "jpeg_bench"
     sources = ["tests/bench/jpeg_bench.cpp", "tools/common/files.cpp", "platform/support/bytes.cpp"]
     parts = ("headers", "scan", "huffman", "idct", "color")
     sources += [f"platform/gfx/decoders/jpeg_{name}.cpp" for name in parts]
     options = ["-std=c++20", "-O2", "-fno-exceptions", "-fno-rtti", "-fno-strict-aliasing", "-I."]
-    subprocess.run(["g++", *options, *sources, "-o", program], check=True, cwd=ROOT)
+    subprocess.run(["g++", *options, *sources, "-ljpeg", "-o", program], check=True, cwd=ROOT)
     with tempfile.TemporaryDirectory() as folder:
-        picture, photograph = Path(folder) / "picture.ppm", Path(folder) / "photograph.jpg"
+        picture, noisy = Path(folder) / "picture.ppm", Path(folder) / "noisy.ppm"
+        photograph, dense = Path(folder) / "photograph.jpg", Path(folder) / "dense.jpg"
         plasma = ["-seed", "7", "-size", "4000x3000", "plasma:fractal", "-depth", "8"]
         subprocess.run(["convert-im6.q16", *plasma, picture], check=True)
+        noise = ["-seed", "7", "-attenuate", "0.6", "+noise", "Gaussian", "-depth", "8"]
+        subprocess.run(["convert-im6.q16", picture, *noise, noisy], check=True)
         subprocess.run(["cjpeg", "-quality", "90", "-sample", "2x2", "-outfile", photograph, picture], check=True)
-        ratio = subprocess.run([program, photograph], check=True, capture_output=True).stdout
-    return [Figure("decoding a 4000x3000 JPEG file, against djpeg (host)", float(ratio), 2, "times", 1)]
+        subprocess.run(["cjpeg", "-quality", "95", "-sample", "1x1", "-outfile", dense, noisy], check=True)
+        ratio = subprocess.run([program, photograph, dense], check=True, capture_output=True).stdout
+    return [Figure("decoding JPEG files, the slowest of 4:2:0 and dense 4:4:4, against libjpeg-turbo (host)",
+                   float(ratio), 2, "times", 1)]
 
 
 def main():
