@@ -84,34 +84,66 @@ bool IsEscapeTyped() {
 }
 
 // What the user can tell the vendor: the archive is fine, but not of a kind that can be unpacked here.
-std::u16string RefusalText(EFI_STATUS status, const UnzipRefusal& refusal) {
-  if (status == EFI_ACCESS_DENIED) return GetText(STR_UNPACK_ENCRYPTED);
-  const auto name = ZipMethodName(refusal.Method);
+std::u16string RefusalText(const FailureCause& cause) {
+  if (cause.Kind == FailureKind::Encrypted) return GetText(STR_UNPACK_ENCRYPTED);
+  const auto name = ZipMethodName(cause.Refusal.Method);
   return FormatText(GetText(STR_UNPACK_METHOD),
-                    name ? std::u16string(*name) : FormatText(u"%d", refusal.Method));
+                    name ? std::u16string(*name) : FormatText(u"%d", cause.Refusal.Method));
 }
 
-EFI_STATUS DownloadWithProgress(MutableByteSpan& image, UnzipRefusal& refusal) {
+constexpr uint32_t kHttpNotFound = 404;
+
+// The cause where one is known, else what failed.
+void CloseNetwork(const FailureCause& cause, EFI_STRING_ID title, EFI_STRING_ID text) {
+  switch (cause.Kind) {
+    case FailureKind::Unknown:
+      return CloseNetwork(title, text);
+    case FailureKind::AccountRefused:
+      return CloseNetwork(STR_CONNECTION_FAILED, STR_ACCOUNT_REFUSED);
+    case FailureKind::NameNotFound:
+      return CloseNetwork(STR_CONNECTION_FAILED, STR_NAME_NOT_FOUND);
+    case FailureKind::HttpStatus:
+      return CloseNetwork(cause.HttpStatus == kHttpNotFound ? STR_DOWNLOAD_NOT_FOUND : STR_DOWNLOAD_FAILED,
+                          FormatText(GetText(STR_HTTP_STATUS), cause.HttpStatus));
+    case FailureKind::SecureRedirect:
+      return CloseNetwork(STR_DOWNLOAD_FAILED, STR_SECURE_REDIRECT);
+    case FailureKind::BrokeOff:
+      return CloseNetwork(STR_DOWNLOAD_FAILED, STR_DOWNLOAD_BROKE_OFF);
+    case FailureKind::TooLarge:
+      return CloseNetwork(STR_DOWNLOAD_FAILED, STR_DOWNLOAD_TOO_LARGE);
+    case FailureKind::Damaged:
+      return CloseNetwork(STR_DOWNLOAD_FAILED, STR_DOWNLOAD_DAMAGED);
+    case FailureKind::Unpackable:
+    case FailureKind::Encrypted:
+      return CloseNetwork(STR_UNPACK_FAILED, RefusalText(cause));
+  }
+}
+
+// A link that goes down ends the download at once, as Esc does.
+bool ShouldStopDownload() {
+  return IsEscapeTyped() || !IsNetworkConnected();
+}
+
+EFI_STATUS DownloadWithProgress(MutableByteSpan& image, FailureCause& cause) {
   FindNodeById(*gShownPageNode.Get(), PleaseWait)->SetText(GetText(STR_DOWNLOADING));
   UpdateAllPageValues();
   RunOnePass();
-  const DownloadProgressBox box(GetText(STR_DOWNLOAD_BOX_TITLE), GetText(STR_DOWNLOAD_BOX_MESSAGE));
-  WaitCanceller canceller(IsEscapeTyped);
-  const EFI_STATUS status = DownloadRelease(gOfferedRelease, image, refusal);
+  const DownloadProgressBox box(GetText(STR_DOWNLOAD_BOX_TITLE), GetText(STR_DOWNLOAD_BOX_MESSAGE) + u"\r\n" +
+                                                                     GetText(STR_DOWNLOAD_STOP_HINT));
+  WaitCanceller canceller(ShouldStopDownload);
+  const EFI_STATUS status = DownloadRelease(gOfferedRelease, image, cause);
   ReadTypedKeys();
-  return canceller.HasStopped() ? EFI_ABORTED : status;
+  return canceller.HasStopped() && IsNetworkConnected() ? EFI_ABORTED : status;
 }
 
 void DownloadAndFlashBios() {
   MutableByteSpan image;
-  UnzipRefusal refusal;
-  const EFI_STATUS status = DownloadWithProgress(image, refusal);
+  FailureCause cause;
+  const EFI_STATUS status = DownloadWithProgress(image, cause);
   if (status == EFI_ABORTED) return CloseNetwork(STR_DOWNLOAD_CANCELLED_TITLE, STR_DOWNLOAD_CANCELLED);
-  if (status == EFI_UNSUPPORTED || status == EFI_ACCESS_DENIED)
-    return CloseNetwork(STR_UNPACK_FAILED, RefusalText(status, refusal));
-  if (EFI_ERROR(status)) return CloseNetwork(STR_DOWNLOAD_NOT_FOUND, STR_SERVER_FAILED);
+  if (EFI_ERROR(status)) return CloseNetwork(cause, STR_DOWNLOAD_NOT_FOUND, STR_SERVER_FAILED);
   ShowCurrentPage();
-  if (FLASH_UPDATE_PROTOCOL* updater = AcceptBiosImage(image))
+  if (FLASH_UPDATE_PROTOCOL* updater = AcceptBiosImage(image, STR_NOT_BOARD_FIRMWARE))
     ConfirmAndFlash(*updater, image, GetText(STR_DOWNLOAD_SUCCEEDED) + u'\n');
 }
 
@@ -131,13 +163,16 @@ constexpr LAYOUT_ROW kOfferRows[] = {
 }  // namespace
 
 void ConnectAndCheckForUpdate(const ConnectionSettings& settings) {
-  if (EFI_ERROR(ConnectNetwork(settings))) return CloseNetwork(STR_CONNECTION_FAILED, STR_CHECK_NETWORK);
+  FailureCause cause;
+  if (EFI_ERROR(ConnectNetwork(settings, cause)))
+    return CloseNetwork(cause, STR_CONNECTION_FAILED, STR_CHECK_NETWORK);
   CheckBiosUpdateIndex();
 }
 
 void CheckBiosUpdateIndex() {
-  if (EFI_ERROR(FetchNewestRelease(gOfferedRelease)))
-    return CloseNetwork(STR_DOWNLOAD_NOT_FOUND, STR_SERVER_FAILED);
+  FailureCause cause;
+  if (EFI_ERROR(FetchNewestRelease(gOfferedRelease, cause)))
+    return CloseNetwork(cause, STR_DOWNLOAD_NOT_FOUND, STR_SERVER_FAILED);
   SetInternetOnline(true);
   gLinkWatch.Start(1, WatchLink);
   if (gOfferedRelease.Version <= StringToNumber(settings::kVersion, NumberBase::Decimal))
