@@ -203,7 +203,12 @@ TEST_F(InternetUpdate, FollowsRedirectsToPlainHttpAndSaysWhatWentWrong) {
        u"The server answered with HTTP status 500."},
       {{{kIndexPath, "HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\n\r\n"}},
        u"The server answered with HTTP status 404."},
-      {{{kIndexPath, Redirect(302, "https://dl.cdn.test/a.idx")}}, u"The server asks for a secure connection"},
+      {{{kIndexPath, Redirect(302, "https://dl.cdn.test/a.idx")}},
+       u"The server asks for a secure connection"},
+      {{{kIndexPath, "HTTP/1.1 200 OK\r\nContent-Length: 4294967296\r\n\r\n"}},
+       u"The file is larger than an update can be."},
+      {{{kIndexPath, "HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\n<version> 1203"}},
+       u"The download broke off."},
       {{{kIndexPath, loop}}, u"The server answered with HTTP status 307."},
       {{{kIndexPath, Redirect(302, "http://dl.cdn.test/moved/a.idx")},
         {"/moved/a.idx", Redirect(301, "b.idx")},
@@ -226,7 +231,7 @@ TEST_F(InternetUpdate, FollowsRedirectsToPlainHttpAndSaysWhatWentWrong) {
   for (size_t at = 0; (at = server.Requests().find(kIndexPath, at)) != std::string::npos;
        at += kIndexPath.size())
     ++looped;
-  EXPECT_EQ(looped, 2u + 1 + 6 + 1);
+  EXPECT_EQ(looped, 2u + 1 + 2 + 6 + 1);
   EXPECT_NE(server.Requests().find("GET /moved/b.idx HTTP/1.1\r\nAccept: */*\r\nAccept-Encoding: identity\r\n"
                                    "Host: dl.cdn.test\r\n"),
             std::string::npos);

@@ -93,30 +93,31 @@ std::u16string RefusalText(const FailureCause& cause) {
 
 constexpr uint32_t kHttpNotFound = 404;
 
+struct CauseText {
+  FailureKind Kind;
+  EFI_STRING_ID Title;
+  EFI_STRING_ID Text;
+};
+
+constexpr CauseText kCauseTexts[] = {
+    {FailureKind::AccountRefused, STR_CONNECTION_FAILED, STR_ACCOUNT_REFUSED},
+    {FailureKind::NameNotFound, STR_CONNECTION_FAILED, STR_NAME_NOT_FOUND},
+    {FailureKind::SecureRedirect, STR_DOWNLOAD_FAILED, STR_SECURE_REDIRECT},
+    {FailureKind::BrokeOff, STR_DOWNLOAD_FAILED, STR_DOWNLOAD_BROKE_OFF},
+    {FailureKind::TooLarge, STR_DOWNLOAD_FAILED, STR_DOWNLOAD_TOO_LARGE},
+    {FailureKind::Damaged, STR_DOWNLOAD_FAILED, STR_DOWNLOAD_DAMAGED},
+};
+
 // The cause where one is known, else what failed.
 void CloseNetwork(const FailureCause& cause, EFI_STRING_ID title, EFI_STRING_ID text) {
-  switch (cause.Kind) {
-    case FailureKind::Unknown:
-      return CloseNetwork(title, text);
-    case FailureKind::AccountRefused:
-      return CloseNetwork(STR_CONNECTION_FAILED, STR_ACCOUNT_REFUSED);
-    case FailureKind::NameNotFound:
-      return CloseNetwork(STR_CONNECTION_FAILED, STR_NAME_NOT_FOUND);
-    case FailureKind::HttpStatus:
-      return CloseNetwork(cause.HttpStatus == kHttpNotFound ? STR_DOWNLOAD_NOT_FOUND : STR_DOWNLOAD_FAILED,
-                          FormatText(GetText(STR_HTTP_STATUS), cause.HttpStatus));
-    case FailureKind::SecureRedirect:
-      return CloseNetwork(STR_DOWNLOAD_FAILED, STR_SECURE_REDIRECT);
-    case FailureKind::BrokeOff:
-      return CloseNetwork(STR_DOWNLOAD_FAILED, STR_DOWNLOAD_BROKE_OFF);
-    case FailureKind::TooLarge:
-      return CloseNetwork(STR_DOWNLOAD_FAILED, STR_DOWNLOAD_TOO_LARGE);
-    case FailureKind::Damaged:
-      return CloseNetwork(STR_DOWNLOAD_FAILED, STR_DOWNLOAD_DAMAGED);
-    case FailureKind::Unpackable:
-    case FailureKind::Encrypted:
-      return CloseNetwork(STR_UNPACK_FAILED, RefusalText(cause));
-  }
+  if (cause.Kind == FailureKind::HttpStatus)
+    return CloseNetwork(cause.HttpStatus == kHttpNotFound ? STR_DOWNLOAD_NOT_FOUND : STR_DOWNLOAD_FAILED,
+                        FormatText(GetText(STR_HTTP_STATUS), cause.HttpStatus));
+  if (cause.Kind == FailureKind::Unpackable || cause.Kind == FailureKind::Encrypted)
+    return CloseNetwork(STR_UNPACK_FAILED, RefusalText(cause));
+  const auto known = std::ranges::find(kCauseTexts, cause.Kind, &CauseText::Kind);
+  if (known == std::end(kCauseTexts)) return CloseNetwork(title, text);
+  CloseNetwork(known->Title, known->Text);
 }
 
 // A link that goes down ends the download at once, as Esc does.
@@ -133,7 +134,9 @@ EFI_STATUS DownloadWithProgress(MutableByteSpan& image, FailureCause& cause) {
   WaitCanceller canceller(ShouldStopDownload);
   const EFI_STATUS status = DownloadRelease(gOfferedRelease, image, cause);
   ReadTypedKeys();
-  return canceller.HasStopped() && IsNetworkConnected() ? EFI_ABORTED : status;
+  // The user's stop, or else the link's: the wait that the link ended ends as the download does.
+  if (canceller.HasStopped() && IsNetworkConnected()) return EFI_ABORTED;
+  return status == EFI_ABORTED ? EFI_NO_MEDIA : status;
 }
 
 void DownloadAndFlashBios() {

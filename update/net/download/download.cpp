@@ -1,6 +1,8 @@
 #include "update/net/download/download.h"
 
+#include "platform/support/print.h"
 #include "platform/support/strings.h"
+#include "update/net/addresses.h"
 #include "update/net/download/usb_copy.h"
 #include "update/net/http/http_message.h"
 #include "update/net/http/location.h"
@@ -24,7 +26,12 @@ EFI_STATUS Aim(HTTP_CLIENT_DATA& http, std::string_view origin_host, const HttpT
     return EFI_SUCCESS;
   }
   std::vector<EFI_IPv4_ADDRESS> addresses;
-  EFI_STATUS status = http.ResolveName ? http.ResolveName(target.Host, addresses) : EFI_UNSUPPORTED;
+  EFI_STATUS status = EFI_SUCCESS;
+  if (const auto literal = ParseDottedAddress(AsciiToUnicodeString(target.Host))) {
+    addresses = {*literal};
+  } else {
+    status = http.ResolveName ? http.ResolveName(target.Host, addresses) : EFI_UNSUPPORTED;
+  }
   if (EFI_ERROR(status)) return status;
   for (const EFI_IPv4_ADDRESS& address : addresses) {
     http.Tcp.Retarget(address, target.Port);
@@ -50,8 +57,12 @@ EFI_STATUS Fetch(HTTP_CLIENT_DATA& http, std::string_view host, std::string_view
   for (size_t redirects = 0;; ++redirects) {
     HttpVerdict verdict;
     EFI_STATUS status = Traced(Aim(http, host, target), "No connection to %r\n");
+    // The Host field names the port where it is not the usual one.
+    const std::string host_field = target.Port == kHttpPort
+                                       ? target.Host
+                                       : UnicodeToAsciiString(FormatText(u"%a:%d", target.Host, target.Port));
     if (!EFI_ERROR(status))
-      status = HTTP_Fetch(http.Tcp, target.Host, target.Path, largest_body, body, verdict);
+      status = HTTP_Fetch(http.Tcp, host_field, target.Path, largest_body, body, verdict);
     if (!EFI_ERROR(status)) return status;
     if (!IsRedirect(verdict.Status) || redirects == kMostRedirects) {
       http.Failure = CauseOf(status, verdict);
