@@ -57,6 +57,7 @@ http {{
 _UNBOUND_CONFIG = """
 server:
   interface: {address}
+  interface-action: {address} allow
   interface: {refusing}
   interface-action: {refusing} refuse
   do-ip6: no
@@ -65,7 +66,6 @@ server:
   directory: "{folder}"
   pidfile: ""
   use-syslog: no
-  access-control: 0.0.0.0/0 allow
   rrset-roundrobin: no
 """
 _UNBOUND_CONTROL = """

@@ -199,6 +199,7 @@ EFI_STATUS Connection::ReachServer() {
 // The link's name servers in turn, each only while those before it are silent or fail; then the fallback.
 // A server that says that the name does not exist has the last word.
 EFI_STATUS Connection::Resolve(std::string_view host, std::vector<EFI_IPv4_ADDRESS>& addresses) {
+  cause_ = {};
   EFI_STATUS status = EFI_TIMEOUT;
   for (const EFI_IPv4_ADDRESS& server : NameServersToAsk(name_servers_)) {
     gNetDnsServerAddress = server;
@@ -239,8 +240,10 @@ EFI_STATUS Connection::ConnectHttp() {
   // A redirect's host is looked up as the download host was; the server's addresses stay as found.
   http_->ResolveName = [this](std::string_view host, std::vector<EFI_IPv4_ADDRESS>& addresses) {
     const std::vector<EFI_IPv4_ADDRESS> found = gNetServerAddresses;
+    const EFI_IPv4_ADDRESS first = gNetServerAddress;
     const EFI_STATUS resolved = Resolve(host, addresses);
     gNetServerAddresses = found;
+    gNetServerAddress = first;
     return resolved;
   };
   return status;
