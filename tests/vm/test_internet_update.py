@@ -183,8 +183,9 @@ def test_fixed_address_with_a_silent_name_server_and_a_failing_web_server(vm, in
 
     internet.withdraw_host_name()
     reenter(vm, "Offline")
+    # dnsmasq keeps the alias, and says that the name it leads to does not exist.
     connect()
-    vm.wait_for_log("no IP answer")
+    vm.wait_for_log("The server answers with code 3")
     acknowledge(vm, "server was not found")
     assert sum(TCP in frame and frame[TCP].flags == "S" for frame in internet.frames()) == 1
 
