@@ -20,11 +20,17 @@ using testing::ElementsAre;
 
 class UpdateUtility : public SetupFixture {
  protected:
-  // Leaves the focus on the first row of the stick's root folder.
-  static void OpenUtility() {
+  static constexpr std::u16string_view kMethodQuestion = u"Please select the BIOS update method.";
+
+  static void OpenMethodDialog() {
     WriteVariable(kEnterQkUpdateName, kEnterQkUpdateGuid, kVariableStoredBootTime, BytesOf(uint8_t{1}));
     StartPost();
-    WaitFor(u"Please select the BIOS update method.");
+    WaitFor(kMethodQuestion);
+  }
+
+  // Leaves the focus on the first row of the stick's root folder.
+  static void OpenUtility() {
+    OpenMethodDialog();
     host::Press({kEnter, kEnter, kEnter});
   }
 
@@ -72,6 +78,23 @@ TEST_F(UpdateUtility, FlashesTheFileOfALateRowInASubfolderAndResetsUnattended) {
   WaitFor(u"Update successfully! System will be reset!");
   EXPECT_EQ(host::RunToEnd(6s), host::FirmwareState::Reset);
   EXPECT_TRUE(FlashRuns(NewFirmware()));
+}
+
+// The storage option holds the focus when the dialog opens: it is the choice that Next carries out at once,
+// by key or by click.
+TEST_F(UpdateUtility, NextByKeyCarriesOutTheMethodThatIsDrawnSelected) {
+  OpenMethodDialog();
+  host::Press({u'\t', u'\t', kEnter});
+  EXPECT_FALSE(Shows(kMethodQuestion));
+  EXPECT_THAT(FocusedText(), testing::StartsWith("fs0:"));
+}
+
+TEST_F(UpdateUtility, NextByClickCarriesOutTheMethodThatIsDrawnSelected) {
+  OpenMethodDialog();
+  ClickText(u"Next");
+  host::RunFor(100ms);
+  EXPECT_FALSE(Shows(kMethodQuestion));
+  EXPECT_THAT(FocusedText(), testing::StartsWith("fs0:"));
 }
 
 TEST_F(UpdateUtility, TheParentFolderIsOneLevelUp) {

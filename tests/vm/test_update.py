@@ -41,8 +41,9 @@ def packed_capsule(folder, model="VYX Q200X-LTD SERIES", key=DEVELOPMENT_KEY):
 def open_the_stick(vm, **devices):
     vm.variables.set("EnterQkUpdate", b"\x01", UPDATE_REQUEST_GUID, attributes=3)
     vm.power_on(drives=drive_arguments(vm.stick, "usb"), **devices)
-    vm.click_text("via Storage")
-    vm.click_text("Next")
+    # The storage road is chosen as the dialog opens: the keys go past the other option to Next.
+    vm.wait_for_text("via Storage")
+    vm.press("tab", "tab", "ret")
     # The dialog's question names the BIOS too, where the folder's row will not be.
     vm.wait_until(lambda: not vm.find_text("update method"), "the update method dialog closed")
 
@@ -201,9 +202,11 @@ def test_the_utility_opens_from_the_tools_tab_and_leaves_to_it(vm):
     vm.enter_advanced_mode()
     vm.click_text("Tools")
     vm.click_text("Qk Flash Utility")
-    vm.click_text("via Storage")
+    vm.wait_for_text("via Storage")
+    vm.screenshot().save(vm.folder / "update_method.png")
+    # The storage road is chosen as the dialog opens.
     vm.click_text("Next")
-    vm.wait_for_text("File Path")
+    vm.wait_until(lambda: not vm.find_text("update method"), "the update method dialog closed")
     vm.click(*EXIT_BUTTON)
     vm.wait_for_text("Do you want to leave")
     vm.press("ret")
