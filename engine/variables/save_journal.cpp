@@ -3,9 +3,8 @@
 #include <algorithm>
 
 #include "engine/data/setup_tables.h"
-#include "engine/forms/formsets.h"
-#include "engine/library/hii_strings.h"
 #include "engine/variables/config_strings.h"
+#include "engine/variables/store_names.h"
 #include "engine/variables/variable_cache.h"
 #include "engine/variables/variable_storage.h"
 #include "platform/protocols/vemo_variables.h"
@@ -17,6 +16,11 @@ namespace {
 constexpr char16_t kJournalName[] = u"SaveJournal";
 constexpr uint32_t kJournalSignature = 0x4C4A5653;  // "SVJL"
 constexpr uint16_t kJournalVersion = 1;
+
+std::u16string DescribeStoreNamed(const EFI_GUID& guid, const std::u16string& name) {
+  const auto index = FindVariable(guid, name);
+  return index ? DescribeStore(*index) : name;
+}
 
 // The journal as a later start reads it: this header, then for each write a record, the variable's name and
 // the name the user knows it by (both UTF-16 and terminated), and the contents when the record holds them.
@@ -95,7 +99,7 @@ std::vector<JournalEntry> ListJournalEntries(const std::vector<StagedWrite>& wri
     entries.push_back({variable.Guid, variable.Name, DescribeStore(store.Variable), 0, std::nullopt});
   }
   for (const StagedWrite& write : writes)
-    entries.push_back({write.Guid, write.Name, DescribeStore(write.Guid, write.Name), write.Attributes,
+    entries.push_back({write.Guid, write.Name, DescribeStoreNamed(write.Guid, write.Name), write.Attributes,
                        ByteSpan(write.Value)});
   return entries;
 }
@@ -223,19 +227,4 @@ void ReplaySaveJournal() {
 
 std::optional<InterruptedSave> TakeInterruptedSaveNotice() {
   return std::exchange(gInterruptedSave, std::nullopt);
-}
-
-std::u16string DescribeStore(VariableIndex index) {
-  const VARIABLE_INFO* variable = GetVariableInfo(index);
-  if (variable == nullptr) return {};
-  if (const auto title = GetFormsetTitleByHandle(variable->HiiHandle)) {
-    std::u16string text = GetText(variable->HiiHandle, title->TitleId);
-    if (!text.empty()) return text;
-  }
-  return variable->Name;
-}
-
-std::u16string DescribeStore(const EFI_GUID& guid, const std::u16string& name) {
-  const auto index = FindVariable(guid, name);
-  return index ? DescribeStore(*index) : name;
 }

@@ -1,10 +1,11 @@
 #include "gui/setup/dialogs/confirm_actions.h"
 
 #include "engine/forms/formsets.h"
+#include "engine/forms/notices.h"
 #include "engine/hooks.h"
 #include "engine/library/hii_strings.h"
+#include "engine/save_flow/save_and_discard.h"
 #include "engine/variables/defaults.h"
-#include "engine/variables/save_and_discard.h"
 #include "engine/variables/save_journal.h"
 #include "engine/variables/user_defaults.h"
 #include "generated/board_variables.h"

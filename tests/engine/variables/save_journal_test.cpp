@@ -1,6 +1,6 @@
 #include "engine/variables/save_journal.h"
 
-#include "engine/variables/save_and_discard.h"
+#include "engine/save_flow/save_and_discard.h"
 #include "platform/protocols/vemo_variables.h"
 #include "tests/engine/engine_test.h"
 
