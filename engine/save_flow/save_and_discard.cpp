@@ -72,8 +72,8 @@ EFI_STATUS DiscardChanges(bool ask_first) {
   if (ask_first && !IsConfirmed(&gMessageTexts[MSG_LOAD_PREVIOUS_VALUES])) return EFI_ABORTED;
   RestoreDeletedOptions();
   FreeInitialVariableCache();
+  // The language was stored when it was chosen, and stays: it is no change to discard.
   LoadVariableCache();
-  if (!gInitialLanguageValue.empty()) StoreChangedVariable(kVariableLanguage, gInitialLanguageValue);
   CallHook(HOOK_CHANGES_DISCARDED);
   PublishGroupDeviceCount();
   gResetOnExit = gResetOnExit && gChangesSaved;

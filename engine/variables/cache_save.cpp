@@ -46,7 +46,6 @@ EFI_STATUS WriteCachedVariables() {
   gRefusedStores = std::move(result.Refused);
   // Then nothing else was written, and there is no save to tell of.
   if (!gRefusedStores.empty()) return status;
-  gInitialLanguageValue = ToVector(GetVariableByIndex(kVariableLanguage));
   CallHook(HOOK_SETTINGS_SAVED);
   SignalProtocolEvent(SETUP_SAVED_GROUP);
   return status;

@@ -10,7 +10,6 @@
 
 VariableCache gStdDefaultsCache;
 VariableCache gMfgDefaultsCache;
-ByteVector gInitialLanguageValue;
 
 namespace {
 
@@ -73,7 +72,6 @@ void LoadDefaultOrders() {
 
 EFI_STATUS BuildDefaultsCaches() {
   if (const EFI_STATUS status = LoadNvarDefaults(); EFI_ERROR(status)) return status;
-  gInitialLanguageValue = ToVector(GetVariableByIndex(kVariableLanguage));
   LoadDefaultOrders();
   CallHook(HOOK_DEFAULTS_CACHE_BUILT);
   return EFI_SUCCESS;

@@ -93,7 +93,6 @@ bool SaveEverything(std::vector<ChangeLine> log) {
   if (!GetRefusedStores().empty()) return OfferToDropRefusedChanges(status, std::move(log));
   if (!EFI_ERROR(status)) {
     SnapshotOcmrSettings();
-    KeepCurrentLanguage();
     gChangesSaved = true;
   }
   if (EFI_ERROR(status)) ReportSaveFailure(status);
@@ -163,7 +162,6 @@ void ConfirmLoadOptimizedDefaults() {
 void ConfirmSaveUserDefaults() {
   Ask(MSG_SAVE_USER_DEFAULTS, [] {
     if (const EFI_STATUS status = SaveUserDefaults(); EFI_ERROR(status)) return ReportSaveFailure(status);
-    KeepCurrentLanguage();
   });
 }
 

@@ -123,7 +123,6 @@ EFI_STATUS RunGraphicalSetup() {
 
 void ForgetSetupEntry() {
   gSetupEntryNotified = false;
-  ForgetKeptLanguage();
 }
 
 void NotifySetupEntry() {

@@ -39,8 +39,6 @@ bool gBoardVariantFlag = false;
 
 namespace {
 
-std::string gSetupEntryLanguageCode;
-
 EFI_STATUS LoadFormsAndSettings() {
   EFI_STATUS status = BuildSetupTables();
   if (EFI_ERROR(status)) return status;
@@ -61,7 +59,6 @@ EFI_STATUS BuildSetupScreens() {
   gEnterSetupRequested = false;
   NotifySetupEntry();
   if (const EFI_STATUS status = LoadFormsAndSettings(); EFI_ERROR(status)) return status;
-  if (gSetupEntryLanguageCode.empty()) KeepCurrentLanguage();
 
   CallHook(HOOK_PREPARE_SETUP_ITEMS, AdjustSetupPageLinks);
   CallHook(HOOK_SETUP_STARTED);
@@ -140,17 +137,8 @@ void StartSetupSession() {
   if (StartsInQuickMode()) EnterQkMode();
 }
 
-void KeepCurrentLanguage() {
-  gSetupEntryLanguageCode = CurrentLanguage();
-}
-
-void ForgetKeptLanguage() {
-  gSetupEntryLanguageCode.clear();
-}
-
 void RestoreSettingsSnapshot() {
   PutKeyboardAway();
-  ChangeLanguage(gSetupEntryLanguageCode);
 }
 
 void FollowCachedLanguage() {

@@ -80,7 +80,8 @@ TEST_F(SaveAndDiscard, ADriverMayCallItsStoreOtherThanItsFormsDo) {
   EXPECT_EQ(driver.Storage[0], 4);
 }
 
-TEST_F(SaveAndDiscard, QuittingLeavesStorageAsItWasLanguageIncluded) {
+// The language is stored when it is chosen, and is no change to discard.
+TEST_F(SaveAndDiscard, QuittingLeavesStorageAsItWasButForTheLanguage) {
   OpenBothStores();
   const auto stored = host::Nvram();
   Edit(2, 9);
@@ -90,12 +91,16 @@ TEST_F(SaveAndDiscard, QuittingLeavesStorageAsItWasLanguageIncluded) {
   ChooseLanguage(2);
   EXPECT_EQ(StoredLanguage(), gLanguages[2].Code);
   EXPECT_EQ(ReadQuestionValueAs<uint16_t>(kVariableLanguage), 2);
+  const auto with_language = host::Nvram();
 
   host::ScriptKeys({host::kEnter});
   EXPECT_TRUE(ExitWithoutSaving());
   EXPECT_FALSE(gResetOnExit);
   EXPECT_EQ(Value(2), 0);
-  EXPECT_THAT(host::Nvram(), testing::UnorderedElementsAreArray(stored));
+  EXPECT_EQ(ReadQuestionValueAs<uint16_t>(kVariableLanguage), 2);
+  EXPECT_THAT(host::Nvram(), testing::UnorderedElementsAreArray(with_language));
+  EXPECT_EQ(DiscardChanges(false), EFI_SUCCESS);
+  EXPECT_EQ(StoredLanguage(), gLanguages[2].Code);
 }
 
 TEST_F(SaveAndDiscard, ADiscardKeepsASavedLanguage) {
