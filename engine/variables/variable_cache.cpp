@@ -39,10 +39,11 @@ EFI_STATUS TakeSnapshot() {
   return gInitialVariableValues.Exists() ? EFI_SUCCESS : EFI_NOT_READY;
 }
 
-// What a variable that storage does not have starts with.
+// What a variable that storage does not have starts with: its defaults, for a store of the forms.
 ByteSpan GetFallbackValue(VariableIndex index, const VariableCache* source) {
   if (source != nullptr) return (*source)[index];
-  return gVariableTable[index].IsPrivate() ? gStdDefaultsCache[index] : ByteSpan();
+  const bool has_defaults = gVariableTable[index].IsPrivate() || !AbsentStoreValue(index).empty();
+  return has_defaults ? gStdDefaultsCache[index] : ByteSpan();
 }
 
 // A choice of a place in an order rearranges the whole order.

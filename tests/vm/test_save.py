@@ -212,3 +212,25 @@ def test_a_driver_that_rebuilds_its_forms_shows_its_own_values(vm):
     vm.screenshot().save(vm.folder / "removed.png")
     for y in DISK_ROWS:
         assert brightness(vm, SWITCH_OFF_X, y) > brightness(vm, SWITCH_ON_X, y), y
+
+
+RUN_TIME_FORMS_GUID = "3C1D7E2A-5B94-4F08-A6E3-91D0B2C47F15"
+# The 32-byte store of those forms, which storage lacks: zeros, and the default 3 of its number at offset 4.
+RUN_TIME_STORE_SAVED = bytes(4) + b"\3" + bytes(27)
+
+
+def test_forms_that_come_while_setup_runs_save_their_whole_store(vm):
+    vm.stick.put("shell.efi", FIRMWARE / "forms_publisher.efi")
+    vm.power_on()
+    vm.enter_setup()
+    vm.wait_for_text("Boot Priority")
+    quick.open_start_page(vm)
+    vm.click_text("EFI Shell")
+    vm.wait_for_log("forms publisher: published")
+    vm.move(*quick.CLEAR_OF_THE_TILES)
+    vm.click_text("Enter Setup")
+    vm.wait_for_text("Boot Priority")
+    setup.step(vm, "f10", until="Save configuration and reset")
+    vm.press("ret")
+    vm.wait_for_reset()
+    assert vm.variables.get("RunTimeForms", RUN_TIME_FORMS_GUID) == RUN_TIME_STORE_SAVED

@@ -103,6 +103,22 @@ TEST_F(SaveAndDiscard, QuittingLeavesStorageAsItWasButForTheLanguage) {
   EXPECT_EQ(StoredLanguage(), gLanguages[2].Code);
 }
 
+// At setup entry as for forms that come later: the defaults go into the whole declared store.
+TEST_F(SaveAndDiscard, AStoreThatStorageLacksIsSavedAtItsDeclaredSize) {
+  driver.Publish({EfiVarStore(kEfiStore, driver.Guid(), "Absent", 32),
+                  Form(1, {Numeric({1, 4, 0, kEfiStore}, {Default(3)}), Numeric({2, 0, 0, kEfiStore})})});
+  StartSetup();
+  Edit(2, 7);
+  DiscardChanges(false);
+  EXPECT_EQ(Value(1), 3);
+  Edit(2, 7);
+  EXPECT_TRUE(SaveChanges(nullptr));
+  ByteVector expected(32);
+  expected[0] = 7;
+  expected[4] = 3;
+  EXPECT_EQ(host::VariableBytes(u"Absent", driver.Guid()), expected);
+}
+
 TEST_F(SaveAndDiscard, ADiscardKeepsASavedLanguage) {
   StartSetup();
   ChooseLanguage(1);
