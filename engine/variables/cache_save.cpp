@@ -41,12 +41,14 @@ EFI_STATUS WriteCachedVariables() {
   EFI_STATUS status = EFI_SUCCESS;
   for (VariableIndex index = 0; index < gVariableTable.size(); ++index)
     KeepFirstError(status, WriteCachedVariable(index));
+  // What the handlers write records the save, such as its count: it is written with the save, under its
+  // journal, or not at all.
+  CallHook(HOOK_SETTINGS_SAVED);
   SaveResult result = transaction.Commit();
   KeepFirstError(status, result.Status);
   gRefusedStores = std::move(result.Refused);
   // Then nothing else was written, and there is no save to tell of.
   if (!gRefusedStores.empty()) return status;
-  CallHook(HOOK_SETTINGS_SAVED);
   SignalProtocolEvent(SETUP_SAVED_GROUP);
   return status;
 }

@@ -99,8 +99,9 @@ def test_the_review_and_the_log_list_every_change_and_a_refused_form_can_be_drop
 
 
 # What a save of these changes may write, besides the three that the cut test follows.
-SAVE_RECORDS = {"BiosEventLog", "SetUpdateCountVar", "MyFav", "FPLayoutOrder", "VARSTORE_OCMR_SETTINGS_NAME"}
-JOURNALED = ("Setup", "BootOrder")
+SAVE_RECORDS = {"BiosEventLog", "MyFav", "FPLayoutOrder", "VARSTORE_OCMR_SETTINGS_NAME"}
+# The count of saves is the save's own, and a cut is completed with it.
+JOURNALED = ("Setup", "BootOrder", "SetUpdateCountVar")
 # What the stock firmware writes as it starts: its monotonic counter, the DHCP client id and the adapter's
 # network settings.
 FIRMWARE_RECORDS = {"MTC", "ClientId", "525400123456"}

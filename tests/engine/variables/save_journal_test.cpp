@@ -10,6 +10,8 @@ class SaveJournal : public EngineTest {
  protected:
   static constexpr EFI_VARSTORE_ID kEfiStore = 2;
   static constexpr char16_t kJournal[] = u"SaveJournal";
+  static constexpr char16_t kSaveCounter[] = u"SetUpdateCountVar";
+  static constexpr EFI_GUID kSaveCounterGuid = "81C76078-BFDE-4368-9790-570914C01A65"_guid;
 
   // Question 1 lies in the driver's store, question 2 in the UEFI variable "Kept".
   void EditBothStores() {
@@ -31,8 +33,8 @@ TEST_F(SaveJournal, IsWrittenBeforeEverythingElseAndDeletedAfter) {
   EditBothStores();
   host::VariableWrites().clear();
   EXPECT_TRUE(SaveChanges(nullptr));
-  // The counter that follows only tells other drivers that a save was made.
-  EXPECT_THAT(host::VariableWrites(), ElementsAre(kJournal, u"Kept", kJournal, u"SetUpdateCountVar"));
+  // The count of saves is part of the save, and goes last.
+  EXPECT_THAT(host::VariableWrites(), ElementsAre(kJournal, u"Kept", kSaveCounter, kJournal));
   EXPECT_THAT(host::VariableBytes(kJournal, gVemoVariableGuid), IsEmpty());
   EXPECT_THAT(driver.Routed, ElementsAre(u"&OFFSET=0&WIDTH=2&VALUE=0201"));
   EXPECT_EQ(TakeInterruptedSaveNotice(), std::nullopt);
@@ -47,8 +49,11 @@ TEST_F(SaveJournal, ACutSaveIsCompletedAtTheNextStartAndTheDriversStoresAreNamed
   ASSERT_THAT(host::VariableBytes(u"Kept", driver.Guid()), IsEmpty());
   ASSERT_THAT(host::VariableBytes(kJournal, gVemoVariableGuid), Not(IsEmpty()));
 
+  ASSERT_THAT(host::VariableBytes(kSaveCounter, kSaveCounterGuid), IsEmpty());
+
   ReplaySaveJournal();
   EXPECT_THAT(host::VariableBytes(u"Kept", driver.Guid()), ElementsAre(9));
+  EXPECT_EQ(ReadVariableAs<uint32_t>(kSaveCounter, kSaveCounterGuid), 1U);
   EXPECT_THAT(host::VariableBytes(kJournal, gVemoVariableGuid), IsEmpty());
   const auto notice = TakeInterruptedSaveNotice();
   ASSERT_TRUE(notice);
@@ -67,7 +72,7 @@ TEST_F(SaveJournal, WhatDoesNotFitIsJournaledByNameAndEveryNameIsTold) {
   EXPECT_THAT(host::VariableBytes(u"Kept", driver.Guid()), IsEmpty());
   const auto notice = TakeInterruptedSaveNotice();
   ASSERT_TRUE(notice);
-  EXPECT_THAT(notice->MaybeMissing, ElementsAre(u"Fixture Forms", u"Fixture Forms"));
+  EXPECT_THAT(notice->MaybeMissing, ElementsAre(u"Fixture Forms", u"Fixture Forms", kSaveCounter));
 }
 
 TEST_F(SaveJournal, ATornJournalIsDeletedAndSaysThatSettingsMayBeMissing) {
