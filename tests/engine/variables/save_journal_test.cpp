@@ -2,7 +2,9 @@
 
 #include "engine/save_flow/save_and_discard.h"
 #include "platform/protocols/vemo_variables.h"
+#include "post/boot/boot_options.h"
 #include "tests/engine/engine_test.h"
+#include "tests/support/boot_targets.h"
 
 using namespace ifr;
 
@@ -59,6 +61,32 @@ TEST_F(SaveJournal, ACutSaveIsCompletedAtTheNextStartAndTheDriversStoresAreNamed
   ASSERT_TRUE(notice);
   EXPECT_THAT(notice->MaybeMissing, ElementsAre(u"Fixture Forms"));
   EXPECT_EQ(TakeInterruptedSaveNotice(), std::nullopt);
+}
+
+// A driver may write variables as it takes its store, as HTTP Boot makes a boot option for a new URI: the
+// save keeps what the driver wrote, with setup's own changes on it.
+TEST_F(SaveJournal, WhatADriverWritesAsItTakesItsStoreIsKept) {
+  for (const uint16_t number : {1, 2, 3}) AddBootTarget(number);
+  StoreBootOrder({1, 2, 3});
+  ASSERT_EQ(LoadBootOptions(), EFI_SUCCESS);
+  EditBothStores();
+  // The user puts option 2 first and deletes option 3.
+  WriteQuestionValue(kVariableBootOrder, 0, BytesOf(uint16_t{2}));
+  ASSERT_EQ(DeleteBootOption(3), EFI_SUCCESS);
+  driver.OnRoute = [this] {
+    AddBootTarget(7);
+    StoreBootOrder({1, 2, 3, 7});
+    // Another byte of the UEFI variable than the one that the user edited.
+    WriteVariable(u"Kept", driver.Guid(), kVariableStoredRuntime, ByteVector{4, 5});
+  };
+  EXPECT_TRUE(SaveChanges(nullptr));
+  EXPECT_THAT(ReadBootOrder(), ElementsAre(2, 1, 7));
+  EXPECT_THAT(host::VariableBytes(u"Kept", driver.Guid()), ElementsAre(9, 5));
+
+  // A later save, with no store for a driver, keeps the option that setup has not loaded.
+  WriteQuestionValue(kVariableBootOrder, 0, BytesOf(uint16_t{1}));
+  EXPECT_TRUE(SaveChanges(nullptr));
+  EXPECT_THAT(ReadBootOrder(), ElementsAre(1, 2, 7));
 }
 
 TEST_F(SaveJournal, WhatDoesNotFitIsJournaledByNameAndEveryNameIsTold) {
