@@ -83,23 +83,6 @@ TEST_F(DynamicFormsets, AddedQuestionsWithoutAStoreStartAtTheirDefaults) {
   EXPECT_EQ(Value(2), 7);
 }
 
-// Its defaults go into the whole declared store, and the whole store is written.
-TEST_F(DynamicFormsets, AStoreThatStorageLacksIsKeptAndSavedAtItsDeclaredSize) {
-  constexpr EFI_VARSTORE_ID kEfiStore = 2;
-  Publish({EfiVarStore(kEfiStore, driver.Guid(), "Absent", 32),
-           Form(1, {Numeric({1, 4, 0, kEfiStore}, {Default(3)}), Numeric({2, 0, 0, kEfiStore})})});
-  const VariableIndex store = driver.Control(1).Variable;
-  for (const VariableCache* cache : {&gVariableCache, &gStdDefaultsCache, &gMfgDefaultsCache})
-    EXPECT_EQ((*cache)[store].size(), 32);
-  EXPECT_EQ(Value(1), 3);
-  Edit(2, 7);
-  EXPECT_TRUE(SaveChanges(nullptr));
-  ByteVector expected(32);
-  expected[0] = 7;
-  expected[4] = 3;
-  EXPECT_EQ(host::VariableBytes(u"Absent", driver.Guid()), expected);
-}
-
 TEST_F(DynamicFormsets, AStoreThatGrowsKeepsItsStoredSettings) {
   Publish({Form(1, {Numeric({1})})});
   Edit(1, 5);

@@ -1,3 +1,4 @@
+#include "engine/forms/dynamic_formsets.h"
 #include "engine/library/languages.h"
 #include "engine/variables/user_defaults.h"
 #include "platform/support/event.h"
@@ -103,19 +104,31 @@ TEST_F(SaveAndDiscard, QuittingLeavesStorageAsItWasButForTheLanguage) {
   EXPECT_EQ(StoredLanguage(), gLanguages[2].Code);
 }
 
-// At setup entry as for forms that come later: the defaults go into the whole declared store.
+// At setup entry and for forms that come while setup runs alike: the defaults go into the whole declared
+// store, and the whole store is written.
 TEST_F(SaveAndDiscard, AStoreThatStorageLacksIsSavedAtItsDeclaredSize) {
-  driver.Publish({EfiVarStore(kEfiStore, driver.Guid(), "Absent", 32),
-                  Form(1, {Numeric({1, 4, 0, kEfiStore}, {Default(3)}), Numeric({2, 0, 0, kEfiStore})})});
+  const auto forms = [](const FormsDriver& owner, std::string_view name) {
+    return List{EfiVarStore(kEfiStore, owner.Guid(), name, 32),
+                Form(1, {Numeric({1, 4, 0, kEfiStore}, {Default(3)}), Numeric({2, 0, 0, kEfiStore})})};
+  };
+  driver.Publish(forms(driver, "Absent"));
   StartSetup();
+  gDriverFormsParentPage = 1;
+  FormsDriver later;
+  later.Publish(forms(later, "Later"));
+  ProcessPackageNotifications();
+  for (const VariableCache* cache : {&gVariableCache, &gStdDefaultsCache, &gMfgDefaultsCache})
+    EXPECT_EQ((*cache)[later.Control(1).Variable].size(), 32);
+  EXPECT_EQ(ReadControlNumber(later.Control(1)), 3);
   Edit(2, 7);
   DiscardChanges(false);
   EXPECT_EQ(Value(1), 3);
   Edit(2, 7);
   EXPECT_TRUE(SaveChanges(nullptr));
   ByteVector expected(32);
-  expected[0] = 7;
   expected[4] = 3;
+  EXPECT_EQ(host::VariableBytes(u"Later", later.Guid()), expected);
+  expected[0] = 7;
   EXPECT_EQ(host::VariableBytes(u"Absent", driver.Guid()), expected);
 }
 
