@@ -22,7 +22,8 @@ UPLINK, GUEST_UPLINK = "203.0.113.129", "203.0.113.130"
 LOCAL, FIRST_CLIENT = "203.0.113.161", "203.0.113.170"
 CLIENTS = "203.0.113.160/27"
 SILENT_NAME_SERVER, NAME_SERVER_OF_THE_LINK = SILENT, RESOLVER
-ACCOUNT, PASSWORD = "me", "secret4isp"
+# The password holds a space, which must reach pppd as typed.
+ACCOUNT, PASSWORD = "me", "secret 4isp"
 BOARD_MAC = "02:00:00:00:00:b0"
 _LCP = "0xc021"
 _FIELDS = [

@@ -202,6 +202,12 @@ TEST_F(QuickMode, ALanguageIsStoredAtOnceAndAClickBesideTheListChoosesNone) {
   EXPECT_TRUE(Shows(u"VYX Q200X-LTD SERIES    BIOS 버전 1201"));
   host::Press(SCAN_F7);
   EXPECT_TRUE(Shows(u"시스템 언어"));
+
+  // Quitting without saving leaves the language as it was stored.
+  host::Press({SCAN_ESC, host::kEnter});
+  EXPECT_EQ(ReadPlatformLanguage(), "ko-KR");
+  EXPECT_EQ(gCurrentLanguageCode, "ko-KR");
+  EXPECT_TRUE(Shows(u"설정 열기"));
 }
 
 TEST_F(QuickMode, TheClockPageRunsUntilTypingAndKeepsTheDateReal) {

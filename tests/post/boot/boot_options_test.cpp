@@ -1,6 +1,6 @@
 #include <gmock/gmock.h>
 
-#include "engine/variables/save_and_discard.h"
+#include "engine/save_flow/save_and_discard.h"
 #include "engine/variables/variable_cache.h"
 #include "generated/board_variables.h"
 #include "platform/support/disks.h"
