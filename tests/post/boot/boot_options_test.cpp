@@ -160,20 +160,48 @@ TEST_F(BootOptionsTest, HiddenOptionsGoLastWhenTheBoardSkipsThem) {
   EXPECT_THAT(Names(), ElementsAre(u"Target 2", u"Target 1"));
 }
 
-TEST_F(BootOptionsTest, ShortAndFilelessPathsFindTheirLoaders) {
-  PutLoader(AttachPartitionedDisk(host::SataPath(0), 7), u"\\os.efi", kReturns);
+// The forms that other firmware and operating systems write: the file on a named partition, a partition or a
+// file alone, a whole disk or stick, whose removable-media file counts on the system partitions first.
+TEST_F(BootOptionsTest, EveryFormOfPathFindsTheLoaderThatItNames) {
+  const DevicePath os = CreateFileDevicePath(nullptr, u"\\os.efi");
+  host::Drive& installed = AttachPartitionedDisk(host::SataPath(0), 7);
+  PutLoader(installed, u"\\os.efi", kReturns);
+  host::Drive& data = AttachPartitionedDisk(host::SataPath(1), 8, PartitionTable::DataPartition);
+  host::Drive& system = AttachPartition(host::SataPath(1), 9, PartitionTable::SystemPartition);
+  for (host::Drive* volume : {&data, &system}) PutLoader(*volume, kRemovableMediaBootFile, kReturns);
+  PutLoader(system, u"\\second.efi", kReturns);
   host::Drive& stick = host::AttachUsbDrive();
   PutLoader(stick, kRemovableMediaBootFile, kReturns);
-  const auto launch = [](ByteSpan device, ByteSpan file) {
-    return LaunchBootOption(AppendDevicePath(device, file), {}, ReportFailure::No);
-  };
-  const DevicePath file = CreateFileDevicePath(nullptr, u"\\os.efi");
+  const auto path = [](ByteSpan device, ByteSpan file = {}) { return AppendDevicePath(device, file); };
 
-  EXPECT_EQ(launch(PartitionPath(7).Bytes(), file.Bytes()), EFI_ABORTED);
-  EXPECT_EQ(launch(DevicePathOfHandle(stick.Handle), {}), EFI_ABORTED);
-  EXPECT_EQ(launch(PartitionPath(8).Bytes(), file.Bytes()), EFI_NOT_FOUND);
-  EXPECT_EQ(launch(DevicePathOfHandle(stick.Handle), file.Bytes()), EFI_NOT_FOUND);
-  EXPECT_THAT(StartedLoaders(), SizeIs(2));
+  const struct {
+    const char* Form;
+    DevicePath Path;
+    const host::Drive* Started;  // none: EFI_NOT_FOUND
+  } kCases[] = {
+      {"partition and file", path(PartitionPath(7).Bytes(), os.Bytes()), &installed},
+      {"partition alone", PartitionPath(9), &system},
+      {"file alone", CreateFileDevicePath(nullptr, u"\\second.efi"), &system},
+      {"whole disk", host::SataPath(1), &system},
+      {"the way to a partition", PartitionPath(8, host::SataPath(1)), &data},
+      {"whole stick", path(DevicePathOfHandle(stick.Handle)), &stick},
+      {"unknown partition", path(PartitionPath(6).Bytes(), os.Bytes()), nullptr},
+      {"file on no volume", CreateFileDevicePath(nullptr, u"\\missing.efi"), nullptr},
+      {"disk without the removable-media file", host::SataPath(0), nullptr},
+      {"file missing on the stick", path(DevicePathOfHandle(stick.Handle), os.Bytes()), nullptr},
+  };
+  for (const auto& [form, target, started] : kCases) {
+    SCOPED_TRACE(form);
+    StartedLoaders().clear();
+    const EFI_STATUS status = LaunchBootOption(target, {}, ReportFailure::No);
+    EXPECT_EQ(status, started != nullptr ? EFI_ABORTED : EFI_NOT_FOUND);
+    if (started != nullptr) {
+      EXPECT_THAT(StartedLoaders(), ElementsAre(Field(&StartedLoader::Volume, started->Handle)));
+    } else {
+      EXPECT_THAT(StartedLoaders(), IsEmpty());
+    }
+  }
+  EXPECT_EQ(host::ImagesLeftLoaded(), 0u);
 }
 
 TEST_F(BootOptionsTest, UsbShortFormsMatchByClassOrByIdentity) {
