@@ -1,5 +1,5 @@
 """Boot options that other firmware and Linux's efibootmgr wrote, booting Debian's shim and GRUB from a GPT
-disk."""
+disk, and the boot menu, which leaves the screen before the chosen target loads."""
 
 import shutil
 import struct
@@ -7,7 +7,7 @@ from pathlib import Path
 
 import load_options as options
 from gpt_disk import GptDisk
-from machine import FIRMWARE, UNSIGNED_BOOT_LOADER, drive_arguments
+from machine import FIRMWARE, IPXE_ROMS, UNSIGNED_BOOT_LOADER, drive_arguments
 from nvram import BOOT_TIME, NON_VOLATILE
 
 SHIM = Path("/usr/lib/shim/shimx64.efi.signed")
@@ -25,8 +25,14 @@ GRUB_CONFIG = b'echo "GRUB started from $cmdpath"\nsleep --interruptible 3600\ne
 INSTALLED, SECOND_SYSTEM, REMOVABLE = "debian", "vemo", "BOOT"
 LOADER_NOT_LOADED = "80000002 03051002"
 SATA_CONTROLLER = (0x1F, 2)
+NETWORK_SLOT = 5
+ADAPTER_MAC = "52:54:00:12:34:01"
 # What the platform puts behind the options that it makes itself.
 PLATFORM_OPTION_MARK = bytes.fromhex("4eac0881119f594d850ee21a522c59b2")
+# The menu's surfaces are the colours that cover at least this share of its picture; its text's colours are
+# those of any text.
+MENU_SURFACE = 1 / 100
+IPXE_BANNER = (0, 0, 1024, 160)
 
 
 def grub_started_from(vm, folder):
@@ -52,7 +58,7 @@ def attach_system_disk(vm):
     return disk
 
 
-def store_options(vm, disk, order):
+def store_options(vm, disk, order, extra=None):
     """An option for each form, and the BootOrder of the numbers in `order`."""
     made = {
         # efibootmgr -c -L debian -l '\EFI\debian\shimx64.efi'
@@ -68,6 +74,7 @@ def store_options(vm, disk, order):
             optional_data=PLATFORM_OPTION_MARK,
         ),
         0x13: options.efibootmgr_option("systemd", disk.partition, r"\EFI\systemd\systemd-bootx64.efi"),
+        **(extra or {}),
     }
     for number, value in made.items():
         vm.variables.set(f"Boot{number:04X}", value)
@@ -101,9 +108,35 @@ def test_secure_boot_starts_shim_and_grub_through_every_form_of_option(vm):
     assert LOADER_NOT_LOADED not in vm.log_text()
 
 
-def test_without_secure_boot_every_form_of_option_boots_too(vm):
+def ipxe_adapter():
+    """An adapter whose option ROM is iPXE, which boots from inside the platform's LoadFile, and its option."""
+    device = f"virtio-net-pci,netdev=net,mac={ADAPTER_MAC},addr={NETWORK_SLOT},romfile={IPXE_ROMS}/efi-virtio.rom"
+    path = [options.pci_root(), options.pci(NETWORK_SLOT, 0), options.mac(ADAPTER_MAC)]
+    return ["-netdev", "user,id=net,restrict=on", "-device", device], options.load_option("UEFI iPXE", *path)
+
+
+def test_the_boot_menu_leaves_the_screen_to_its_choice_and_without_secure_boot_every_form_boots(vm):
     use_microsoft_keys(vm, secure_boot=False)
-    store_options(vm, attach_system_disk(vm), [0x10, 0x11, 0x12])
+    network, ipxe_option = ipxe_adapter()
+    vm.devices["network"] = network
+    store_options(vm, attach_system_disk(vm), [0x14, 0x10, 0x11, 0x12], {0x14: ipxe_option})
     vm.power_on()
+
+    vm.enter_setup(key="f8")
+    vm.wait_for_text("Please select boot device")
+    menu = vm.screenshot()
+    menu.save(vm.folder / "menu.png")
+    # iPXE's banner heads the screen for the few seconds in which it looks for something to boot.
+    vm.press("ret")
+    vm.wait_for_text("Open Source Network Boot Firmware", IPXE_BANNER)
+    target = vm.screenshot()
+    target.save(vm.folder / "target.png")
+    least = menu.width * menu.height * MENU_SURFACE
+    surfaces = {colour for count, colour in menu.getcolors(1 << 24) if count >= least and any(colour)}
+    assert not surfaces & {colour for _, colour in target.getcolors(1 << 24)}
+
+    # iPXE finds nothing to boot on that network; then every other entry of the menu boots, in its order.
+    vm.wait_for_log(LOADER_NOT_LOADED)
+    since = vm._log_position
     boot_every_form(vm)
-    assert LOADER_NOT_LOADED not in vm.log_text()
+    assert LOADER_NOT_LOADED not in vm.log_text()[since:]

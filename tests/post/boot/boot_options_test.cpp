@@ -7,16 +7,20 @@
 #include "platform/support/protocols.h"
 #include "platform/support/variables.h"
 #include "platform/uefi/disk_io.h"
+#include "platform/uefi/graphics_output.h"
+#include "platform/uefi/simple_text_output.h"
 #include "platform/uefi/usb_io.h"
 #include "post/boot/boot_list.h"
 #include "post/boot/boot_options.h"
 #include "post/boot/boot_popup.h"
 #include "post/boot/launch.h"
 #include "post/post_manager.h"
+#include "tests/host/graphics.h"
 #include "tests/host/handles.h"
 #include "tests/host/images.h"
 #include "tests/host/keyboard.h"
 #include "tests/host/machine.h"
+#include "tests/host/text_console.h"
 #include "tests/host/variables.h"
 #include "tests/support/boot_targets.h"
 #include "tests/support/reference_board.h"
@@ -85,6 +89,37 @@ TEST_F(BootOptionsTest, TheEntryLaunchedIsTheEntryShown) {
   LaunchBootListEntry(0, BootListOrder::Enumeration);
   EXPECT_THAT(StartedOptions(), ElementsAre(3, 1));
   EXPECT_EQ(LaunchBootListEntry(3, BootListOrder::BootOrder), EFI_OUT_OF_RESOURCES);
+}
+
+// A target draws only where it writes, which on a menu's picture leaves the rest of the menu standing.
+TEST_F(BootOptionsTest, AMenusEntryStartsOnAClearScreenAndTheBootOrderOnWhatPostLeft) {
+  std::vector<bool> started_on_blank;
+  const ByteVector probe = ByteWriter().AsciiString("screen probe").Take();
+  host::Drive& drive = host::Drive::Attach(host::PciPath(4));
+  drive.AddFile(u"\\probe.efi", probe);
+  host::RegisterImage(probe, {[&](EFI_HANDLE, EFI_LOADED_IMAGE_PROTOCOL&) {
+                        const bool dark = std::ranges::none_of(
+                            host::ScreenPixels(), [](uint32_t pixel) { return pixel & 0xFFFFFF; });
+                        started_on_blank.push_back(dark && !host::ConsoleShows(u"menu"));
+                        return EFI_SUCCESS;
+                      }});
+  StoreBootOption(4, {LOAD_OPTION_ACTIVE, u"Probe",
+                      ToVector(CreateFileDevicePath(drive.Handle, u"\\probe.efi").Bytes())});
+  StoreBootOrder({4});
+  Load();
+  const auto draw_menu = [] {
+    auto* screen = LocateProtocol<EFI_GRAPHICS_OUTPUT_PROTOCOL>();
+    EFI_GRAPHICS_OUTPUT_BLT_PIXEL white{0xFF, 0xFF, 0xFF, 0};
+    const host::DisplaySize size = host::ScreenSize();
+    screen->Blt(screen, &white, EfiBltVideoFill, 0, 0, 0, 0, size.Width, size.Height, 0);
+    gST->ConOut->OutputString(gST->ConOut, u"menu");
+  };
+
+  draw_menu();
+  EXPECT_EQ(LaunchBootListEntry(0, BootListOrder::BootOrder), EFI_SUCCESS);
+  draw_menu();
+  EXPECT_EQ(BootOptionByNumber(4), EFI_SUCCESS);
+  EXPECT_THAT(started_on_blank, ElementsAre(true, false));
 }
 
 TEST_F(BootOptionsTest, ThePopupBootsItsChoiceAndThenTheOtherEnabledEntries) {
