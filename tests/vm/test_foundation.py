@@ -46,7 +46,7 @@ def damaged(flash, *slots):
 @pytest.mark.parametrize(
     "damage, message",
     [
-        (lambda flash: b"\xff" * FLASH_SIZE, "holds no firmware slot record"),
+        (lambda flash: b"\xff" * FLASH_SIZE, "holds neither a firmware slot record nor a whole firmware volume"),
         (lambda flash: damaged(flash, 0, 1), "firmware volumes of both slots are damaged"),
     ],
     ids=["missing", "damaged"],
