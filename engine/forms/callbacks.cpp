@@ -44,6 +44,7 @@ class SavedValue {
 
 SavedValue gCallbackOldValue;
 SavedValue gCallbackNewValue;
+EFI_BROWSER_ACTION_REQUEST gLastActionRequest = EFI_BROWSER_ACTION_REQUEST_NONE;
 
 struct Notification {
   EFI_HII_HANDLE HiiHandle;
@@ -131,6 +132,7 @@ void ApplyActionRequest(EFI_BROWSER_ACTION_REQUEST request) {
 
 EFI_STATUS FollowAnswer(const Answer& answer, EFI_HII_HANDLE handle) {
   if (EFI_ERROR(answer.Status)) return answer.Status;
+  gLastActionRequest = answer.Request;
   CommitTableChanges();
   ApplyActionRequest(answer.Request);
   // A driver that asks for an action has often changed its storage as well.
@@ -168,6 +170,16 @@ EFI_STATUS SendValue(const CONTROL_INFO& question, EFI_BROWSER_ACTION action,
 }
 
 }  // namespace
+
+EFI_BROWSER_ACTION_REQUEST TakeLastActionRequest() {
+  return std::exchange(gLastActionRequest, EFI_BROWSER_ACTION_REQUEST_NONE);
+}
+
+bool AskedToKeepChanges(EFI_BROWSER_ACTION_REQUEST request) {
+  return request == EFI_BROWSER_ACTION_REQUEST_SUBMIT ||
+         request == EFI_BROWSER_ACTION_REQUEST_FORM_SUBMIT_EXIT ||
+         request == EFI_BROWSER_ACTION_REQUEST_FORM_APPLY;
+}
 
 void SaveCallbackOldValue(const CONTROL_INFO* control) {
   gCallbackOldValue.Drop();
