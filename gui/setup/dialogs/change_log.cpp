@@ -280,9 +280,17 @@ DriverValuesKeptAsOld::~DriverValuesKeptAsOld() {
   }
 }
 
-void NoteDriverAction(const CONTROL_INFO& control) {
+std::u16string DescribeDriverAction(const CONTROL_INFO& control) {
+  const PAGE_INFO* page = GetPageInfo(control.PageId);
+  const std::u16string title =
+      page != nullptr ? StripAnsiColorSequences(GetText(page->HiiHandle, page->TitleId)) : u"";
+  const std::u16string name = NameOf(control);
+  return title.empty() || title == name ? name : title + u": " + name;
+}
+
+void NoteDriverAction(const CONTROL_INFO& control, const std::u16string& description) {
   if (IsOwnForm(control)) return;
-  std::u16string text = FormatText(GetText(STR_LOG_DONE), NameOf(control));
+  std::u16string text = FormatText(GetText(STR_LOG_DONE), description);
   if (std::ranges::find(gDriverActions, text, &ChangeLine::Text) == gDriverActions.end())
     gDriverActions.push_back({std::move(text), control.Variable});
 }

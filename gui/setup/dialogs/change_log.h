@@ -27,8 +27,10 @@ class DriverValuesKeptAsOld {
   std::vector<std::pair<VariableIndex, ByteVector>> before_;
 };
 
-// An action of another driver's form that the user chose, which its driver has carried out.
-void NoteDriverAction(const CONTROL_INFO& control);
+// An action of another driver's form that the user chose, which its driver has carried out. The form may be
+// gone afterwards: its description is taken while the form is shown, as its title and the action's prompt.
+std::u16string DescribeDriverAction(const CONTROL_INFO& control);
+void NoteDriverAction(const CONTROL_INFO& control, const std::u16string& description);
 // Once they are in the log, or the driver starts anew.
 void ForgetDriverActions();
 

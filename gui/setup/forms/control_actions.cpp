@@ -87,11 +87,12 @@ void FollowReference(CONTROL_INFO& control) {
     return;
   }
   const uint32_t page_before = gCurrentPageId;
+  const std::u16string action = DescribeDriverAction(control);
   TakeLastActionRequest();
   const EFI_STATUS status =
       CallDriverOverSetup([&] { return CallQuestionCallback(control, REASON_CHANGING); });
   // A reference that has its driver keep what the form holds is an action, such as an enrolment.
-  if (!EFI_ERROR(status) && AskedToKeepChanges(TakeLastActionRequest())) NoteDriverAction(control);
+  if (!EFI_ERROR(status) && AskedToKeepChanges(TakeLastActionRequest())) NoteDriverAction(control, action);
   // The driver may have asked to leave the form.
   if (gCurrentPageId != page_before) return;
   if (status == EFI_SUCCESS || status == EFI_UNSUPPORTED) {
@@ -125,7 +126,9 @@ void ActivateControl(const std::shared_ptr<CONTROL_INFO>& control) {
   } else {
     RouteActionConfigString(*control);
     SaveCallbackOldValue(nullptr);
-    if (!EFI_ERROR(TellDriver(*control)) && control->Type == CONTROL_TYPE_ACTION) NoteDriverAction(*control);
+    const std::u16string action = DescribeDriverAction(*control);
+    if (!EFI_ERROR(TellDriver(*control)) && control->Type == CONTROL_TYPE_ACTION)
+      NoteDriverAction(*control, action);
   }
   UpdateAllPageValues();
 }

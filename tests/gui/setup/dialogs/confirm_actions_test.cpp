@@ -236,7 +236,7 @@ TEST_F(ConfirmActions, TheReviewListsOnlyWhatTheUserChangedAndNamesSecretsWithou
   host::SaveScreenshot("change_review_secrets");
   const std::vector<ChangeLine> review = BuildChangeLines();
   EXPECT_THAT(TextsOf(review), ElementsAre(u"Set Administrator Password [changed]", u"CHAP Secret [changed]",
-                                           u"Enroll Certificate [done]"));
+                                           u"Fixture Forms: Enroll Certificate [done]"));
   // What Ok writes.
   ASSERT_EQ(WriteChangeLog(review), EFI_SUCCESS);
   const std::vector<std::u16string> log = ReadChangeLog();
