@@ -110,12 +110,15 @@ bool SpeaksOfSecrets(const CONTROL_INFO& control) {
   return false;
 }
 
+// A store belongs to one formset, whose questions are the only ones that can share its bytes.
 bool SharesPasswordBytes(const CONTROL_INFO& control) {
-  bool shares = false;
-  ForEachControl([&](const CONTROL_INFO& other) {
-    shares = shares || (other.Type == CONTROL_TYPE_PASSWORD && PlaceOf(other).Overlaps(PlaceOf(control)));
-  });
-  return shares;
+  for (const PAGE_INFO& page : gPageTable) {
+    if (page.HiiHandle != control.HiiHandle) continue;
+    for (const CONTROL_INFO* other : page.Controls) {
+      if (other->Type == CONTROL_TYPE_PASSWORD && PlaceOf(*other).Overlaps(PlaceOf(control))) return true;
+    }
+  }
+  return false;
 }
 
 std::optional<std::u16string> DescribeOption(const CONTROL_INFO& control, uint64_t value) {
