@@ -132,7 +132,8 @@ void ApplyActionRequest(EFI_BROWSER_ACTION_REQUEST request) {
 
 EFI_STATUS FollowAnswer(const Answer& answer, EFI_HII_HANDLE handle) {
   if (EFI_ERROR(answer.Status)) return answer.Status;
-  gLastActionRequest = answer.Request;
+  // What follows a request may call the driver again, and its answers of nothing do not undo the request.
+  if (answer.Request != EFI_BROWSER_ACTION_REQUEST_NONE) gLastActionRequest = answer.Request;
   CommitTableChanges();
   ApplyActionRequest(answer.Request);
   // A driver that asks for an action has often changed its storage as well.

@@ -29,7 +29,7 @@ EFI_STATUS CallQuestionCallback(const CONTROL_INFO& control, QUESTION_CALLBACK_R
 // For a polled action: sends its prompt's id.
 EFI_STATUS CallActionQuestionCallback(const CONTROL_INFO& control);
 
-// What the last callback that succeeded asked the browser to do; it is forgotten as it is taken.
+// The last request of a callback that succeeded, since it was last taken.
 EFI_BROWSER_ACTION_REQUEST TakeLastActionRequest();
 // Submitting, or applying a form: the driver takes what it holds.
 bool AskedToKeepChanges(EFI_BROWSER_ACTION_REQUEST request);

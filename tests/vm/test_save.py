@@ -1,6 +1,7 @@
 """What a save writes, as the review and the log tell it; a form that refuses; a power cut in the middle."""
 
 import os
+import re
 import signal
 import time
 
@@ -85,7 +86,9 @@ def test_the_review_and_the_log_list_every_change_and_a_refused_form_can_be_drop
     assert any(BOOT_URI.encode() in value for value in vm.variables.values().values())
     log = vm.variables.get("BiosEventLog").decode("utf-16-le").split("\0")[:-1]
     assert any(line.startswith("Boot URI []->[") for line in log)
-    assert any(line.startswith("Boot order [") for line in log)
+    # Whole names only: where the record has no room, it says how many more there are.
+    order_line = next(line for line in log if line.startswith("Boot order ["))
+    assert re.fullmatch(r"Boot order \[[^]]*\]->\[[^]]*\]", order_line), order_line
     assert not any(line.startswith("MTU") for line in log)
     assert vm.variables.get("SaveJournal") is None
 
