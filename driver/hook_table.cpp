@@ -20,6 +20,7 @@
 #include "post/hooks/loader_redirect.h"
 #include "post/hooks/platform_notify.h"
 #include "post/hooks/post_hint.h"
+#include "post/hooks/post_sign_on.h"
 #include "post/hooks/sata_reset.h"
 #include "post/hooks/secure_boot_status.h"
 #include "post/hooks/tpm_status.h"
@@ -69,7 +70,7 @@ const HOOK_ENTRY kHooks[] = {
     {HOOK_BEFORE_RESET, {ClearCmosBank2Flag84, DisableSataSettingsPreservation}},
     {HOOK_MAP_MOUSE_ACTION, {MapMouseToActionDefault}},
     {HOOK_BOOT_BY_POSITION, {}},
-    {HOOK_POST_SCREEN_READY, {}},
+    {HOOK_POST_SCREEN_READY, {WritePostSignOnHook}},
     {HOOK_PREPARE_SETUP_ITEMS,
      {AdjustSetupPageLinks, InstallControlActionOverrides, DetectCpuVariantAHook, DetectCpuVariantBHook}},
     {HOOK_POST_SCREEN_REDRAWN, {SignalConsoleReadyWhenInputReady}},

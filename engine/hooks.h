@@ -32,6 +32,7 @@ inline constexpr HOOK_ID<void()> HOOK_BEFORE_LEGACY_BOOT{0xFFFF0009};
 inline constexpr HOOK_ID<void()> HOOK_AFTER_LEGACY_BOOT{0xFFFF000A};
 inline constexpr HOOK_ID<void()> HOOK_BEFORE_EFI_BOOT{0xFFFF000B};
 inline constexpr HOOK_ID<void()> HOOK_AFTER_EFI_BOOT{0xFFFF000C};
+// As a save commits: what the handlers write goes with the save, under its journal.
 inline constexpr HOOK_ID<void()> HOOK_SETTINGS_SAVED{0xFFFF000D};
 inline constexpr HOOK_ID<void()> HOOK_DEFAULTS_LOADED{0xFFFF000E};
 inline constexpr HOOK_ID<void()> HOOK_POST_WAIT_TICK{0xFFFF000F};

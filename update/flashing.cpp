@@ -84,11 +84,11 @@ bool DriveMayBeSealed() {
 
 }  // namespace
 
-FLASH_UPDATE_PROTOCOL* AcceptBiosImage(ByteSpan image) {
+FLASH_UPDATE_PROTOCOL* AcceptBiosImage(ByteSpan image, EFI_STRING_ID not_firmware) {
   const EFI_STATUS status = LoadFlashUpdater(image);
   FLASH_UPDATE_PROTOCOL* updater = EFI_ERROR(status) ? nullptr : CheckBiosImage(image);
   const bool is_firmware = !EFI_ERROR(status) || status == EFI_SECURITY_VIOLATION;
-  if (updater == nullptr) Tell(STR_QK_FLASH, is_firmware ? STR_NOT_A_PROPER_BIOS : STR_NOT_A_UEFI_BIOS);
+  if (updater == nullptr) Tell(STR_QK_FLASH, is_firmware ? STR_NOT_A_PROPER_BIOS : not_firmware);
   return updater;
 }
 

@@ -1,7 +1,7 @@
 #include "update/internet_update.h"
 
+#include "engine/forms/notices.h"
 #include "engine/variables/defaults.h"
-#include "engine/variables/save_and_discard.h"
 #include "generated/board_variables.h"
 #include "generated/strings.h"
 #include "gui/setup/dialogs/message_box.h"

@@ -13,7 +13,11 @@ namespace {
 enum : NodeId { StorageMark = 1, InternetMark };
 enum class UpdateMethod { None, Storage, Internet };
 
+// What the accent mark under an option shows, and Next carries out. The dialog opens with the option that
+// holds the focus chosen, so that what looks chosen is.
 UpdateMethod gUpdateMethodChoice;
+// The first press of an option chooses it, the second goes on.
+UpdateMethod gPressedMethod;
 
 void OnUpdateMethodNext() {
   if (gUpdateMethodChoice == UpdateMethod::Storage) {
@@ -24,11 +28,14 @@ void OnUpdateMethodNext() {
   }
 }
 
-// The first press chooses, the second goes on.
+void Choose(UpdateMethod method) {
+  if (std::exchange(gUpdateMethodChoice, method) != method) UpdateAllPageValues();
+}
+
 template <UpdateMethod Method>
 void OnMethodButton() {
-  if (std::exchange(gUpdateMethodChoice, Method) == Method) return OnUpdateMethodNext();
-  UpdateAllPageValues();
+  if (std::exchange(gPressedMethod, Method) == Method) return OnUpdateMethodNext();
+  Choose(Method);
 }
 
 constexpr DialogBand kBand = {.Y = 229, .Height = 340, .Left = 256};
@@ -59,7 +66,9 @@ constexpr LAYOUT_ROW kRows[] = {
 }  // namespace
 
 void ShowUpdateMethodPage() {
-  gUpdateMethodChoice = UpdateMethod::None;
+  // The storage option comes first, and so holds the focus.
+  gUpdateMethodChoice = UpdateMethod::Storage;
+  gPressedMethod = UpdateMethod::None;
   const Ref page = BuildDialog(GetText(STR_UPDATE_METHOD_TITLE), kBand, kRows);
   FindNodeById(*page, StorageMark)->Item.State = [] {
     return ShownIf(gUpdateMethodChoice == UpdateMethod::Storage);

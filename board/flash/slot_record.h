@@ -2,9 +2,10 @@
 // starts and what each holds. An update writes the slot that is not running and only then names it in the
 // record, so that a power cut at any moment leaves one whole firmware that the loader can start.
 //
-// The record is kept twice, in a sector each; a write replaces the older copy, and the copy with the higher
-// sequence number whose checksum holds is the one that counts. A cut during that write spoils only the copy
-// that was no longer in force.
+// The record is kept twice, in a sector each; a write replaces the older copy, and the later of the copies
+// whose checksum holds and whose slots could be whole is the one that counts. A cut during that write spoils
+// only the copy that was no longer in force. Where no copy holds, the slots' own volumes say which firmware
+// starts.
 #pragma once
 
 #include <cstddef>
@@ -51,9 +52,25 @@ inline ByteSpan ChecksummedBytes(const FIRMWARE_SLOT_RECORD& record) {
   return BytesOf(record).first(offsetof(FIRMWARE_SLOT_RECORD, Checksum));
 }
 
-// The copy that a record of this sequence number replaces.
+// The copy that a record of this sequence number replaces. The count of copies divides 2^32, so the copies
+// keep taking turns when the number wraps.
 inline size_t RecordCopyOffset(uint32_t sequence) {
   return kRecordCopyOffsets[sequence % std::size(kRecordCopyOffsets)];
+}
+
+// Whether `sequence` was written after `other`. The numbers wrap, and the two copies are never more than a
+// few writes apart, so the one up to 2^31 ahead is the later.
+constexpr bool IsLaterSequence(uint32_t sequence, uint32_t other) {
+  return static_cast<int32_t>(sequence - other) > 0;
+}
+
+// Whether the slots that a copy describes fit their places: a copy whose checksum holds over lengths that no
+// update writes is no guide to what starts.
+constexpr bool DescribesPossibleSlots(const FIRMWARE_SLOT_RECORD& record) {
+  if (record.Signature != kSlotRecordSignature || record.Active >= kSlotCount) return false;
+  for (const FIRMWARE_SLOT& slot : record.Slots)
+    if (slot.Length > kSlotSize || slot.Length % kFlashSectorSize != 0) return false;
+  return record.Slots[record.Active].Length != 0;
 }
 
 }  // namespace board

@@ -1,5 +1,7 @@
 #include "board/loader/loader.h"
 
+#include <utility>
+
 #include "board/boot/boot_manager.h"
 #include "board/console/status_log.h"
 #include "board/flash/firmware_slots.h"
@@ -23,49 +25,69 @@ namespace {
 // Shown for this long before the firmware's own screen takes the console over.
 constexpr size_t kNoticeMicroseconds = 3'000'000;
 
-std::u16string VersionOf(const FIRMWARE_SLOT& slot) {
-  return AsciiToUnicodeString(AsciiFromBytes(BytesOf(slot.Version)));
-}
+// Holds one slot's bytes at a time, in pages: the platform reads the volume's files in place, so the pages of
+// the volume that starts stay allocated.
+class SlotPages {
+ public:
+  explicit SlotPages(const FlashChip& flash) : flash_(flash) {}
 
-// A slot whose bytes are not the ones the record describes, or no volume at all, gives nothing. The pages of
-// a good one stay allocated: the platform reads the volume's files in place.
-std::optional<ByteSpan> ReadSlot(const FlashChip& flash, uint8_t number, const FIRMWARE_SLOT& slot) {
-  if (slot.Length == 0 || slot.Length > kSlotSize) return std::nullopt;
-  const size_t pages = EFI_SIZE_TO_PAGES(slot.Length);
-  EFI_PHYSICAL_ADDRESS address = 0;
-  if (EFI_ERROR(gBS->AllocatePages(AllocateAnyPages, EfiBootServicesData, pages, &address)))
-    Stop(u"no memory for the firmware volume.");
-  const MutableByteSpan volume(reinterpret_cast<uint8_t*>(address), slot.Length);
-  if (!EFI_ERROR(flash.Read(kSlotOffsets[number], volume)) && IsWholeVolume(volume, slot)) return volume;
-  gBS->FreePages(address, pages);
-  return std::nullopt;
-}
+  std::optional<ByteSpan> Read(uint8_t number, size_t length) {
+    Free();
+    pages_ = EFI_SIZE_TO_PAGES(length);
+    if (EFI_ERROR(gBS->AllocatePages(AllocateAnyPages, EfiBootServicesData, pages_, &address_)))
+      Stop(u"no memory for the firmware volume.");
+    const MutableByteSpan bytes(reinterpret_cast<uint8_t*>(address_), length);
+    if (EFI_ERROR(flash_.Read(kSlotOffsets[number], bytes))) return std::nullopt;
+    return bytes;
+  }
+
+  void Free() {
+    if (pages_ != 0) gBS->FreePages(address_, std::exchange(pages_, 0));
+  }
+
+ private:
+  const FlashChip& flash_;
+  EFI_PHYSICAL_ADDRESS address_ = 0;
+  size_t pages_ = 0;
+};
 
 void Say(const std::u16string& notice) {
   Log(u"loader: " + notice);
   gST->ConOut->OutputString(gST->ConOut, (notice + u"\r\n").c_str());
 }
 
-// The active slot, or the other one when that is damaged, which an update never leaves behind.
+// Where the start is not the record's active slot, the user is told, and has time to read it.
+void Tell(const FirmwareStart& start) {
+  const FIRMWARE_SLOT_RECORD& record = start.Record;
+  const std::u16string version = PrintableVersion(record.Slots[start.Slot]);
+  if (start.Reason == StartReason::Fallback) {
+    Say(FormatText(u"The firmware in slot %d (version %s) is damaged. Starting version %s from slot %d.",
+                   record.Active + 1, PrintableVersion(record.Slots[record.Active]).c_str(), version.c_str(),
+                   start.Slot + 1));
+  } else if (start.Reason == StartReason::NoRecord) {
+    Say(FormatText(u"The flash chip holds no valid firmware slot record. Starting version %s from slot %d.",
+                   version.c_str(), start.Slot + 1));
+  }
+  Log(FormatText(u"loader: firmware %s from slot %d", version.c_str(), start.Slot + 1));
+  if (start.Reason != StartReason::Active) gBS->Stall(kNoticeMicroseconds);
+}
+
+// The active slot, or the other one when that is damaged, which an update never leaves behind; where no copy
+// of the record holds, the whole volume of the higher version.
 ByteSpan ReadVolume() {
   const auto flash = FlashChip::Find();
   if (!flash) Stop(u"the board has no flash chip.");
-  const auto record = ReadSlotRecord(*flash);
-  if (!record) Stop(u"the flash chip holds no firmware slot record.");
-  const uint8_t active = record->Active;
-  const uint8_t other = OtherSlot(active);
-  if (const auto volume = ReadSlot(*flash, active, record->Slots[active])) {
-    Log(FormatText(u"loader: firmware %s from slot %d", VersionOf(record->Slots[active]).c_str(),
-                   active + 1));
-    return *volume;
+  SlotPages pages(*flash);
+  const auto start = FindStartingFirmware(
+      *flash, [&pages](uint8_t number, size_t length) { return pages.Read(number, length); });
+  if (!start) {
+    pages.Free();
+    Stop(ReadSlotRecord(*flash) ? u"the firmware volumes of both slots are damaged."
+                                : u"the flash chip holds neither a firmware slot record nor a whole firmware "
+                                  u"volume.");
   }
-  const auto fallback = ReadSlot(*flash, other, record->Slots[other]);
-  if (!fallback) Stop(u"the firmware volumes of both slots are damaged.");
-  Say(FormatText(u"The firmware in slot %d (version %s) is damaged. Starting version %s from slot %d.",
-                 active + 1, VersionOf(record->Slots[active]).c_str(),
-                 VersionOf(record->Slots[other]).c_str(), other + 1));
-  gBS->Stall(kNoticeMicroseconds);
-  return *fallback;
+  Tell(*start);
+  return start->Volume;
 }
 
 // The virtual machine hands this loader over on a file system of its own, which is no drive of the board's.

@@ -37,6 +37,8 @@ class Disk:
 
     def __init__(self, path, label="VEMO", size=32 * MIB):
         self.path = Path(path)
+        # Where mtools finds the file system.
+        self.volume = self.path
         self.is_new = not self.path.exists()
         if self.is_new:
             with open(self.path, "wb") as image:
@@ -44,7 +46,7 @@ class Disk:
             self._mtools("mformat", "-v", label, "::")
 
     def _mtools(self, tool, *arguments, data=None, check=True):
-        command = [tool, "-i", self.path, *arguments]
+        command = [tool, "-i", self.volume, *arguments]
         return subprocess.run(command, input=data, check=check, capture_output=True).stdout
 
     def put(self, name, content):

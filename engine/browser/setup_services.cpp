@@ -3,8 +3,8 @@
 #include "engine/data/setup_tables.h"
 #include "engine/front_end.h"
 #include "engine/library/hii_strings.h"
+#include "engine/save_flow/save_and_discard.h"
 #include "engine/variables/defaults.h"
-#include "engine/variables/save_and_discard.h"
 #include "engine/variables/variable_storage.h"
 #include "platform/support/protocols.h"
 

@@ -4,13 +4,14 @@
 #include "engine/forms/driver_values.h"
 #include "engine/forms/dynamic_formsets.h"
 #include "engine/forms/form_changes.h"
+#include "engine/forms/notices.h"
 #include "engine/forms/question_values.h"
 #include "engine/front_end.h"
 #include "engine/ifr/ifr_fields.h"
 #include "engine/library/hii_strings.h"
 #include "engine/library/string_index.h"
 #include "engine/variables/driver_call.h"
-#include "engine/variables/save_and_discard.h"
+#include "engine/variables/variable_cache.h"
 #include "engine/variables/variable_storage.h"
 #include "platform/support/scope.h"
 #include "platform/uefi/hii_config_routing.h"
@@ -130,14 +131,26 @@ void ApplyActionRequest(EFI_BROWSER_ACTION_REQUEST request) {
   }
 }
 
-EFI_STATUS FollowAnswer(const Answer& answer, EFI_HII_HANDLE handle) {
+// A driver may keep a typed text elsewhere than in the store that it reports, as the Secure Boot form does
+// its signature owner: the question goes on showing the text that its callback left.
+std::optional<ByteVector> KeepText(const CONTROL_INFO* asker) {
+  if (asker == nullptr || asker->Type != CONTROL_TYPE_STRING) return std::nullopt;
+  return ReadControlValue(*asker);
+}
+
+// `asker` is the question whose callback answered, if any.
+EFI_STATUS FollowAnswer(const Answer& answer, EFI_HII_HANDLE handle, const CONTROL_INFO* asker = nullptr) {
   if (EFI_ERROR(answer.Status)) return answer.Status;
   // What follows a request may call the driver again, and its answers of nothing do not undo the request.
   if (answer.Request != EFI_BROWSER_ACTION_REQUEST_NONE) gLastActionRequest = answer.Request;
   CommitTableChanges();
   ApplyActionRequest(answer.Request);
   // A driver that asks for an action has often changed its storage as well.
-  if (answer.Request != EFI_BROWSER_ACTION_REQUEST_NONE) RereadDriverValues(handle);
+  if (answer.Request != EFI_BROWSER_ACTION_REQUEST_NONE) {
+    const std::optional<ByteVector> text = KeepText(asker);
+    RereadDriverValues(handle);
+    if (text) WriteQuestionValueQuiet(asker->Variable, asker->Offset, *text);
+  }
   return EFI_SUCCESS;
 }
 
@@ -164,9 +177,9 @@ EFI_STATUS SendValue(const CONTROL_INFO& question, EFI_BROWSER_ACTION action,
   }
   // Before the request is carried out, so that a form is submitted with the value that caused it.
   if ((!EFI_ERROR(answer.Status) || answer.Status == EFI_NOT_FOUND) && !answer.AsksToDiscard()) value.Store();
-  const EFI_STATUS status = FollowAnswer(answer, question.HiiHandle);
+  const EFI_STATUS status = FollowAnswer(answer, question.HiiHandle, &question);
   if (is_edit && !EFI_ERROR(status))
-    FollowAnswer(CallDriver(notification, EFI_BROWSER_ACTION_CHANGED), question.HiiHandle);
+    FollowAnswer(CallDriver(notification, EFI_BROWSER_ACTION_CHANGED), question.HiiHandle, &question);
   return status;
 }
 

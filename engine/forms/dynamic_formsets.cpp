@@ -109,8 +109,11 @@ void GrowVariableCaches(EFI_HII_HANDLE handle, VariableIndex first_new) {
   ReadGrownStores(handle, first_new);
   std::vector<VariableIndex> unreadable;
   for (VariableIndex index = first_new; index < gVariableTable.size(); ++index) {
-    const Buffer value = GetVariableByIndex(index);
-    if (value.empty()) unreadable.push_back(index);
+    const Buffer stored = GetVariableByIndex(index);
+    if (stored.empty()) unreadable.push_back(index);
+    // The defaults go into a store that storage lacks at its declared size.
+    const ByteVector absent = stored.empty() ? AbsentStoreValue(index) : ByteVector();
+    const ByteSpan value = stored.empty() ? ByteSpan(absent) : ByteSpan(stored);
     for (VariableCache* cache : {&gVariableCache, &gStdDefaultsCache, &gMfgDefaultsCache})
       cache->Replace(index, value);
   }

@@ -1,8 +1,11 @@
 #include "engine/forms/formsets.h"
 
+#include "engine/data/setup_tables.h"
 #include "engine/library/hii.h"
+#include "engine/library/hii_strings.h"
 #include "engine/library/string_index.h"
 #include "engine/variables/driver_call.h"
+#include "engine/variables/store_names.h"
 #include "engine/variables/variable_cache.h"
 #include "platform/support/device_path.h"
 #include "platform/support/protocols.h"
@@ -113,6 +116,16 @@ std::optional<FormsetTitle> GetFormsetTitleByHandle(EFI_HII_HANDLE handle) {
   if (formset == nullptr || !formset->Package) return std::nullopt;
   const auto record = formset->FormsetOp().As<EFI_IFR_FORM_SET>();
   return FormsetTitle{record.FormSetTitle, record.Help};
+}
+
+std::u16string DescribeStore(VariableIndex index) {
+  const VARIABLE_INFO* variable = GetVariableInfo(index);
+  if (variable == nullptr) return {};
+  if (const auto title = GetFormsetTitleByHandle(variable->HiiHandle)) {
+    std::u16string text = GetText(variable->HiiHandle, title->TitleId);
+    if (!text.empty()) return text;
+  }
+  return variable->Name;
 }
 
 std::optional<FormsetClass> GetFormsetClassByHandle(EFI_HII_HANDLE handle) {

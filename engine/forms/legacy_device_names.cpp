@@ -104,11 +104,3 @@ std::optional<std::u16string> GetLegacyDevicePathDescription(EFI_HANDLE device, 
   }
   return description;
 }
-
-bool IsUsbDevicePath(EFI_HANDLE device) {
-  return std::ranges::any_of(DevicePathNodes(DevicePathOfHandle(device)), [](const DevicePathNode& node) {
-    return node.Type == MESSAGING_DEVICE_PATH &&
-           (node.SubType == MSG_USB_DP || node.SubType == MSG_USB_CLASS_DP ||
-            node.SubType == MSG_USB_WWID_DP);
-  });
-}

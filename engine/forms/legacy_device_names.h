@@ -10,5 +10,3 @@
 // Drives count from 1, two to an entry of `drives`. Nothing when the device's path does not tell.
 std::optional<std::u16string> GetLegacyDevicePathDescription(EFI_HANDLE device, size_t drive_number,
                                                              std::span<const HDD_INFO> drives);
-
-bool IsUsbDevicePath(EFI_HANDLE device);

@@ -1,6 +1,7 @@
 #include "engine/forms/notices.h"
 
 #include "engine/library/hii_strings.h"
+#include "engine/variables/cache_save.h"
 #include "generated/strings.h"
 #include "platform/protocols/post_manager.h"
 #include "platform/support/protocols.h"
@@ -22,4 +23,8 @@ void ShowFatalSetupError(EFI_STRING_ID message) {
   const bool shown = post != nullptr && !EFI_ERROR(post->ShowInfoBox(GetText(STR_UNRECOVERABLE_ERROR).c_str(),
                                                                      text.c_str(), kSecondsShown, &timer));
   if (!shown && gST->ConOut != nullptr) gST->ConOut->OutputString(gST->ConOut, text.c_str());
+}
+
+void ReportSaveFailure(EFI_STATUS status) {
+  ShowNotice(STR_SAVE_ERROR, DescribeSaveFailure(status));
 }

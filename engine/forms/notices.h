@@ -11,3 +11,6 @@ bool ShowNotice(EFI_STRING_ID title, const std::u16string& message);
 
 // A box that closes by itself or, failing that, a line on the console.
 void ShowFatalSetupError(EFI_STRING_ID message);
+
+// Tells the user that a save went wrong, naming the forms that refused their settings.
+void ReportSaveFailure(EFI_STATUS status);

@@ -4,11 +4,10 @@
 #include <optional>
 #include <string>
 
-#include "platform/protocols/post_manager.h"
+#include "engine/post_state.h"
 
 struct EFI_GRAPHICS_OUTPUT_PROTOCOL;
 
-extern POST_STATE gPostState;
 extern bool gEnterSetupRequested;
 
 // The display in use; null when there is none.

@@ -44,3 +44,7 @@ void UpdateTitleStrings() {
 void UpdateVersionStringsAllLanguages() {
   FillInAllLanguages(STR_VERSION_LINE, FormatVersionLine);
 }
+
+std::u16string GetVersionLine() {
+  return FormatVersionLine(GetText(STR_VERSION_LINE));
+}

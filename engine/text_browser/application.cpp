@@ -1,14 +1,25 @@
 #include "engine/text_browser/application.h"
 
 #include "engine/forms/dynamic_formsets.h"
+#include "engine/save_flow/save_and_discard.h"
 #include "engine/text/hot_key_table.h"
 #include "engine/text_browser/click_areas.h"
-#include "engine/variables/save_and_discard.h"
 
 std::unique_ptr<BROWSER_APPLICATION> gBrowserApplication;
 
 BROWSER_APPLICATION::BROWSER_APPLICATION() {
   BuildPages();
+  AddVariableCacheListener(*this);
+}
+
+BROWSER_APPLICATION::~BROWSER_APPLICATION() {
+  RemoveVariableCacheListener(*this);
+}
+
+void BROWSER_APPLICATION::OnValuesReplaced() {
+  BROWSER_PAGE* page = CurrentPage();
+  if (page != nullptr && page->IsControlEditActive()) page->Main().FocusedControl()->EndEdit();
+  PageChanged = true;
 }
 
 void BROWSER_APPLICATION::OpenTab(uint16_t page_id) {

@@ -6,8 +6,9 @@
 
 #include "engine/text_browser/page.h"
 #include "engine/text_browser/page_history.h"
+#include "engine/variables/variable_cache.h"
 
-class BROWSER_APPLICATION : public BROWSER_OBJECT {
+class BROWSER_APPLICATION : public BROWSER_OBJECT, private VariableCacheListener {
  public:
   enum class Navigation { None, Tab, Submenu };
 
@@ -21,6 +22,9 @@ class BROWSER_APPLICATION : public BROWSER_OBJECT {
 
   // The setup tables have been built, and the screen's layout set.
   BROWSER_APPLICATION();
+  ~BROWSER_APPLICATION() override;
+  BROWSER_APPLICATION(const BROWSER_APPLICATION&) = delete;
+  BROWSER_APPLICATION& operator=(const BROWSER_APPLICATION&) = delete;
 
   uint16_t CurrentPageId() const { return current_page_; }
   // Null for the root page, and for a form that has been withdrawn.
@@ -43,6 +47,9 @@ class BROWSER_APPLICATION : public BROWSER_OBJECT {
   EFI_STATUS HandleAction(INPUT_ACTION& action) override;
 
  private:
+  void OnLanguageChanged() override { PageChanged = true; }
+  void OnValuesReplaced() override;
+
   BROWSER_PAGE* FindPage(size_t page_id) const {
     return page_id < pages_.size() ? pages_[page_id].get() : nullptr;
   }

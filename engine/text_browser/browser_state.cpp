@@ -23,11 +23,6 @@ void RequestTextBrowserRedraw() {
   if (gBrowserApplication) gBrowserApplication->PageChanged = true;
 }
 
-void RefreshTextBrowser() {
-  if (IsControlEditActive()) CurrentPage()->Main().FocusedControl()->EndEdit();
-  RequestTextBrowserRedraw();
-}
-
 void RebuildTextBrowserPages() {
   if (gBrowserApplication) gBrowserApplication->InvalidatePages();
 }

@@ -13,9 +13,6 @@ bool IsControlEditActive();
 
 void RequestTextBrowserRedraw();
 
-// All values have been replaced: also drops an edit that is in progress.
-void RefreshTextBrowser();
-
 // The setup tables have changed: the pages are built anew once no handler of theirs is running.
 void RebuildTextBrowserPages();
 

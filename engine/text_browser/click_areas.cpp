@@ -1,11 +1,11 @@
 #include "engine/text_browser/click_areas.h"
 
 #include "engine/hooks.h"
+#include "engine/save_flow/save_and_discard.h"
 #include "engine/text/message_text.h"
 #include "engine/text_browser/application.h"
 #include "engine/text_browser/browser_services.h"
 #include "engine/variables/defaults.h"
-#include "engine/variables/save_and_discard.h"
 
 namespace {
 
@@ -49,7 +49,8 @@ void OnNavigationHelpClick(BROWSER_APPLICATION& application, const INPUT_ACTION&
                           gStdDefaultsCache, &gMessageTexts[MSG_LOAD_OPTIMIZED_DEFAULTS]);
       break;
     case kSaveAndExitLine:
-      application.ExitRequest = SaveChanges(&gMessageTexts[MSG_SAVE_AND_EXIT]);
+      application.ExitRequest =
+          SaveChanges(&gMessageTexts[MSG_SAVE_AND_EXIT], GetPageInfo(application.CurrentPageId()));
       if (application.ExitRequest) gChangesSaved = true;
       break;
     case kExitLine:

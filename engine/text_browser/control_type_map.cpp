@@ -13,7 +13,7 @@
 #include "engine/text_browser/controls/string_control.h"
 #include "engine/text_browser/controls/text_area_control.h"
 #include "engine/text_browser/controls/time_control.h"
-#include "engine/variables/save_and_discard.h"
+#include "engine/variables/cache_save.h"
 
 namespace {
 

@@ -5,11 +5,11 @@
 #include "engine/forms/callbacks.h"
 #include "engine/forms/generated_options.h"
 #include "engine/forms/special_controls.h"
+#include "engine/save_flow/save_and_discard.h"
 #include "engine/text/message_text.h"
 #include "engine/text_browser/application.h"
 #include "engine/text_browser/browser_services.h"
 #include "engine/text_browser/browser_state.h"
-#include "engine/variables/save_and_discard.h"
 
 namespace {
 
@@ -18,7 +18,7 @@ namespace {
 template <typename Launch>
 bool HandOverScreen(BROWSER_APPLICATION& application, Launch launch) {
   if (gResetOnExit) {
-    application.ExitRequest = SaveChangesAndReset();
+    application.ExitRequest = SaveChangesAndReset(GetPageInfo(application.CurrentPageId()));
     return true;
   }
   if (gBootManagerServices.ForcedSetup) return true;

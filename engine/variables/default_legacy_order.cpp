@@ -1,11 +1,19 @@
 #include "engine/variables/default_legacy_order.h"
 
-#include "engine/forms/legacy_device_names.h"
+#include "platform/support/device_path.h"
 #include "platform/support/legacy_bios.h"
 #include "platform/support/legacy_group.h"
 #include "platform/support/variables.h"
 
 namespace {
+
+bool IsUsbDevicePath(EFI_HANDLE device) {
+  return std::ranges::any_of(DevicePathNodes(DevicePathOfHandle(device)), [](const DevicePathNode& node) {
+    return node.Type == MESSAGING_DEVICE_PATH &&
+           (node.SubType == MSG_USB_DP || node.SubType == MSG_USB_CLASS_DP ||
+            node.SubType == MSG_USB_WWID_DP);
+  });
+}
 
 bool StartsWithUsbDevice(const LegacyGroup& group, std::span<const BBS_TABLE> devices) {
   if (group.Entries.empty()) return false;

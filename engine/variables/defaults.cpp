@@ -10,7 +10,6 @@
 
 VariableCache gStdDefaultsCache;
 VariableCache gMfgDefaultsCache;
-ByteVector gInitialLanguageValue;
 
 namespace {
 
@@ -44,7 +43,14 @@ EFI_STATUS LoadNvarDefaults() {
   FreeDefaultsCaches();
   gStdDefaultsCache.Resize(gVariableTable.size());
   for (VariableIndex index = 0; index < gVariableTable.size(); ++index) {
-    gStdDefaultsCache.Entries()[index] = GetVariableByIndex(index);
+    Buffer stored = GetVariableByIndex(index);
+    if (stored.empty()) {
+      if (const EFI_STATUS status = gStdDefaultsCache.Replace(index, AbsentStoreValue(index));
+          EFI_ERROR(status))
+        return status;
+    } else {
+      gStdDefaultsCache.Entries()[index] = std::move(stored);
+    }
   }
   if (const EFI_STATUS status = gMfgDefaultsCache.CopyFrom(gStdDefaultsCache); EFI_ERROR(status))
     return status;
@@ -73,7 +79,6 @@ void LoadDefaultOrders() {
 
 EFI_STATUS BuildDefaultsCaches() {
   if (const EFI_STATUS status = LoadNvarDefaults(); EFI_ERROR(status)) return status;
-  gInitialLanguageValue = ToVector(GetVariableByIndex(kVariableLanguage));
   LoadDefaultOrders();
   CallHook(HOOK_DEFAULTS_CACHE_BUILT);
   return EFI_SUCCESS;

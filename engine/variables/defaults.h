@@ -10,9 +10,6 @@ struct PAGE_INFO;
 extern VariableCache gStdDefaultsCache;
 extern VariableCache gMfgDefaultsCache;
 
-// The stored language when the caches were built, which a discard brings back.
-extern ByteVector gInitialLanguageValue;
-
 EFI_STATUS BuildDefaultsCaches();
 void FreeDefaultsCaches();
 

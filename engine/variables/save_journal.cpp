@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "engine/data/setup_tables.h"
-#include "engine/forms/formsets.h"
-#include "engine/library/hii_strings.h"
 #include "engine/variables/config_strings.h"
+#include "engine/variables/merged_writes.h"
+#include "engine/variables/store_names.h"
 #include "engine/variables/variable_cache.h"
 #include "engine/variables/variable_storage.h"
 #include "platform/protocols/vemo_variables.h"
@@ -17,6 +17,11 @@ namespace {
 constexpr char16_t kJournalName[] = u"SaveJournal";
 constexpr uint32_t kJournalSignature = 0x4C4A5653;  // "SVJL"
 constexpr uint16_t kJournalVersion = 1;
+
+std::u16string DescribeStoreNamed(const EFI_GUID& guid, const std::u16string& name) {
+  const auto index = FindVariable(guid, name);
+  return index ? DescribeStore(*index) : name;
+}
 
 // The journal as a later start reads it: this header, then for each write a record, the variable's name and
 // the name the user knows it by (both UTF-16 and terminated), and the contents when the record holds them.
@@ -86,17 +91,21 @@ ByteVector EncodeJournal(const std::vector<JournalEntry>& entries, bool names_on
   return journal.Take();
 }
 
+// The records that the journal's readers see last are those of the writes that go last.
 std::vector<JournalEntry> ListJournalEntries(const std::vector<StagedWrite>& writes,
-                                             const std::vector<DeferredStore>& stores) {
+                                             const std::vector<DeferredStore>& stores,
+                                             const std::vector<StagedWrite>& last_writes) {
   std::vector<JournalEntry> entries;
   for (const DeferredStore& store : stores) {
     const VARIABLE_INFO& variable = gVariableTable[store.Variable];
     // The engine cannot write for a driver that has not started yet.
     entries.push_back({variable.Guid, variable.Name, DescribeStore(store.Variable), 0, std::nullopt});
   }
-  for (const StagedWrite& write : writes)
-    entries.push_back({write.Guid, write.Name, DescribeStore(write.Guid, write.Name), write.Attributes,
-                       ByteSpan(write.Value)});
+  for (const auto* list : {&writes, &last_writes}) {
+    for (const StagedWrite& write : *list)
+      entries.push_back({write.Guid, write.Name, DescribeStoreNamed(write.Guid, write.Name), write.Attributes,
+                         ByteSpan(write.Value)});
+  }
   return entries;
 }
 
@@ -158,19 +167,21 @@ bool SaveTransaction::IsOpen() {
 
 SaveResult SaveTransaction::Commit() {
   if (!gTransaction) return {};
-  const std::vector<StagedWrite> writes = gTransaction->Stage.Close();
+  std::vector<StagedWrite> writes = gTransaction->Stage.Close();
   const std::vector<DeferredStore> stores = std::move(gTransaction->DriverStores);
   const std::vector<StagedWrite> last_writes = std::move(gTransaction->LastWrites);
   gTransaction.reset();
 
-  std::vector<JournalEntry> entries = ListJournalEntries(writes, stores);
-  for (const JournalEntry& entry : ListJournalEntries(last_writes, {})) entries.push_back(entry);
-  WriteJournal(entries);
+  WriteJournal(ListJournalEntries(writes, stores, last_writes));
+  const std::vector<std::optional<Buffer>> before =
+      stores.empty() ? std::vector<std::optional<Buffer>>() : ReadStoredValues(writes);
   SaveResult result;
   result.Refused = WriteDriverStores(stores);
   if (!result.Refused.empty()) {
     result.Status = result.Refused.front().Status;
   } else {
+    // The drivers have their stores: a cut now is completed with what they wrote meanwhile.
+    if (MergeDriverWrites(writes, before)) WriteJournal(ListJournalEntries(writes, {}, last_writes));
     // The cache read these values back from the stage already.
     for (const StagedWrite& write : writes) KeepFirstError(result.Status, WriteStagedVariable(write));
     for (const StagedWrite& write : last_writes) {
@@ -223,19 +234,4 @@ void ReplaySaveJournal() {
 
 std::optional<InterruptedSave> TakeInterruptedSaveNotice() {
   return std::exchange(gInterruptedSave, std::nullopt);
-}
-
-std::u16string DescribeStore(VariableIndex index) {
-  const VARIABLE_INFO* variable = GetVariableInfo(index);
-  if (variable == nullptr) return {};
-  if (const auto title = GetFormsetTitleByHandle(variable->HiiHandle)) {
-    std::u16string text = GetText(variable->HiiHandle, title->TitleId);
-    if (!text.empty()) return text;
-  }
-  return variable->Name;
-}
-
-std::u16string DescribeStore(const EFI_GUID& guid, const std::u16string& name) {
-  const auto index = FindVariable(guid, name);
-  return index ? DescribeStore(*index) : name;
 }

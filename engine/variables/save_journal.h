@@ -61,7 +61,3 @@ struct InterruptedSave {
   std::vector<std::u16string> MaybeMissing;
 };
 std::optional<InterruptedSave> TakeInterruptedSaveNotice();
-
-// The name under which the user knows a store: its formset's title, else the variable's name.
-std::u16string DescribeStore(const EFI_GUID& guid, const std::u16string& name);
-std::u16string DescribeStore(VariableIndex index);

@@ -2,7 +2,7 @@
 
 #include "engine/data/setup_tables.h"
 #include "engine/hooks.h"
-#include "engine/variables/save_and_discard.h"
+#include "engine/variables/cache_save.h"
 #include "platform/support/strings.h"
 
 namespace {

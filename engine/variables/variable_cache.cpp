@@ -4,8 +4,7 @@
 #include "engine/data/setup_tables.h"
 #include "engine/hooks.h"
 #include "engine/library/languages.h"
-#include "engine/text/post_services.h"
-#include "engine/text_browser/browser_state.h"
+#include "engine/post_state.h"
 #include "engine/variables/cached_orders.h"
 #include "engine/variables/defaults.h"
 #include "engine/variables/driver_call.h"
@@ -19,6 +18,7 @@ bool gSettingsModified = false;
 namespace {
 
 VariableCache gInitialVariableValues;
+std::vector<VariableCacheListener*> gListeners;
 
 // Counts, lists and other state through which the engine talks to its own forms.
 constexpr VariableRange kNoSettings[] = {{kVariableDriverTable},
@@ -39,10 +39,11 @@ EFI_STATUS TakeSnapshot() {
   return gInitialVariableValues.Exists() ? EFI_SUCCESS : EFI_NOT_READY;
 }
 
-// What a variable that storage does not have starts with.
+// What a variable that storage does not have starts with: its defaults, for a store of the forms.
 ByteSpan GetFallbackValue(VariableIndex index, const VariableCache* source) {
   if (source != nullptr) return (*source)[index];
-  return gVariableTable[index].IsPrivate() ? gStdDefaultsCache[index] : ByteSpan();
+  const bool has_defaults = gVariableTable[index].IsPrivate() || !AbsentStoreValue(index).empty();
+  return has_defaults ? gStdDefaultsCache[index] : ByteSpan();
 }
 
 // A choice of a place in an order rearranges the whole order.
@@ -72,6 +73,18 @@ EFI_STATUS WriteLanguage(size_t language) {
 }
 
 }  // namespace
+
+void AddVariableCacheListener(VariableCacheListener& listener) {
+  gListeners.push_back(&listener);
+}
+
+void RemoveVariableCacheListener(VariableCacheListener& listener) {
+  std::erase(gListeners, &listener);
+}
+
+void AnnounceReplacedValues() {
+  for (VariableCacheListener* listener : gListeners) listener->OnValuesReplaced();
+}
 
 bool IsSettingVariable(VariableIndex index) {
   return !IsInRanges(index, kNoSettings);
@@ -243,7 +256,7 @@ EFI_STATUS WriteQuestionValue(VariableIndex index, size_t offset, ByteSpan value
   if (EFI_ERROR(status)) return status;
   if (DriverCall::Current() == nullptr && !gBrowserBusy) MarkUserEdit(index, offset, value.size());
   if (index == kVariableLanguage) {
-    RequestTextBrowserRedraw();
+    for (VariableCacheListener* listener : gListeners) listener->OnLanguageChanged();
     status = SetVariableByIndex(index, gVariableCache[index]);
   }
   if (IsSettingVariable(index)) {

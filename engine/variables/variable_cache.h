@@ -40,6 +40,24 @@ class VariableCache {
 
 extern VariableCache gVariableCache;
 
+// Whoever shows the working values, told when they change under it.
+class VariableCacheListener {
+ public:
+  // The language has been changed and stored.
+  virtual void OnLanguageChanged() = 0;
+  // Every value has been replaced, by a discard or by defaults: an edit in progress is stale.
+  virtual void OnValuesReplaced() = 0;
+
+ protected:
+  ~VariableCacheListener() = default;
+};
+
+// A listener stays registered until it is removed, which it must be before it goes.
+void AddVariableCacheListener(VariableCacheListener& listener);
+void RemoveVariableCacheListener(VariableCacheListener& listener);
+// Tells the listeners that every value has been replaced.
+void AnnounceReplacedValues();
+
 // WriteQuestionValue has changed something that counts as a setting.
 extern bool gSettingsModified;
 

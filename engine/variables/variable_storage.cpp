@@ -57,6 +57,14 @@ Buffer GetVariableByIndex(VariableIndex index) {
   return variable != nullptr ? ReadFromStorage(index, *variable).value_or(Buffer()) : Buffer();
 }
 
+ByteVector AbsentStoreValue(VariableIndex index) {
+  const VARIABLE_INFO* variable = GetVariableInfo(index);
+  if (variable == nullptr || index < kFixedVariableCount || !IsEfiVariable(index) ||
+      variable->Has(VARIABLE_FLAG_CACHE_ONLY))
+    return {};
+  return ByteVector(variable->Size);
+}
+
 EFI_STATUS WriteVariableToStorage(VariableIndex index, ByteSpan value) {
   ForgetKeptStoreReads();
   VARIABLE_INFO* variable = GetVariableInfo(index);

@@ -11,6 +11,11 @@ bool IsEfiVariable(VariableIndex index);
 // The stored value; empty when it cannot be read. For a variable without storage, the cached one.
 Buffer GetVariableByIndex(VariableIndex index);
 
+// What a UEFI variable store of the forms starts with while storage lacks it: its declared size in zeros, for
+// its questions' defaults to go into, so that it is saved whole. Empty for the engine's own variables and for
+// a store that declares no size.
+ByteVector AbsentStoreValue(VariableIndex index);
+
 // Leaves the cache alone. Succeeds without writing for a variable that is never written.
 EFI_STATUS WriteVariableToStorage(VariableIndex index, ByteSpan value);
 

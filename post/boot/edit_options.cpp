@@ -1,7 +1,7 @@
 // Deleting options in setup, and saving or discarding what the user did to them.
 #include "engine/forms/conditions.h"
 #include "engine/library/hii_strings.h"
-#include "engine/variables/save_and_discard.h"
+#include "engine/variables/cache_save.h"
 #include "generated/strings.h"
 #include "platform/protocols/post_manager.h"
 #include "platform/support/load_option.h"

@@ -5,6 +5,7 @@
 #include "platform/support/protocols.h"
 #include "platform/uefi/block_io.h"
 #include "platform/uefi/simple_file_system.h"
+#include "post/boot/path_kinds.h"
 #include "post/boot/security_violation.h"
 #include "post/boot/short_paths.h"
 #include "post/health/boot_device_repair.h"
@@ -26,14 +27,26 @@ void RefreshMedium(EFI_HANDLE device) {
   }
 }
 
+// The first of the paths that loads. A refusal tells more than an absence.
+EFI_STATUS LoadFirstOf(std::span<const DevicePath> paths, EFI_HANDLE& image) {
+  EFI_STATUS status = EFI_NOT_FOUND;
+  for (const DevicePath& path : paths) {
+    const EFI_STATUS tried = LoadOrReport(path, image);
+    if (!EFI_ERROR(tried)) return tried;
+    if (status == EFI_NOT_FOUND) status = tried;
+  }
+  return status;
+}
+
+// A path to a whole disk, as the platform makes for each drive, has its loader on one of the partitions.
 EFI_STATUS LoadRemovableMediaFile(const DevicePath& path, EFI_HANDLE& image) {
-  EFI_HANDLE volume = FindUsbBootDevice(path);
-  if (volume == nullptr)
-    volume = LocateDevice(EFI_SIMPLE_FILE_SYSTEM_PROTOCOL::kGuid, path, PathMatch::Whole);
-  if (volume == nullptr) return EFI_NOT_FOUND;
-  const DevicePath file = CreateFileDevicePath(volume, kRemovableMediaBootFile);
-  RefreshMedium(volume);
-  return LoadOrReport(file, image);
+  const EFI_HANDLE stick = FindUsbBootDevice(path);
+  std::vector<DevicePath> files;
+  for (const EFI_HANDLE volume : stick != nullptr ? std::vector{stick} : FindMediumVolumes(path)) {
+    RefreshMedium(volume);
+    files.push_back(CreateFileDevicePath(volume, kRemovableMediaBootFile));
+  }
+  return LoadFirstOf(files, image);
 }
 
 }  // namespace
@@ -47,6 +60,8 @@ EFI_STATUS LoadImageForBoot(const DevicePath& path, EFI_HANDLE& image) {
 }
 
 EFI_STATUS LoadBootTarget(const DevicePath& path, EFI_HANDLE& image) {
+  // Such a path names no device: there is none to repair, and no medium to fall back on.
+  if (IsShortFilePath(path.Bytes())) return LoadFirstOf(ExpandFileDevicePath(path), image);
   const DevicePath full_path = ExpandHardDriveDevicePath(path).value_or(path);
   EFI_STATUS status = LoadOrReport(full_path, image);
   if (EFI_ERROR(status) && !EFI_ERROR(RepairBootDeviceDriverHealth(full_path)))

@@ -12,6 +12,7 @@ EFI_STATUS LaunchBootOption(const DevicePath& path, ByteSpan optional_data, Repo
 // `order` is the rest of BootOrder from this option on, by which the legacy devices are ranked.
 EFI_STATUS BootOptionByNumber(uint16_t number, std::span<const uint16_t> order = {});
 
+// An entry that the user chose from a menu, which leaves the screen before the target loads.
 EFI_STATUS LaunchBootListEntry(size_t entry, BootListOrder order);
 
 // An application from the first firmware volume, or file system, on which it starts.

@@ -1,5 +1,6 @@
 // The callers of LaunchBootOption: an option by number, an entry of the boot list, or a file.
 #include "engine/hooks.h"
+#include "engine/text/screen_buffer.h"
 #include "platform/support/protocols.h"
 #include "platform/support/variables.h"
 #include "platform/uefi/firmware_volume2.h"
@@ -52,6 +53,9 @@ EFI_STATUS LaunchBootListEntry(size_t entry, BootListOrder order) {
   const BOOT_OPTION& option = *found->Option;
   if (option.IsLegacy() && EFI_ERROR(SetBbsPriorityForDevice(option, found->Member))) return EFI_UNSUPPORTED;
 
+  // A target writes its text over whatever the screen holds, a network loader even while it loads.
+  ClearGraphicsScreen();
+  ClearConsole();
   EFI_HANDLE marker = nullptr;
   gBS->InstallProtocolInterface(&marker, &BOOT_LIST_LAUNCH_GUID, EFI_NATIVE_INTERFACE, nullptr);
   const EFI_STATUS status = LaunchAsCurrent(option);

@@ -19,3 +19,8 @@ bool IsShortHardDrivePath(ByteSpan path) {
   const auto nodes = DevicePathNodes(path);
   return !nodes.empty() && nodes[0].Is(MEDIA_DEVICE_PATH, MEDIA_HARDDRIVE_DP);
 }
+
+bool IsShortFilePath(ByteSpan path) {
+  const auto nodes = DevicePathNodes(path);
+  return !nodes.empty() && nodes[0].Is(MEDIA_DEVICE_PATH, MEDIA_FILEPATH_DP);
+}

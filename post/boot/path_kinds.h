@@ -10,6 +10,8 @@ std::optional<uint16_t> GetLegacyDeviceType(ByteSpan path);
 
 // A partition named by its signature alone, wherever its disk is plugged in.
 bool IsShortHardDrivePath(ByteSpan path);
+// A file named without the device that holds it.
+bool IsShortFilePath(ByteSpan path);
 
 // The node that the legacy block layer puts on a disk served by an option ROM.
 struct [[gnu::packed]] LEGACY_DISK_DEVICE_PATH_NODE {

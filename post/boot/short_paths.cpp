@@ -6,6 +6,7 @@
 #include "platform/support/strings.h"
 #include "platform/uefi/block_io.h"
 #include "platform/uefi/disk_io.h"
+#include "platform/uefi/partition_info.h"
 #include "platform/uefi/simple_file_system.h"
 #include "platform/uefi/usb_io.h"
 #include "post/boot/image_loading.h"
@@ -57,6 +58,21 @@ bool HasLoadableBootFile(EFI_HANDLE volume) {
   return true;
 }
 
+bool IsSystemPartition(EFI_HANDLE volume) {
+  const auto* info = HandleProtocol<EFI_PARTITION_INFO_PROTOCOL>(volume);
+  return info != nullptr && info->System != 0;
+}
+
+// The medium itself, or one of its partitions.
+bool IsOnMedium(ByteSpan volume_path, ByteSpan medium_path) {
+  const auto volume = DevicePathNodes(volume_path);
+  const auto medium = DevicePathNodes(medium_path);
+  return !medium.empty() && volume.size() >= medium.size() &&
+         std::equal(
+             medium.begin(), medium.end(), volume.begin(),
+             [](const DevicePathNode& a, const DevicePathNode& b) { return SameBytes(a.Bytes, b.Bytes); });
+}
+
 }  // namespace
 
 std::optional<DevicePath> ExpandHardDriveDevicePath(const DevicePath& path) {
@@ -73,6 +89,34 @@ std::optional<DevicePath> ExpandHardDriveDevicePath(const DevicePath& path) {
       return AppendDevicePath(way, path.Bytes().subspan(first.Bytes.size()));
   }
   return std::nullopt;
+}
+
+std::vector<DevicePath> ExpandFileDevicePath(const DevicePath& path) {
+  std::vector<DevicePath> paths;
+  if (!IsShortFilePath(path.Bytes())) return paths;
+  for (const EFI_HANDLE volume : LocateHandles<EFI_SIMPLE_FILE_SYSTEM_PROTOCOL>()) {
+    const ByteSpan way = DevicePathOfHandle(volume);
+    if (!way.empty()) paths.push_back(AppendDevicePath(way, path.Bytes()));
+  }
+  return paths;
+}
+
+std::vector<EFI_HANDLE> FindMediumVolumes(const DevicePath& path) {
+  const EFI_HANDLE medium = LocateDevice(EFI_BLOCK_IO_PROTOCOL::kGuid, path, PathMatch::Whole);
+  if (medium == nullptr) {
+    // A file system on no disk, such as one that a driver serves from memory.
+    const EFI_HANDLE volume = LocateDevice(EFI_SIMPLE_FILE_SYSTEM_PROTOCOL::kGuid, path, PathMatch::Whole);
+    return volume != nullptr ? std::vector{volume} : std::vector<EFI_HANDLE>{};
+  }
+  const ByteSpan medium_path = DevicePathOfHandle(medium);
+  std::vector<EFI_HANDLE> volumes;
+  std::vector<EFI_HANDLE> other_volumes;
+  for (const EFI_HANDLE volume : LocateHandles<EFI_SIMPLE_FILE_SYSTEM_PROTOCOL>()) {
+    if (IsOnMedium(DevicePathOfHandle(volume), medium_path))
+      (IsSystemPartition(volume) ? volumes : other_volumes).push_back(volume);
+  }
+  volumes.insert(volumes.end(), other_volumes.begin(), other_volumes.end());
+  return volumes;
 }
 
 EFI_HANDLE FindUsbBootDevice(const DevicePath& path) {

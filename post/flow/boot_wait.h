@@ -11,7 +11,7 @@ inline constexpr BootTimeout kWaitForever = 0xFFFF;
 // Stores the default when the variable is missing.
 BootTimeout ReadBootTimeout();
 
-// Polls the keys until the time is up or one of them has made a request.
+// Waits for the keys, resting between them, until the time is up or one of them has made a request.
 void WaitForRequest(BootTimeout timeout);
 
 // The short path does not wait, but gives a key that is already held down a second to arrive.

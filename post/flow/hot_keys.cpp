@@ -105,6 +105,7 @@ void RequestBootMenu() {
 
 void LeaveLogoScreen() {
   gQuietBootActive = false;
+  RestoreConsoleVideoMode();
   ClearGraphicsScreen();
   InvalidateBgrtStatus();
   CallHook(HOOK_CONSOLE_REINITIALIZED);

@@ -2,7 +2,7 @@
 
 #include "engine/browser/setup_services.h"
 #include "engine/data/defaults_records.h"
-#include "engine/variables/save_and_discard.h"
+#include "engine/variables/cache_save.h"
 #include "generated/board_variables.h"
 #include "platform/support/event.h"
 #include "platform/support/variables.h"

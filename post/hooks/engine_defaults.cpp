@@ -1,8 +1,8 @@
 #include "post/hooks/engine_defaults.h"
 
 #include "engine/forms/table_build.h"
+#include "engine/save_flow/save_and_discard.h"
 #include "engine/text/color_scheme.h"
-#include "engine/variables/save_and_discard.h"
 #include "generated/form_ids.h"
 #include "platform/uefi/simple_text_output.h"
 

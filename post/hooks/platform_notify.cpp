@@ -1,5 +1,6 @@
 #include "post/hooks/platform_notify.h"
 
+#include "engine/variables/save_journal.h"
 #include "platform/protocols/boot_notify.h"
 #include "platform/protocols/reset_request.h"
 #include "platform/support/event.h"
@@ -54,5 +55,7 @@ void IncrementUpdateCounter() {
   constexpr char16_t kName[] = u"SetUpdateCountVar";
   constexpr EFI_GUID kGuid = "81C76078-BFDE-4368-9790-570914C01A65"_guid;
   const uint32_t count = ReadVariableAs<uint32_t>(kName, kGuid).value_or(0) + 1;
-  WriteVariable(kName, kGuid, kVariableStoredRuntime, BytesOf(count));
+  // A count of the saves is written once the save's own writes are.
+  if (!SaveTransaction::WriteLast({kName, kGuid, kVariableStoredRuntime, ToVector(BytesOf(count))}))
+    WriteVariable(kName, kGuid, kVariableStoredRuntime, BytesOf(count));
 }

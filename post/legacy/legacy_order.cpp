@@ -1,5 +1,5 @@
 // Keeping the groups of LegacyDevOrder in the order of BootOrder, when defaults are loaded and at a save.
-#include "engine/variables/save_and_discard.h"
+#include "engine/variables/cache_save.h"
 #include "platform/support/device_path.h"
 #include "platform/support/legacy_bios.h"
 #include "platform/support/legacy_group.h"

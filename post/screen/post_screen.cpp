@@ -23,6 +23,10 @@ namespace {
 constexpr size_t kLogoModeOffset = offsetof(ENGINE_SETUP_DATA, PostLogoMode);
 constexpr uint64_t kKeyPollMilliseconds = 500;
 
+// The logo may have the display at another resolution than the one for which the platform's console laid out
+// its text grid, which the console keeps.
+std::optional<uint32_t> gConsoleVideoMode;
+
 bool IsLargerThanScreen(TextModeSize console) {
   return console.Columns > gScreenColumns && console.Rows > gScreenRows;
 }
@@ -41,6 +45,7 @@ void AgreeOnTextSize() {
 }
 
 void ShowLogoScreen() {
+  gConsoleVideoMode = gGraphicsOutput->Mode->Mode;
   gPostState = POST_STATE_LOGO_SCREEN;
   SetConsoleScreenMode(EfiConsoleControlScreenGraphics);
   CallHook(HOOK_DRAW_POST_LOGO, DrawPostLogoHook);
@@ -109,7 +114,14 @@ void RedrawPostScreen() {
   CallHook(HOOK_POST_SCREEN_REDRAWN);
 }
 
+void RestoreConsoleVideoMode() {
+  const auto mode = std::exchange(gConsoleVideoMode, std::nullopt);
+  if (mode && gGraphicsOutput != nullptr && gGraphicsOutput->Mode->Mode != *mode)
+    gGraphicsOutput->SetMode(gGraphicsOutput, *mode);
+}
+
 void ShowPostTextScreen() {
+  RestoreConsoleVideoMode();
   ClearGraphicsScreen();
   InvalidateBgrtStatus();
   RedrawPostScreen();

@@ -20,7 +20,11 @@ void SetUpPostScreen();
 // Shows the text screen afresh.
 void RedrawPostScreen();
 
-// The same, after wiping whatever picture the display shows.
+// Puts the display back into the mode that the platform's console laid its text out for, when the logo
+// changed it.
+void RestoreConsoleVideoMode();
+
+// The same as RedrawPostScreen, after that and after wiping whatever picture the display shows.
 void ShowPostTextScreen();
 
 // Leaves the logo screen; EFI_UNSUPPORTED when that is not up.

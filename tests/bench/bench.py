@@ -2,6 +2,7 @@
 
 import re
 import statistics
+import struct
 import subprocess
 import sys
 import tempfile
@@ -24,12 +25,15 @@ TAB_COUNT = 8
 USUAL_FORMS = b"\x01"  # of 100, 1,000 and 2,000 questions
 LARGER_FORMS = b"\x02"  # of 2,000, 5,000 and 5,000
 IDLE_SECONDS = 3
+SETTLING_SECONDS = 4
+DEFAULT_TIMEOUT_SECONDS = 3
 # The first round settles the pages; growth compares the next three rounds with the three after them.
 ROUNDS = 7
 EARLIER_ROUNDS = 3
 
 Reading = namedtuple("Reading", "first last frame held peak")
-Figure = namedtuple("Figure", "what value budget unit scale", defaults=("M", M))
+# Without a budget, a figure is shown for comparison with the one before it.
+Figure = namedtuple("Figure", "what value budget unit scale", defaults=(None, "M", M))
 
 
 class BenchMachine(VirtualMachine):
@@ -101,19 +105,27 @@ def switch_fast_boot_on(vm):
 
 
 def measure_post():
-    """A new board's first start lists its drives; the later ones find their options."""
-    with powered_on(Timeout=(SETUP_GUID, bytes(2))) as vm:
+    """A new board's first start lists its drives; the later ones find their options. While POST waits out its
+    time-out for a key, the machine should rest."""
+    no_wait = bytes(2)
+    with powered_on(Timeout=(SETUP_GUID, no_wait)) as vm:
         first = vm.boot_entry()
         vm.power_off()
         vm.start()
         later = vm.boot_entry()
         vm.power_off()
+        vm.variables.set("Timeout", struct.pack("<H", DEFAULT_TIMEOUT_SECONDS), SETUP_GUID)
+        vm.start()
+        waiting = vm.boot_entry()
+        vm.power_off()
+        vm.variables.set("Timeout", no_wait, SETUP_GUID)
         switch_fast_boot_on(vm)
         vm.start()
         fast = vm.boot_entry()
     return [
         Figure("driver entry and POST, to the loader's entry (time-out 0)", first, 100 * M),
         Figure("the same, a later start", later, 100 * M),
+        Figure(f"the same, a later start with the default time-out of {DEFAULT_TIMEOUT_SECONDS} s", waiting),
         Figure("the same, a later start with Fast Boot on", fast, 100 * M),
     ]
 
@@ -128,16 +140,32 @@ def measure_setup():
             vm.move(300, 130 + 24 * step)
             moves.append(vm.reading())
         focus = vm.keys(*["down", "up"] * 4)
-        idle = vm.idle_seconds(IDLE_SECONDS)
         vm.keys("right", "right")
         rounds = [vm.keys(*["right"] * TAB_COUNT) for _ in range(ROUNDS)]
     return [
         Figure("entering setup, to the first complete frame", entering.first, 120 * M),
         Figure("pointer move, over a page's rows", typical(moves), 0.3 * M),
         Figure("focus move", typical(focus), 8 * M),
-        Figure("one idle second in setup, clock running", statistics.median(idle), 10 * M),
         Figure("one animation frame: the worst of any page slide", max(r.frame for r in sum(rounds[1:], [])), 16 * M),
         Figure("memory growth over three more rounds of all tabs", held_growth(rounds), 0, "KiB", 1024),
+    ]
+
+
+def measure_idle():
+    """Each page at rest, clock running: Quick mode, where setup opens, the boot menu over it, and the advanced
+    mode."""
+    with powered_on() as vm:
+        vm.open_setup()
+        # The first seconds after the first frame still finish setting up.
+        vm.idle_seconds(SETTLING_SECONDS)
+        quick = vm.idle_seconds(IDLE_SECONDS)
+        vm.key("f8")
+        boot_menu = vm.idle_seconds(IDLE_SECONDS)
+        vm.keys("esc", "f7")
+        advanced = vm.idle_seconds(IDLE_SECONDS)
+    return [
+        Figure(f"one idle second in {page}, clock running", statistics.median(seconds), 1 * M)
+        for page, seconds in (("Quick mode", quick), ("the boot menu", boot_menu), ("the advanced mode", advanced))
     ]
 
 
@@ -222,33 +250,58 @@ def measure_inflate():
 
 
 def measure_jpeg():
-    """A photograph's worth of detail, 4000x3000 and subsampled, as cameras write it. The decoder is built
-    optimised for speed without the sanitizers, as the firmware builds it."""
+    """The slowest of a photograph's worth of detail, 4000x3000 and subsampled as cameras write it, and of
+    the same with noise at high quality, in full colour: a dense file, where the codes cost most. The
+    decoder is built optimised for speed without the sanitizers, as the firmware builds it."""
     program = FIRMWARE.parent / "jpeg_bench"
     sources = ["tests/bench/jpeg_bench.cpp", "tools/common/files.cpp", "platform/support/bytes.cpp"]
     parts = ("headers", "scan", "huffman", "idct", "color")
     sources += [f"platform/gfx/decoders/jpeg_{name}.cpp" for name in parts]
     options = ["-std=c++20", "-O2", "-fno-exceptions", "-fno-rtti", "-fno-strict-aliasing", "-I."]
-    subprocess.run(["g++", *options, *sources, "-o", program], check=True, cwd=ROOT)
+    subprocess.run(["g++", *options, *sources, "-ljpeg", "-o", program], check=True, cwd=ROOT)
     with tempfile.TemporaryDirectory() as folder:
-        picture, photograph = Path(folder) / "picture.ppm", Path(folder) / "photograph.jpg"
+        picture, noisy = Path(folder) / "picture.ppm", Path(folder) / "noisy.ppm"
+        photograph, dense = Path(folder) / "photograph.jpg", Path(folder) / "dense.jpg"
         plasma = ["-seed", "7", "-size", "4000x3000", "plasma:fractal", "-depth", "8"]
         subprocess.run(["convert-im6.q16", *plasma, picture], check=True)
+        noise = ["-seed", "7", "-attenuate", "0.6", "+noise", "Gaussian", "-depth", "8"]
+        subprocess.run(["convert-im6.q16", picture, *noise, noisy], check=True)
         subprocess.run(["cjpeg", "-quality", "90", "-sample", "2x2", "-outfile", photograph, picture], check=True)
-        ratio = subprocess.run([program, photograph], check=True, capture_output=True).stdout
-    return [Figure("decoding a 4000x3000 JPEG file, against djpeg (host)", float(ratio), 2, "times", 1)]
+        subprocess.run(["cjpeg", "-quality", "95", "-sample", "1x1", "-outfile", dense, noisy], check=True)
+        ratio = subprocess.run([program, photograph, dense], check=True, capture_output=True).stdout
+    return [Figure("decoding JPEG files, the slowest of 4:2:0 and dense 4:4:4, against libjpeg-turbo (host)",
+                   float(ratio), 2, "times", 1)]
+
+
+def print_figures(figures):
+    print("| what | measured | budget | |\n|---|---:|---:|---|")
+    for what, value, budget, unit, scale in figures:
+        verdict = "missed" if budget is not None and value > budget else ""
+        shown_budget = f"{budget / scale:g} {unit}" if budget is not None else ""
+        print(f"| {what} | {value / scale:.3g} {unit} | {shown_budget} | {verdict} |")
+
+
+def measure_parts(names):
+    """Only the parts named, for work on one of them: the whole bench takes long."""
+    parts = {name[len("measure_") :]: value for name, value in globals().items() if name.startswith("measure_")}
+    unknown = [name for name in names if name not in parts or name in ("parts", "growth")]
+    if unknown:
+        sys.exit(f"no such part: {', '.join(unknown)}; the parts are {', '.join(sorted(parts))}")
+    with ThreadPoolExecutor() as pool:
+        results = list(pool.map(lambda name: parts[name](), names))
+    return sum((result[0] if isinstance(result, tuple) else result for result in results), [])
 
 
 def main():
+    if len(sys.argv) > 1:
+        return print_figures(measure_parts(sys.argv[1:]))
     with ThreadPoolExecutor() as pool:
-        setup, (forms, usual), (larger_forms, larger), post = pool.map(
-            lambda measure: measure(), [measure_setup, measure_large_forms, measure_larger_forms, measure_post]
+        setup, idle, (forms, usual), (larger_forms, larger), post = pool.map(
+            lambda measure: measure(),
+            [measure_setup, measure_idle, measure_large_forms, measure_larger_forms, measure_post],
         )
-    figures = setup + forms + larger_forms + measure_growth(usual, larger) + post
-    print("| what | measured | budget | |\n|---|---:|---:|---|")
-    for what, value, budget, unit, scale in figures + measure_inflate() + measure_jpeg() + measure_sizes():
-        verdict = "missed" if value > budget else ""
-        print(f"| {what} | {value / scale:.3g} {unit} | {budget / scale:g} {unit} | {verdict} |")
+    figures = setup + idle + forms + larger_forms + measure_growth(usual, larger) + post
+    print_figures(figures + measure_inflate() + measure_jpeg() + measure_sizes())
 
 
 if __name__ == "__main__":

@@ -97,7 +97,7 @@ class OpenFile : public EFI_FILE_PROTOCOL {
 
   static EFI_STATUS OnDelete(EFI_FILE_PROTOCOL* file) {
     const std::unique_ptr<OpenFile> self(static_cast<OpenFile*>(file));
-    if (!self->writable_ || self->drive_.Removed || self->trail_.size() < 2) return EFI_WARN_DELETE_FAILURE;
+    if (!self->writable_ || self->trail_.size() < 2 || !self->Change()) return EFI_WARN_DELETE_FAILURE;
     self->drive_.FreeBytes += self->entry_.Content.size();
     std::erase(self->Folder().Children, self->trail_.back());
     return EFI_SUCCESS;
@@ -105,11 +105,24 @@ class OpenFile : public EFI_FILE_PROTOCOL {
 
   DriveEntry& Folder() const { return *trail_.at(trail_.size() - 2); }
 
+  // False once the drive is gone, or when this change is the one that a cut stops.
+  bool Change() {
+    if (drive_.Removed) return false;
+    if (drive_.ChangesBeforeCut == 0) {
+      drive_.Removed = true;
+      return false;
+    }
+    --drive_.ChangesBeforeCut;
+    return true;
+  }
+
   EFI_STATUS OnOpen(EFI_FILE_PROTOCOL** opened, const char16_t* path, uint64_t mode, uint64_t attributes) {
     const bool writable = (mode & EFI_FILE_MODE_WRITE) != 0;
     if (writable && drive_.WriteProtected) return EFI_WRITE_PROTECTED;
     const Missing made = (attributes & EFI_FILE_DIRECTORY) != 0 ? Missing::MakesFolder : Missing::MakesFile;
-    Trail trail = Walk(trail_, path, (mode & EFI_FILE_MODE_CREATE) != 0 ? made : Missing::Fails);
+    const bool creates = (mode & EFI_FILE_MODE_CREATE) != 0;
+    if (creates && Walk(trail_, path, Missing::Fails).empty() && !Change()) return EFI_NO_MEDIA;
+    Trail trail = Walk(trail_, path, creates ? made : Missing::Fails);
     if (trail.empty()) return EFI_NOT_FOUND;
     *opened = new OpenFile(drive_, std::move(trail), writable);
     return EFI_SUCCESS;
@@ -140,6 +153,7 @@ class OpenFile : public EFI_FILE_PROTOCOL {
   EFI_STATUS OnWrite(size_t* size, const void* buffer) {
     const size_t count = std::exchange(*size, 0);
     if (entry_.IsDirectory) return EFI_UNSUPPORTED;
+    if (!Change()) return EFI_NO_MEDIA;
     if (const EFI_STATUS status = Resize(std::max(entry_.Content.size(), position_ + count));
         EFI_ERROR(status))
       return status;
@@ -186,6 +200,7 @@ class OpenFile : public EFI_FILE_PROTOCOL {
     if (!reader.Ok()) return EFI_BAD_BUFFER_SIZE;
     if (const EntryPtr twin = FindChild(Folder(), name); twin && twin != trail_.back())
       return EFI_ACCESS_DENIED;
+    if (!Change()) return EFI_NO_MEDIA;
     const EFI_STATUS status = Resize(info.FileSize);
     if (!EFI_ERROR(status)) entry_.Name = name;
     return status;

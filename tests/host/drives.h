@@ -33,6 +33,9 @@ class Drive : public EFI_SIMPLE_FILE_SYSTEM_PROTOCOL {
   bool WriteProtected = false;
   // Pulled out: the handle stays, and every operation fails.
   bool Removed = false;
+  // A power cut after that many changes (a file made, written, resized, renamed or deleted): the next change
+  // pulls the drive out, and what was changed before stays.
+  size_t ChangesBeforeCut = SIZE_MAX;
   size_t OpenFiles = 0;
   EFI_BLOCK_IO_MEDIA Media{.MediaPresent = true, .BlockSize = 512, .LastBlock = 0x1FFFF};
   std::shared_ptr<DriveEntry> Root = std::make_shared<DriveEntry>(u"", true);

@@ -8,6 +8,7 @@
 #include "platform/support/variables.h"
 #include "platform/uefi/component_name.h"
 #include "platform/uefi/disk_info.h"
+#include "platform/uefi/partition_info.h"
 #include "post/boot/launch.h"
 #include "tests/host/handles.h"
 #include "tests/host/images.h"
@@ -71,8 +72,9 @@ void PutLoader(host::Drive& drive, std::u16string_view path, const BootTarget& t
   const ByteVector content = ByteWriter().AsciiString("loader").Write(++serial).Take();
   drive.AddFile(path, content);
   const auto run = [exit_status = target.ExitStatus](EFI_HANDLE, EFI_LOADED_IMAGE_PROTOCOL& loaded) {
-    StartedLoaders().push_back(
-        {ReadBootCurrent(), ToVector({static_cast<uint8_t*>(loaded.LoadOptions), loaded.LoadOptionsSize})});
+    StartedLoaders().push_back({ReadBootCurrent(),
+                                ToVector({static_cast<uint8_t*>(loaded.LoadOptions), loaded.LoadOptionsSize}),
+                                loaded.DeviceHandle});
     if (!exit_status) host::EndFirmware(host::FirmwareState::Halted);
     return *exit_status;
   };
@@ -111,12 +113,24 @@ DevicePath PartitionPath(uint8_t signature, const DevicePath& disk) {
   return AppendDevicePath(disk.Bytes(), BytesOf(node));
 }
 
-host::Drive& AttachPartitionedDisk(const DevicePath& disk, uint8_t signature) {
+host::Drive& AttachPartitionedDisk(const DevicePath& disk, uint8_t signature, PartitionTable table) {
   host::Drive& whole = host::Drive::Attach(disk);
   UninstallProtocol<EFI_SIMPLE_FILE_SYSTEM_PROTOCOL>(whole.Handle, whole);
+  return AttachPartition(disk, signature, table);
+}
+
+host::Drive& AttachPartition(const DevicePath& disk, uint8_t signature, PartitionTable table) {
+  static std::deque<EFI_PARTITION_INFO_PROTOCOL> records;
+  [[maybe_unused]] static const bool forgotten = host::AtPowerOff([] { records.clear(); });
   host::Drive& partition = host::Drive::Attach(PartitionPath(signature, disk));
   partition.Media.LogicalPartition = true;
   partition.Media.LastBlock /= 2;
+  if (table != PartitionTable::Silent) {
+    InstallProtocol(partition.Handle, records.emplace_back(EFI_PARTITION_INFO_PROTOCOL{
+                                          .Revision = EFI_PARTITION_INFO_PROTOCOL::kRevision,
+                                          .Type = EFI_PARTITION_INFO_PROTOCOL::TypeGpt,
+                                          .System = table == PartitionTable::SystemPartition}));
+  }
   return partition;
 }
 

@@ -15,6 +15,8 @@ struct BootTarget {
 struct StartedLoader {
   std::optional<uint16_t> BootCurrent;
   ByteVector LoadOptions;
+  // The file system that it was loaded from.
+  EFI_HANDLE Volume = nullptr;
 };
 
 std::vector<StartedLoader>& StartedLoaders();
@@ -32,8 +34,14 @@ void StoreBootOption(uint16_t number, const LoadOption& option);
 void StoreBootOrder(const std::vector<uint16_t>& order);
 std::vector<uint16_t> ReadBootOrder();
 
+// What the partition driver read of a partition in the table: nothing, or whether it is a system partition.
+enum class PartitionTable { Silent, SystemPartition, DataPartition };
+
 // A disk with one partition that holds a file system, which is returned.
-host::Drive& AttachPartitionedDisk(const DevicePath& disk, uint8_t signature);
+host::Drive& AttachPartitionedDisk(const DevicePath& disk, uint8_t signature,
+                                   PartitionTable table = PartitionTable::Silent);
+// Another partition of that disk.
+host::Drive& AttachPartition(const DevicePath& disk, uint8_t signature, PartitionTable table);
 
 // PartitionPath(signature) alone is the short form of that partition.
 DevicePath PartitionPath(uint8_t signature, const DevicePath& disk = {});

@@ -107,6 +107,7 @@ EFI_STATUS FormsDriver::Extract(const char16_t* request, const char16_t** progre
 EFI_STATUS FormsDriver::Route(const char16_t* configuration, const char16_t** progress) {
   *progress = configuration;
   Routed.emplace_back(configuration + HeaderLength(configuration));
+  if (OnRoute) OnRoute();
   if (EFI_ERROR(RouteStatus) || !Routed.back().starts_with(u"&OFFSET=")) return RouteStatus;
   if (!std::u16string_view(configuration).starts_with(Header())) return EFI_NOT_FOUND;
   size_t size = Storage.size();

@@ -48,6 +48,8 @@ class FormsDriver {
   EFI_STATUS RouteStatus = EFI_SUCCESS;
   // Answers requests in place of `Storage`: gives what follows the header.
   std::function<std::u16string(std::u16string_view request)> OnExtract;
+  // Runs as the store is written, as a driver that writes variables of its own then.
+  std::function<void()> OnRoute;
   // Without it, every callback is EFI_UNSUPPORTED.
   std::function<EFI_STATUS(const Call&)> OnCallback;
 

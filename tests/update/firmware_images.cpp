@@ -4,6 +4,7 @@
 
 #include <zlib.h>
 
+#include "board/flash/firmware_volume.h"
 #include "board/flash/flash_chip.h"
 #include "board/update/updater.h"
 #include "generated/build_settings.h"
@@ -14,10 +15,13 @@
 #include "tests/host/images.h"
 #include "tests/support/built_files.h"
 #include "tools/flash/flash_image.h"
+#include "tools/volume/volume_builder.h"
 
 namespace {
 
 constexpr uint8_t kFlashSlot = 0x1D;
+// The file that stands for the drivers of a firmware volume.
+constexpr EFI_GUID kStandInFile = "3B8E6F21-9A4C-4D57-8E12-C6F0A9D3B754"_guid;
 constexpr uint32_t kBlockSize = 512;
 
 TestFlash gFlash;
@@ -47,24 +51,46 @@ EFI_STATUS StartUpdater(EFI_HANDLE, EFI_LOADED_IMAGE_PROTOCOL&) {
 
 }  // namespace
 
+ByteVector FirmwareVolume(std::string_view version, size_t sectors, uint8_t first_byte) {
+  ByteVector content(sectors * board::FlashChip::kSectorSize);
+  std::iota(content.begin(), content.end(), first_byte);
+  const ByteVector stand_in[] = {tools::Section(EFI_SECTION_RAW, content)};
+  const ByteVector version_section[] = {tools::Section(EFI_SECTION_RAW, BytesOfElements(version))};
+  const ByteVector files[] = {
+      tools::FirmwareFile(kStandInFile, EFI_FV_FILETYPE_FREEFORM, stand_in),
+      tools::FirmwareFile(board::kFirmwareVersionFile, EFI_FV_FILETYPE_FREEFORM, version_section)};
+  return tools::FirmwareVolume(files);
+}
+
 tools::CapsuleContents NewFirmware() {
   const ByteVector updater = ToVector(BytesOf("stands for the updater's PE image"));
   host::RegisterImage(updater, {StartUpdater});
-  ByteVector firmware(50 * board::FlashChip::kSectorSize);
-  std::iota(firmware.begin(), firmware.end(), uint8_t{1});
-  return {
-      firmware, updater,     tools::Sign(updater, SigningKey()), UnicodeToAsciiString(settings::kBoardModel),
-      "1203",   "06/30/2019"};
+  return {FirmwareVolume("1203", 49, 1),
+          updater,
+          tools::Sign(updater, SigningKey()),
+          UnicodeToAsciiString(settings::kBoardModel),
+          "1203",
+          "06/30/2019"};
 }
 
 ByteVector SignedCapsule(const tools::CapsuleContents& contents) {
   return tools::BuildCapsule(contents, SigningKey());
 }
 
+ByteVector ResignedCapsule(const std::function<void(board::CAPSULE_DESCRIPTION&)>& change) {
+  const tools::CapsuleContents contents = NewFirmware();
+  ByteVector capsule = SignedCapsule(contents);
+  capsule.resize(capsule.size() - contents.UpdaterSignature.size());
+  auto description = ByteReader(capsule).Read<board::CAPSULE_DESCRIPTION>();
+  change(description);
+  CopyBytes(capsule, BytesOf(description));
+  const ByteVector signature = tools::Sign(capsule, SigningKey());
+  capsule.insert(capsule.end(), signature.begin(), signature.end());
+  return capsule;
+}
+
 ByteVector OldFirmware() {
-  ByteVector firmware(20 * board::FlashChip::kSectorSize, 0x12);
-  CopyBytes(firmware, BytesOf(EFI_FIRMWARE_VOLUME_HEADER{.Signature = EFI_FVH_SIGNATURE}));
-  return firmware;
+  return FirmwareVolume("1201", 19, 0x12);
 }
 
 ByteVector TestFlash::New() {
@@ -89,9 +115,8 @@ bool RunsFirmware(const TestFlash& flash, ByteSpan firmware, std::string_view ve
   for (const size_t offset : board::kRecordCopyOffsets) {
     const auto copy = ByteReader(ByteSpan(flash.Content).subspan(offset)).Read<board::FIRMWARE_SLOT_RECORD>();
     const ByteSpan checked = board::ChecksummedBytes(copy);
-    if (copy.Signature == board::kSlotRecordSignature && copy.Active < board::kSlotCount &&
-        copy.Checksum == crc32(0, checked.data(), checked.size()) &&
-        (!record || copy.Sequence > record->Sequence))
+    if (board::DescribesPossibleSlots(copy) && copy.Checksum == crc32(0, checked.data(), checked.size()) &&
+        (!record || board::IsLaterSequence(copy.Sequence, record->Sequence)))
       record = copy;
   }
   if (!record) return false;

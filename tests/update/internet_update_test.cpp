@@ -180,6 +180,63 @@ TEST_F(InternetUpdate, AnIndexWithoutANewerUsableReleaseLeavesTheFirmwareAsItIs)
   EXPECT_EQ(requests, std::size(indexes) + 1);
 }
 
+constexpr std::string_view kIndexPath = "/pub/VEMO/mb/idx/AM4/private/VYX-Q200X-LTD-SERIES.idx";
+
+std::string Redirect(uint32_t status, std::string_view location) {
+  return "HTTP/1.1 " + std::to_string(status) + " Moved\r\nLocation: " + std::string(location) +
+         "\r\nContent-Length: 5\r\n\r\nmoved";
+}
+
+// Vendors' servers send their files on from one address to the next; only a secure one is out of reach.
+TEST_F(InternetUpdate, FollowsRedirectsToPlainHttpAndSaysWhatWentWrong) {
+  ChooseInternet(true);
+  WebServer server;
+  const std::string index = IndexEntry("1203", "/pub/bios/NEW.zip");
+  const std::string found = "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(index.size()) + "\r\n\r\n";
+  const std::string loop = Redirect(307, std::string(kIndexPath));
+  struct Case {
+    std::vector<std::pair<std::string_view, std::string>> Answers;
+    std::u16string_view Shown;
+  };
+  const Case cases[] = {
+      {{{kIndexPath, "HTTP/1.1 500 Internal Server Error\r\nContent-Length: 0\r\n\r\n"}},
+       u"The server answered with HTTP status 500."},
+      {{{kIndexPath, "HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\n\r\n"}},
+       u"The server answered with HTTP status 404."},
+      {{{kIndexPath, Redirect(302, "https://dl.cdn.test/a.idx")}},
+       u"The server asks for a secure connection"},
+      {{{kIndexPath, "HTTP/1.1 200 OK\r\nContent-Length: 4294967296\r\n\r\n"}},
+       u"The file is larger than an update can be."},
+      {{{kIndexPath, "HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\n<version> 1203"}},
+       u"The download broke off."},
+      {{{kIndexPath, loop}}, u"The server answered with HTTP status 307."},
+      {{{kIndexPath, Redirect(302, "http://dl.cdn.test/moved/a.idx")},
+        {"/moved/a.idx", Redirect(301, "b.idx")},
+        {"/moved/b.idx", found + index}},
+       u"NEW.zip"},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(UnicodeToAsciiString(test.Shown));
+    for (const auto& [path, response] : test.Answers) server.Answer(path, response);
+    if (Shows(u"Internet (Offline)")) {
+      ClickText(u"Internet (Offline)");
+      ASSERT_TRUE(host::RunUntil([] { return Shows(u"Network Connection"); }));
+    }
+    PressTwice(u"DHCP");
+    ASSERT_TRUE(host::RunUntil([&] { return Shows(test.Shown); }));
+    host::Press(kEnter);
+  }
+  // Six requests of the loop, the first and five redirects, before it ends.
+  size_t looped = 0;
+  for (size_t at = 0; (at = server.Requests().find(kIndexPath, at)) != std::string::npos;
+       at += kIndexPath.size())
+    ++looped;
+  EXPECT_EQ(looped, 2u + 1 + 2 + 6 + 1);
+  EXPECT_NE(server.Requests().find("GET /moved/b.idx HTTP/1.1\r\nAccept: */*\r\nAccept-Encoding: identity\r\n"
+                                   "Host: dl.cdn.test\r\n"),
+            std::string::npos);
+}
+
 PppAccount gDialled;
 
 // One adapter, on which dialling gets as far as naming the account.

@@ -6,6 +6,7 @@
 #include "platform/protocols/flash_update.h"
 #include "platform/support/hob.h"
 #include "platform/support/print.h"
+#include "platform/support/protocols.h"
 #include "tests/host/drives.h"
 #include "tests/host/variables.h"
 #include "tests/support/reference_board.h"
@@ -20,11 +21,17 @@ using testing::ElementsAre;
 
 class UpdateUtility : public SetupFixture {
  protected:
-  // Leaves the focus on the first row of the stick's root folder.
-  static void OpenUtility() {
+  static constexpr std::u16string_view kMethodQuestion = u"Please select the BIOS update method.";
+
+  static void OpenMethodDialog() {
     WriteVariable(kEnterQkUpdateName, kEnterQkUpdateGuid, kVariableStoredBootTime, BytesOf(uint8_t{1}));
     StartPost();
-    WaitFor(u"Please select the BIOS update method.");
+    WaitFor(kMethodQuestion);
+  }
+
+  // Leaves the focus on the first row of the stick's root folder.
+  static void OpenUtility() {
+    OpenMethodDialog();
     host::Press({kEnter, kEnter, kEnter});
   }
 
@@ -50,6 +57,9 @@ class UpdateUtility : public SetupFixture {
     return RunsFirmware(flash_, contents.Firmware, contents.Version);
   }
   bool FlashIsUntouched() const { return flash_.Content == TestFlash::New(); }
+  board::FIRMWARE_SLOT_RECORD CopyAt(size_t offset) const {
+    return ByteReader(ByteSpan(flash_.Content).subspan(offset)).Read<board::FIRMWARE_SLOT_RECORD>();
+  }
 
   TestFlash& flash_ = AttachFlash();
   host::Drive& stick_ = host::AttachUsbDrive();
@@ -74,6 +84,23 @@ TEST_F(UpdateUtility, FlashesTheFileOfALateRowInASubfolderAndResetsUnattended) {
   EXPECT_TRUE(FlashRuns(NewFirmware()));
 }
 
+// The storage option holds the focus when the dialog opens: it is the choice that Next carries out at once,
+// by key or by click.
+TEST_F(UpdateUtility, NextByKeyCarriesOutTheMethodThatIsDrawnSelected) {
+  OpenMethodDialog();
+  host::Press({u'\t', u'\t', kEnter});
+  EXPECT_FALSE(Shows(kMethodQuestion));
+  EXPECT_THAT(FocusedText(), testing::StartsWith("fs0:"));
+}
+
+TEST_F(UpdateUtility, NextByClickCarriesOutTheMethodThatIsDrawnSelected) {
+  OpenMethodDialog();
+  ClickText(u"Next");
+  host::RunFor(100ms);
+  EXPECT_FALSE(Shows(kMethodQuestion));
+  EXPECT_THAT(FocusedText(), testing::StartsWith("fs0:"));
+}
+
 TEST_F(UpdateUtility, TheParentFolderIsOneLevelUp) {
   stick_.AddFile(u"\\A\\B\\NEW.CAP", {});
   OpenUtility();
@@ -95,28 +122,59 @@ TEST_F(UpdateUtility, RefusesWhatIsNotThisBoardsSignedFirmware) {
   cut_short.resize(cut_short.size() - 1);
   ByteVector appended = SignedCapsule();
   appended.push_back(0);
+  // Signed with the board's key, and yet no firmware that would start, or one that says another version.
+  tools::CapsuleContents other_version = NewFirmware();
+  other_version.Version = "1299";
+  tools::CapsuleContents control_characters = NewFirmware();
+  control_characters.Firmware = FirmwareVolume("\x1b[2J", 49, 1);
+  control_characters.Version = "\x1b[2J";
+  tools::CapsuleContents no_volume = NewFirmware();
+  std::ranges::fill(no_volume.Firmware, 0x5A);
+  tools::CapsuleContents undated = NewFirmware();
+  undated.Date = "\r";
+  const auto header_size = [](uint32_t size) {
+    return ResignedCapsule(
+        [size](board::CAPSULE_DESCRIPTION& description) { description.Header.Capsule.HeaderSize = size; });
+  };
+  const ByteVector whole_image_as_firmware = ResignedCapsule([](board::CAPSULE_DESCRIPTION& description) {
+    description.FirmwareSize += description.FirmwareOffset;
+    description.FirmwareOffset = 0;
+  });
 
+  constexpr std::u16string_view kNotProper = u"Selected file is not a proper BIOS!";
+  constexpr const char* kLayout = "The image is not laid out for this board.";
+  constexpr const char* kNoVolume = "The image's firmware volume is damaged.";
   const struct {
     ByteVector File;
     std::u16string_view Message;
-    int UpdaterStarts;
+    // The updater's, where the image's own one runs.
+    const char* Reason;
   } cases[] = {
-      {ByteVector(10000, 0x5A), u"Selected file is not a UEFI BIOS!", 0},
-      {{}, u"Reading failed!", 0},
-      {SignedCapsule(changed_updater), u"Selected file is not a proper BIOS!", 0},
-      {cut_short, u"Selected file is not a proper BIOS!", 0},
-      {appended, u"Selected file is not a proper BIOS!", 0},
-      {SignedCapsule(other_model), u"Selected file is not a proper BIOS!", 1},
-      {changed_payload, u"Selected file is not a proper BIOS!", 1},
+      {ByteVector(10000, 0x5A), u"Selected file is not a UEFI BIOS!", nullptr},
+      {{}, u"Reading failed!", nullptr},
+      {SignedCapsule(changed_updater), kNotProper, nullptr},
+      {cut_short, kNotProper, nullptr},
+      {appended, kNotProper, nullptr},
+      {SignedCapsule(other_model), kNotProper, "The image is for another model."},
+      {changed_payload, kNotProper, "The image's signature is not valid."},
+      {whole_image_as_firmware, kNotProper, kLayout},
+      {header_size(0), kNotProper, kLayout},
+      {header_size(28), kNotProper, kLayout},
+      {header_size(UINT32_MAX), kNotProper, kLayout},
+      {SignedCapsule(other_version), kNotProper, "The image names another version than its firmware."},
+      {SignedCapsule(control_characters), kNotProper, kNoVolume},
+      {SignedCapsule(no_volume), kNotProper, kNoVolume},
+      {SignedCapsule(undated), kNotProper, "The image's date is not valid."},
   };
   stick_.AddFile(u"\\IMAGE.CAP", {});
   OpenUtility();
-  for (const auto& [file, message, starts] : cases) {
+  for (const auto& [file, message, reason] : cases) {
     stick_.AddFile(u"\\IMAGE.CAP", file);
     gUpdaterStarts = 0;
     ReadHighlightedFile();
-    EXPECT_TRUE(Shows(message));
-    EXPECT_EQ(gUpdaterStarts, starts);
+    EXPECT_TRUE(Shows(message)) << reason;
+    EXPECT_EQ(gUpdaterStarts, reason != nullptr ? 1 : 0);
+    if (reason != nullptr) EXPECT_STREQ(LocateProtocol<FLASH_UPDATE_PROTOCOL>()->Info->ErrorText, reason);
     host::Press(kEnter);
   }
   EXPECT_TRUE(FlashIsUntouched());
@@ -213,6 +271,39 @@ TEST_F(UpdateUtility, ARecordTornByACutLeavesTheOlderCopyInForce) {
   ASSERT_TRUE(older);
   EXPECT_EQ(older->Sequence, written->Sequence - 1);
   EXPECT_TRUE(RunsFirmware(flash_, OldFirmware(), "1201"));
+}
+
+// The loader started a slot that it found whole, for neither copy of the record held.
+TEST_F(UpdateUtility, AnUpdateWithoutARecordWritesBothCopies) {
+  for (const size_t offset : board::kRecordCopyOffsets)
+    std::fill_n(flash_.Content.begin() + static_cast<ptrdiff_t>(offset), board::kFlashSectorSize, 0);
+  stick_.AddFile(u"\\UPDATE.CAP", SignedCapsule());
+  StartIn(BOOT_ON_FLASH_UPDATE);
+  ASSERT_EQ(host::RunToEnd(), host::FirmwareState::Reset);
+  EXPECT_TRUE(FlashRuns(NewFirmware()));
+  const auto first = CopyAt(board::kRecordCopyOffsets[0]);
+  const auto second = CopyAt(board::kRecordCopyOffsets[1]);
+  EXPECT_TRUE(board::DescribesPossibleSlots(first) && board::DescribesPossibleSlots(second));
+  EXPECT_EQ(first.Checksum, board::FlashChecksum(board::ChecksummedBytes(first)));
+  EXPECT_TRUE(SameBytes(board::ChecksummedBytes(first).subspan(sizeof(uint64_t)),
+                        board::ChecksummedBytes(second).subspan(sizeof(uint64_t))));
+  EXPECT_EQ(first.Sequence, second.Sequence + 1);
+  // The firmware that ran stays the fallback.
+  EXPECT_EQ(first.Slots[0].Length, OldFirmware().size());
+}
+
+TEST_F(UpdateUtility, AnUpdateAcrossTheWrapOfTheSequencePutsTheNewFirmwareInForce) {
+  for (const uint32_t sequence : {UINT32_MAX - 1, UINT32_MAX}) {
+    auto record = CopyAt(board::RecordCopyOffset(1));
+    record.Sequence = sequence;
+    record.Checksum = board::FlashChecksum(board::ChecksummedBytes(record));
+    CopyBytes(MutableByteSpan(flash_.Content).subspan(board::RecordCopyOffset(sequence)), BytesOf(record));
+  }
+  stick_.AddFile(u"\\UPDATE.CAP", SignedCapsule());
+  StartIn(BOOT_ON_FLASH_UPDATE);
+  ASSERT_EQ(host::RunToEnd(), host::FirmwareState::Reset);
+  EXPECT_TRUE(FlashRuns(NewFirmware()));
+  EXPECT_EQ(CopyAt(board::RecordCopyOffset(0)).Sequence, 0U);
 }
 
 TEST_F(UpdateUtility, ATruncatedCapsuleFailsAndLeavingResets) {

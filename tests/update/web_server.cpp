@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "platform/support/pool.h"
 #include "platform/support/protocols.h"
 #include "platform/uefi/tcp4.h"
@@ -15,6 +17,7 @@ constexpr std::string_view kEndOfHeader = "\r\n\r\n";
 
 EFI_HANDLE gAdapter;
 std::string gResponse;
+std::map<std::string, std::string, std::less<>> gAnswers;
 std::string gRequests;
 // What is left to send of the answer to the last request.
 std::string gUnsent;
@@ -31,7 +34,11 @@ EFI_STATUS Transmit(EFI_TCP4_PROTOCOL*, EFI_TCP4_IO_TOKEN* token) {
     const EFI_NETWORK_FRAGMENT_DATA& fragment = data.FragmentTable[i];
     gRequests.append(static_cast<const char*>(fragment.FragmentBuffer), fragment.FragmentLength);
   }
-  if (gRequests.ends_with(kEndOfHeader)) gUnsent = gResponse;
+  if (!gRequests.ends_with(kEndOfHeader)) return Complete(token->CompletionToken, EFI_SUCCESS);
+  const size_t line = gRequests.rfind("GET ");
+  const std::string_view path = std::string_view(gRequests).substr(line + 4);
+  const auto answer = gAnswers.find(path.substr(0, path.find(' ')));
+  gUnsent = answer != gAnswers.end() ? answer->second : gResponse;
   return Complete(token->CompletionToken, EFI_SUCCESS);
 }
 
@@ -101,6 +108,7 @@ VEMO_DNS_PROTOCOL gNamingDns{
 WebServer::WebServer() {
   gAdapter = nullptr;
   gResponse.clear();
+  gAnswers.clear();
   gRequests.clear();
   gUnsent.clear();
   EXPECT_EQ(InstallProtocol(gAdapter, gTcpBinding, EFI_TCP4_PROTOCOL::kServiceBindingGuid), EFI_SUCCESS);
@@ -111,6 +119,10 @@ WebServer::WebServer() {
 void WebServer::Publish(std::string_view body) {
   gResponse = "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n";
   gResponse += body;
+}
+
+void WebServer::Answer(std::string_view path, std::string_view response) {
+  gAnswers.insert_or_assign(std::string(path), std::string(response));
 }
 
 const std::string& WebServer::Requests() const {

@@ -16,6 +16,9 @@ class WebServer {
 
   // The body of the answer to each later request, sent as it stands.
   void Publish(std::string_view body);
+  // The whole answer, status line and header included, to a request for this path; the others get the
+  // published body.
+  void Answer(std::string_view path, std::string_view response);
   // Every request so far, as received.
   const std::string& Requests() const;
 };

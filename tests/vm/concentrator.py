@@ -24,7 +24,8 @@ COOKIE, CHALLENGE = b"a cookie", bytes(range(16))
 PADO, PADI, PADR, PADS = 0x07, 0x09, 0x19, 0x65
 SERVICE_NAME, AC_NAME, HOST_UNIQ, AC_COOKIE = 0x0101, 0x0102, 0x0103, 0x0104
 IP, IPCP, LCP, PAP, CHAP = 0x0021, 0x8021, 0xC021, 0xC023, 0xC223
-REQUEST, ACK, NAK = 1, 2, 3
+REQUEST, ACK, NAK, ECHO_REQUEST, ECHO_REPLY = 1, 2, 3, 9, 10
+OWN_MAGIC = b"\x5e\x55\x10\x17"
 CHAP_RESPONSE, CHAP_SUCCESS, CHAP_FAILURE = 2, 3, 4
 ALL_PROTOCOLS, TUNSETIFF, TUN_WITHOUT_HEADER = 3, 0x400454CA, 0x1001
 SESSION_HEADERS = 22
@@ -88,6 +89,8 @@ class Concentrator:
             protocol = {"auth_protocol": CHAP, "algorithm": 5} if self.method == "chap" else {"auth_protocol": PAP}
             options = [ppp.PPP_LCP_MRU_Option(max_recv_unit=1492), ppp.PPP_LCP_Auth_Protocol_Option(**protocol)]
             self.send(LCP, ppp.PPP_LCP_Configure(code=REQUEST, id=1, options=options))
+        elif packet[0] == ECHO_REQUEST:
+            self.send(LCP, bytes([ECHO_REPLY]) + packet[1:4] + OWN_MAGIC + packet[8:])
         elif packet[0] == ACK and self.method == "chap":
             self.send(CHAP, ppp.PPP_CHAP_ChallengeResponse(code=REQUEST, id=7, value=CHALLENGE, optional_name="test"))
 

@@ -21,6 +21,10 @@ WEB_SERVER = "192.0.2.80"
 GATEWAY = "198.51.100.1"
 # A name server that also resolves, and a web server of the old protocol.
 RESOLVER = "192.0.2.54"
+# In front of the resolver: one that refuses to resolve, and one that forges answers before the true one.
+REFUSER, FORGER = "192.0.2.56", "192.0.2.55"
+# What the forged answers give, where nothing listens.
+FORGED = "198.51.100.66"
 OLD_WEB_SERVER = "192.0.2.82"
 # Where nothing listens: a connection is refused at once.
 REFUSING = "192.0.2.81"
@@ -40,6 +44,9 @@ http {{
   server {{
     listen {address}:80; root www;
     location /stalling/ {{ limit_rate_after 64k; limit_rate 1; }}
+    # On to another host, and on to a secure address.
+    location /moved/ {{ rewrite ^/moved/(.*)$ http://dl.cdn.test/pub/$1 redirect; }}
+    location /secure/ {{ return 301 https://$host$request_uri; }}
     # Kept compressed, and unpacked for a client that asks for the plain file: of a length nobody knows.
     location /packed/ {{ gzip_static always; gunzip on; }}
   }}
@@ -50,13 +57,15 @@ http {{
 _UNBOUND_CONFIG = """
 server:
   interface: {address}
+  interface-action: {address} allow
+  interface: {refusing}
+  interface-action: {refusing} refuse
   do-ip6: no
   chroot: ""
   username: ""
   directory: "{folder}"
   pidfile: ""
   use-syslog: no
-  access-control: 0.0.0.0/0 allow
   rrset-roundrobin: no
 """
 _UNBOUND_CONTROL = """
@@ -94,6 +103,8 @@ class Internet:
             f"address add {WEB_SERVER} dev lo",
             f"address add {RESOLVER} dev lo",
             f"address add {OLD_WEB_SERVER} dev lo",
+            f"address add {REFUSER} dev lo",
+            f"address add {FORGER} dev lo",
             f"address add {REFUSING} dev lo",
             "tuntap add wire mode tap",
             f"address add {GATEWAY}/24 dev wire",
@@ -129,7 +140,7 @@ class Internet:
     def start_resolver(self, *records):
         """unbound on RESOLVER, with local data such as "dl.cdn.test. A 192.0.2.80", kept in that order."""
         zones = sorted({record.split()[0].split(".", 1)[1] for record in records})
-        config = _UNBOUND_CONFIG.format(address=RESOLVER, folder=self.folder)
+        config = _UNBOUND_CONFIG.format(address=RESOLVER, refusing=REFUSER, folder=self.folder)
         config += "".join(f'  local-zone: "{zone}" static\n' for zone in zones)
         config += "".join(f'  local-data: "{record}"\n' for record in records)
         config += _UNBOUND_CONTROL.format(folder=self.folder)
@@ -138,6 +149,12 @@ class Internet:
             self.start("/usr/sbin/unbound", "-d", "-c", self.folder / "unbound.conf", stderr=log)
         # dnsmasq takes TCP connections on every address, so a connection tells nothing.
         self._wait_for(lambda: not self._control("status", check=False), "unbound starting")
+
+    def start_forger(self):
+        """On FORGER: each query gets forged answers at once and the resolver's after a pause."""
+        script = Path(__file__).with_name("forger.py")
+        process = self.start(sys.executable, "-B", script, FORGER, RESOLVER, FORGED, stdout=subprocess.PIPE)
+        assert process.stdout.readline(), "the forger did not start"
 
     def resolve(self, name, record):
         """From now on unbound answers for the name with the record alone, such as "A 192.0.2.80"."""

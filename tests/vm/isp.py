@@ -22,7 +22,8 @@ UPLINK, GUEST_UPLINK = "203.0.113.129", "203.0.113.130"
 LOCAL, FIRST_CLIENT = "203.0.113.161", "203.0.113.170"
 CLIENTS = "203.0.113.160/27"
 SILENT_NAME_SERVER, NAME_SERVER_OF_THE_LINK = SILENT, RESOLVER
-ACCOUNT, PASSWORD = "me", "secret4isp"
+# The password holds a space, which must reach pppd as typed.
+ACCOUNT, PASSWORD = "me", "secret 4isp"
 BOARD_MAC = "02:00:00:00:00:b0"
 _LCP = "0xc021"
 _FIELDS = [
@@ -280,6 +281,19 @@ class Isp:
                 for line in decoded.splitlines()
             ]
         return self._packets
+
+    def wait_for_frame(self, display_filter):
+        """Waits until the capture that is still running holds a frame that matches tshark's display filter."""
+        deadline = time.monotonic() + _PATIENCE
+        while True:
+            # The file is read while tshark still writes it, so its last frame may be cut: tshark then exits 2.
+            found = subprocess.run(
+                ["tshark", "-r", self._capture_path, "-Y", display_filter], capture_output=True, text=True
+            ).stdout
+            if found.strip():
+                return
+            assert time.monotonic() < deadline, f"no frame on the line matched {display_filter!r}"
+            time.sleep(0.5)
 
     def from_board(self):
         return [packet for packet in self.capture() if packet.get("eth.src") == BOARD_MAC]

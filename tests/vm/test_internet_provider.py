@@ -1,10 +1,12 @@
 """The Internet update over PPPoE, against Debian's pppoe-server and pppd as an Internet provider runs them."""
 
+import time
+
 import pytest
 
 from harness import NEXT_CAPSULE
 from internet import NAME_SERVER, Internet
-from isp import NAME_SERVER_OF_THE_LINK, SILENT_NAME_SERVER, Isp
+from isp import BOARD_MAC, NAME_SERVER_OF_THE_LINK, SILENT_NAME_SERVER, Isp
 from machine import drive_arguments
 from test_internet_update import OFFER_OK_BUTTON, acknowledge, dial, open_connection_page, reenter
 from test_update import NEXT_RELEASE_STARTED
@@ -95,22 +97,36 @@ def test_the_session_ends_with_the_utility_the_concentrator_or_esc(vm, provider)
     reenter(vm, "Offline")
     assert "Connect time expired" in provider.pppd_log()
 
-    # Or it goes down with a PADT and no word of LCP.
+    # A password that pppd refuses is named as the cause.
     vm.wait_for_text("Network Connection")
     provider.serve(*METHODS["chap-md5"][0])
-    dial(vm, provider.password)
-    acknowledge(vm, "already up to date")
-    vm.wait_for_text("Internet (Online)")
-    provider.kill_sessions()
+    dial(vm, "not the password")
+    acknowledge(vm, "refused the account name")
     reenter(vm, "Offline")
+
+    # Or it goes down with a PADT and no word of LCP, in the middle of a download that would take hours: the
+    # download ends at once, and the flash stays as it was.
+    flash = vm.flash.read_bytes()
+    provider.internet.publish_index((1203, "/stalling/NEW.zip"))
+    provider.internet.publish("stalling/NEW.zip", bytes(1 << 20))
     vm.wait_for_text("Network Connection")
+    dial(vm, provider.password)
+    vm.wait_for_text("NEW.zip")
+    vm.click(*OFFER_OK_BUTTON)
+    vm.wait_for_text("Esc to stop")
+    vm.wait_for_text("Progress: 6%")
+    killed = time.monotonic()
+    provider.kill_sessions()
+    acknowledge(vm, "download broke off")
+    # The download waited only for the frames that the PADT came with; a stalled one waits twenty seconds.
+    assert time.monotonic() - killed < 10
+    assert vm.flash.read_bytes() == flash
+    reenter(vm, "Offline")
 
     # Esc stops a download that would take hours, ends the session, and says so. Another key pressed meanwhile
     # does not answer the box that follows.
     provider.serve(*METHODS["chap-md5"][0])
     provider.start_capture(vm.folder / "cancelled.pcap")
-    provider.internet.publish_index((1203, "/stalling/NEW.zip"))
-    provider.internet.publish("stalling/NEW.zip", bytes(1 << 20))
     dial(vm, provider.password)
     vm.wait_for_text("NEW.zip")
     vm.click(*OFFER_OK_BUTTON)
@@ -133,4 +149,6 @@ def test_the_session_ends_with_the_utility_the_concentrator_or_esc(vm, provider)
     vm.press("esc")
     acknowledge(vm, "leave")
     provider.wait_for_log("LCP terminated by peer")
+    # pppd logs the Terminate-Request before the board has its acknowledgement and sends the PADT.
+    provider.wait_for_frame(f"eth.src == {BOARD_MAC} && pppoe.code == {PADT:#x}")
     assert_goodbye(provider.from_board())

@@ -6,10 +6,22 @@ import pytest
 from scapy.layers import ppp
 from scapy.layers.dhcp import DHCP
 from scapy.layers.dns import DNS
-from scapy.layers.inet import IP, TCP
+from scapy.layers.inet import IP, TCP, UDP
 
 from harness import NEXT_CAPSULE
-from internet import GATEWAY, NAME_SERVER, OLD_WEB_SERVER, REFUSING, RESOLVER, SILENT, WEB_SERVER, Internet, python_zip
+from internet import (
+    FORGED,
+    FORGER,
+    GATEWAY,
+    NAME_SERVER,
+    OLD_WEB_SERVER,
+    REFUSER,
+    REFUSING,
+    RESOLVER,
+    WEB_SERVER,
+    Internet,
+    python_zip,
+)
 from machine import Disk, drive_arguments
 
 UPDATE_REQUEST_GUID = "96569704-FCF8-4D11-9972-95C0E1FF65B7"
@@ -124,7 +136,7 @@ def test_a_download_that_goes_wrong_changes_neither_stick_nor_flash(vm, internet
     internet.publish_zip("pub/DAMAGED.zip", "DAMAGED.CAP", image, damaged=True)
     reenter(vm, "Online")
     acknowledge(vm, "DAMAGED.zip")
-    acknowledge(vm, "File not found")
+    acknowledge(vm, "file is damaged")
     vm.wait_for_log("Check CRC32 error")
     assert vm.stick.names() == stick
 
@@ -138,7 +150,7 @@ def test_a_download_that_goes_wrong_changes_neither_stick_nor_flash(vm, internet
     # The first 64 KiB come at once.
     vm.wait_for_text("Progress: 6%")
     internet.stop_web_server()
-    vm.wait_for_text("File not found")
+    vm.wait_for_text("download broke off")
     vm.wait_for_log("HTTP Receive Fail: EFI_CONNECTION_FIN")
     assert vm.flash.read_bytes() == flash
     assert vm.stick.names() == stick and vm.stick.get("KEPT.TXT") == b"kept"
@@ -166,14 +178,15 @@ def test_fixed_address_with_a_silent_name_server_and_a_failing_web_server(vm, in
     flash = vm.flash.read_bytes()
     reenter(vm, "Online")
     acknowledge(vm, "NEW.zip")
-    acknowledge(vm, "File not found")
+    acknowledge(vm, "download broke off")
     assert vm.flash.read_bytes() == flash
 
     internet.withdraw_host_name()
     reenter(vm, "Offline")
+    # dnsmasq keeps the alias, and says that the name it leads to does not exist.
     connect()
-    vm.wait_for_log("no IP answer")
-    acknowledge(vm, "Connection Failed")
+    vm.wait_for_log("The server answers with code 3")
+    acknowledge(vm, "server was not found")
     assert sum(TCP in frame and frame[TCP].flags == "S" for frame in internet.frames()) == 1
 
 
@@ -201,11 +214,11 @@ def test_pppoe_carries_a_download(vm, internet):
     internet.start_concentrator("me", password, "chap", "chap", "pap")
     reenter(vm, "Offline")
     dial(vm, "wrong")
-    acknowledge(vm, "Connection Failed")
+    acknowledge(vm, "refused the account name")
     reenter(vm, "Offline")
     dial(vm, password)
     acknowledge(vm, "NEW.zip")
-    acknowledge(vm, "not a UEFI BIOS")
+    acknowledge(vm, "not a firmware image")
     assert vm.stick.get("NOISE.CAP") == content
 
     # A failed fetch ends the session; the next one asks for PAP.
@@ -245,12 +258,19 @@ def download(vm, internet, release, path, expected):
     vm.wait_for_text(expected)
 
 
-@pytest.mark.parametrize("internet", [(600, (SILENT, RESOLVER))], indirect=True, ids=["a provider's name servers"])
+# Each step in a zone of its own, which unbound answers with that one alias.
+ALIASES = ["ftm.vemo.test.", "a.one.test.", "b.two.test.", "c.three.test.", "dl.cdn.test."]
+
+
+@pytest.mark.parametrize("internet", [(600, (REFUSER, FORGER))], indirect=True, ids=["a provider's name servers"])
 def test_ordinary_servers_and_archives(vm, internet):
-    """unbound aliases the host into another zone, with more addresses than a datagram holds; nginx
-    compresses and chunks, Python's server speaks HTTP/1.0; Info-ZIP and Python pack the releases."""
+    """The first name server refuses; the second forges answers before unbound's, which lead through four
+    aliases to more addresses than a datagram holds. nginx compresses, chunks and redirects, Python's server
+    speaks HTTP/1.0; Info-ZIP and Python pack the releases."""
     addresses = (f"dl.cdn.test. A {address}" for address in [REFUSING, WEB_SERVER, *FILLERS])
-    internet.start_resolver("ftm.vemo.test. CNAME dl.cdn.test.", *addresses)
+    aliases = (f"{name} CNAME {target}" for name, target in zip(ALIASES, ALIASES[1:]))
+    internet.start_resolver(*aliases, *addresses)
+    internet.start_forger()
     internet.start_old_web_server()
     image = NEXT_CAPSULE.read_bytes()
     noise = {name: random.Random(name).randbytes(50_000) for name in ("B.CAP", "-", "D.CAP", "F.CAP")}
@@ -271,12 +291,20 @@ def test_ordinary_servers_and_archives(vm, internet):
     vm.wait_for_text("Download successfully")
     vm.press("esc")
     assert vm.stick.get("A.CAP") == image
-    for release, path in (("B.zip", "/pub"), ("C.zip", "/pub"), ("D.zip", "/pub")):
-        download(vm, internet, release, path, "not a UEFI BIOS")
+    # B.zip is sent on to another host, whose first address refuses the connection.
+    for release, path in (("B.zip", "/moved"), ("C.zip", "/pub"), ("D.zip", "/pub")):
+        download(vm, internet, release, path, "not a firmware image")
         vm.press("ret")
     assert all(vm.stick.get(name) == content for name, content in noise.items() if name != "F.CAP")
-    download(vm, internet, "E.zip", "/pub", "packed with bzip2")
+    # A redirect to a secure address ends the road, as a file that cannot be unpacked does.
+    download(vm, internet, "E.zip", "/secure", "asks for a secure connection")
     vm.press("ret")
+    internet.publish_index((1203, "/pub/E.zip"))
+    reenter(vm, "Offline")
+    vm.wait_for_text("Network Connection")
+    vm.press("ret", "ret")
+    acknowledge(vm, "E.zip")
+    acknowledge(vm, "packed with bzip2")
 
     # The old server closes after each answer; its script sends no length.
     internet.resolve("ftm.vemo.test.", f"A {OLD_WEB_SERVER}")
@@ -285,18 +313,25 @@ def test_ordinary_servers_and_archives(vm, internet):
     vm.wait_for_text("Network Connection")
     vm.press("ret", "ret")
     acknowledge(vm, "F.zip")
-    acknowledge(vm, "not a UEFI BIOS")
+    acknowledge(vm, "not a firmware image")
     assert vm.stick.get("F.CAP") == noise["F.CAP"]
     download(vm, internet, "G.zip", "/cgi-bin", "is encrypted")
     assert vm.flash.read_bytes() == flash
 
     frames = internet.frames()
-    queries = [frame for frame in frames if DNS in frame and not frame[DNS].qr]
-    assert queries[0][IP].dst == SILENT and {frame[IP].dst for frame in queries} == {SILENT, RESOLVER}
-    assert [frame[DNS].qd.qname for frame in queries[1:3]] == [b"ftm.vemo.test.", b"dl.cdn.test."]
+    udp_dns = [frame for frame in frames if DNS in frame and UDP in frame]
+    queries = [frame for frame in udp_dns if not frame[DNS].qr]
+    # The refusal sends the query on to the next server, and the board follows the aliases one by one.
+    assert queries[0][IP].dst == REFUSER and {frame[IP].dst for frame in queries} == {REFUSER, FORGER}
+    assert [frame[DNS].qd.qname.decode() for frame in queries[1:6]] == ALIASES
+    # Each forgery came before the true answer, and its address was never dialled.
+    first_answers = [frame for frame in udp_dns if frame[DNS].qr and frame[IP].src == FORGER][:3]
+    assert [frame[DNS].id == queries[1][DNS].id for frame in first_answers] == [False, True, True]
     # The answer with the addresses came over TCP, and the first of them refused the connection.
-    assert any(TCP in frame and frame[IP].dst == RESOLVER and frame[TCP].dport == 53 for frame in frames)
+    assert any(TCP in frame and frame[IP].dst == FORGER and frame[TCP].dport == 53 for frame in frames)
     dialled = [frame[IP].dst for frame in frames if TCP in frame and frame[TCP].flags == "S" and frame[TCP].dport == 80]
-    assert dialled[:2] == [REFUSING, WEB_SERVER] and FILLERS[0] not in dialled
+    assert dialled[:2] == [REFUSING, WEB_SERVER] and FILLERS[0] not in dialled and FORGED not in dialled
+    # The redirect to the other host was followed with its name.
     requests = [bytes(frame[TCP].payload) for frame in frames if TCP in frame and frame[TCP].dport == 80]
+    assert any(request.startswith(b"GET /pub/B.zip ") and b"Host: dl.cdn.test\r\n" in request for request in requests)
     assert all(b"Accept-Encoding: identity\r\n" in request for request in requests if request.startswith(b"GET"))

@@ -43,11 +43,16 @@ def test_the_operating_system_finds_the_logo_and_no_other(vm):
     assert max(ImageStat.Stat(ImageChops.difference(bitmap, logo)).mean) < SCALING_TOLERANCE
 
 
-def test_tab_withdraws_the_logo(vm):
-    vm.variables.set("Timeout", struct.pack("<H", 5), SETUP_GUID)
+def test_tab_withdraws_the_logo_for_the_text_screen(vm):
+    # Long enough to read the screen before the time-out ends.
+    vm.variables.set("Timeout", struct.pack("<H", 15), SETUP_GUID)
     power_on_with_scaled_logo(vm, "boot_graphics_probe")
     vm.wait_for_log("board: ready")
-    vm.wait_for_log("boot: starting the target", meanwhile=lambda: vm.press("tab"))
+    vm.wait_until(lambda: vm.press("tab") or vm.find_text("F8 for the boot menu"), "the text screen")
+    vm.screenshot().save(vm.folder / "text_screen.png")
+    for words in ("Press DEL or F2 to enter setup", "BIOS Ver. 1201", "Processor: QEMU", "Memory: 16384 MB"):
+        assert vm.find_text(words), words
+    vm.wait_for_log("boot: starting the target")
     [(checksum, status, *_)] = boot_graphics_tables(vm)
     assert (checksum, status) == (0, 0)
 

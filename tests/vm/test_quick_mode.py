@@ -32,6 +32,8 @@ SYSTEM_DISK, STICK = "UEFI: VEMO SSD (32MB)", "UEFI: QEMU USB HARDDRIVE (32MB)"
 TUNING_BUTTON, TUNING_TEXT = (870, 319), (786, 306, 956, 332)
 OPTIMAL_RED = (0xFF, 0x00, 0x37)
 LANGUAGE_BUTTON = (250, 59)
+# German's place in the language list, after English, French, the two Chinese and Japanese.
+GERMAN_PLACE = 5
 LAYOUT_ORDER_GUID = "4DB88A62-6721-47A0-9082-280B00323594"
 # The Start page's buttons in their first order, and how far past the middle of another one a drop goes.
 START_TILES = ("Enter Setup", "Continue Boot", "EFI Shell", "Boot Order", "BBS Menu")
@@ -158,11 +160,11 @@ def shows_optimal_tuning(vm):
     return OPTIMAL_RED in vm.screenshot().crop(TUNING_TEXT).getdata()
 
 
-def choose_language(vm, key):
+def choose_language(vm, *keys):
     """Each language is listed by its own name."""
     vm.click(*LANGUAGE_BUTTON)
     vm.wait_for_text("Deutsch")
-    vm.press(key, "ret")
+    vm.press(*keys, "ret")
 
 
 def test_quick_choices_are_saved_and_the_frame_can_come_first(vm):
@@ -204,6 +206,11 @@ def test_quick_choices_are_saved_and_the_frame_can_come_first(vm):
     assert not vm.find_text("Boot Priority")
 
 
+def step(vm, *keys, until):
+    vm.press(*keys)
+    vm.wait_for_text(until)
+
+
 def open_start_page(vm):
     """Leaving setup without saving ends there."""
     vm.press("f7")
@@ -241,3 +248,13 @@ def test_the_start_page_keeps_the_order_its_buttons_are_dragged_into(vm):
     vm.wait_for_text("Boot Priority")
     setup_place, boot_place, *others = open_start_page(vm)
     assert boot_place < setup_place < min(others)
+
+    # A language is stored as it is chosen, and is no change that quitting without saving takes back.
+    vm.click_text("Enter Setup")
+    vm.wait_for_text("Boot Priority")
+    choose_language(vm, "home", *["down"] * GERMAN_PLACE)
+    vm.wait_until(lambda: vm.variables.get("PlatformLang") == b"de-DE\0", "German stored")
+    step(vm, "f7", until="Inventarnummer")
+    step(vm, "esc", until="Ohne Speichern beenden?")
+    step(vm, "ret", until="Start fortsetzen")
+    assert vm.variables.get("PlatformLang") == b"de-DE\0"

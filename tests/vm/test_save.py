@@ -19,6 +19,17 @@ REVIEW_LIST = (256, 323, 768, 578)
 MESSAGE = (200, 240, 824, 540)
 
 
+def is_boot_option(name, uri, value):
+    return re.fullmatch(r"Boot[0-9A-F]{4}", name) is not None and uri.encode() in value
+
+
+def option_description(load_option):
+    """What follows the attributes and the length of the device path, up to its terminator."""
+    text = load_option[6:]
+    end = next(i for i in range(0, len(text) - 1, 2) if text[i : i + 2] == b"\0\0")
+    return text[:end].decode("utf-16-le")
+
+
 def start_with_forms(vm):
     """Quick mode, with the network stack, an iPXE adapter and a second boot drive."""
     vm.switch_network_stack_on()
@@ -82,8 +93,10 @@ def test_the_review_and_the_log_list_every_change_and_a_refused_form_can_be_drop
     assert setup_variable[quick.TUNING_MODE] == quick.OPTIMAL
     assert quick.boot_order(vm) != order
     assert vm.variables.get("PlatformConfig")
-    # The HTTP boot driver makes a boot option whose device path ends in the URI.
-    assert any(BOOT_URI.encode() in value for value in vm.variables.values().values())
+    # The HTTP boot driver makes a boot option whose device path ends in the URI as it takes its store, and the
+    # save keeps that option in BootOrder.
+    (http,) = [key[0] for key, value in vm.variables.values().items() if is_boot_option(key[0], BOOT_URI, value)]
+    assert int(http[4:], 16) in quick.boot_order(vm)
     log = vm.variables.get("BiosEventLog").decode("utf-16-le").split("\0")[:-1]
     assert any(line.startswith("Boot URI []->[") for line in log)
     # Whole names only: where the record has no room, it says how many more there are.
@@ -92,7 +105,11 @@ def test_the_review_and_the_log_list_every_change_and_a_refused_form_can_be_drop
     assert not any(line.startswith("MTU") for line in log)
     assert vm.variables.get("SaveJournal") is None
 
-    vm.enter_setup()
+    # The boot menu lists it.
+    vm.enter_setup(key="f8")
+    vm.wait_for_text("Please select boot device")
+    vm.wait_for_text(option_description(vm.variables.get(http)))
+    vm.click(*vm.wait_for_text("Enter Setup"))
     vm.wait_for_text("Boot Priority")
     setup.step(vm, "f7", until="Asset Tag")
     setup.click(vm, "Last Modified", until="Boot URI")
@@ -102,8 +119,9 @@ def test_the_review_and_the_log_list_every_change_and_a_refused_form_can_be_drop
 
 
 # What a save of these changes may write, besides the three that the cut test follows.
-SAVE_RECORDS = {"BiosEventLog", "SetUpdateCountVar", "MyFav", "FPLayoutOrder", "VARSTORE_OCMR_SETTINGS_NAME"}
-JOURNALED = ("Setup", "BootOrder")
+SAVE_RECORDS = {"BiosEventLog", "MyFav", "FPLayoutOrder", "VARSTORE_OCMR_SETTINGS_NAME"}
+# The count of saves is the save's own, and a cut is completed with it.
+JOURNALED = ("Setup", "BootOrder", "SetUpdateCountVar")
 # What the stock firmware writes as it starts: its monotonic counter, the DHCP client id and the adapter's
 # network settings.
 FIRMWARE_RECORDS = {"MTC", "ClientId", "525400123456"}
@@ -215,3 +233,25 @@ def test_a_driver_that_rebuilds_its_forms_shows_its_own_values(vm):
     vm.screenshot().save(vm.folder / "removed.png")
     for y in DISK_ROWS:
         assert brightness(vm, SWITCH_OFF_X, y) > brightness(vm, SWITCH_ON_X, y), y
+
+
+RUN_TIME_FORMS_GUID = "3C1D7E2A-5B94-4F08-A6E3-91D0B2C47F15"
+# The 32-byte store of those forms, which storage lacks: zeros, and the default 3 of its number at offset 4.
+RUN_TIME_STORE_SAVED = bytes(4) + b"\3" + bytes(27)
+
+
+def test_forms_that_come_while_setup_runs_save_their_whole_store(vm):
+    vm.stick.put("shell.efi", FIRMWARE / "forms_publisher.efi")
+    vm.power_on()
+    vm.enter_setup()
+    vm.wait_for_text("Boot Priority")
+    quick.open_start_page(vm)
+    vm.click_text("EFI Shell")
+    vm.wait_for_log("forms publisher: published")
+    vm.move(*quick.CLEAR_OF_THE_TILES)
+    vm.click_text("Enter Setup")
+    vm.wait_for_text("Boot Priority")
+    setup.step(vm, "f10", until="Save configuration and reset")
+    vm.press("ret")
+    vm.wait_for_reset()
+    assert vm.variables.get("RunTimeForms", RUN_TIME_FORMS_GUID) == RUN_TIME_STORE_SAVED

@@ -13,6 +13,8 @@ TABS = {"Advanced": (348, 102), "Boot": (524, 102), "Exit": (660, 102)}
 BACK_ROW = (200, 145)
 # Where the pointer hides no text.
 EMPTY_SPOT = (920, 670)
+# Typed as a Secure Boot signature's or a TLS certificate's owner.
+OWNER_GUID = "12345678-9abc-4def-8123-456789abcdef"
 
 
 @pytest.fixture
@@ -176,3 +178,30 @@ def test_the_platforms_file_chooser_is_a_page_of_setup(vm):
     click(vm, "DISK.IMG", until="RAM Disk 0")
     assert vm.find_text("Create from file")
     assert not vm.find_text("File Explorer")
+
+    # The Secure Boot and TLS forms keep a typed owner GUID where their store does not show it.
+    vm.press("esc")
+    step(vm, "end", until="Tls Auth Configuration")
+    click(vm, "Secure Boot Configuration", until="Secure Boot Mode")
+    click_value(vm, "Secure Boot Mode")
+    click(vm, "Custom Mode", until="Custom Secure Boot Options")
+    click(vm, "Custom Secure Boot Options", until="DB Options")
+    click(vm, "DB Options", until="Enroll Signature")
+    click(vm, "Enroll Signature", until="Signature GUID")
+    type_owner_guid(vm, "Signature GUID")
+    vm.press("esc", "esc", "esc", "esc")
+    step(vm, "end", until="Tls Auth Configuration")
+    click(vm, "Tls Auth Configuration", until="Server CA Configuration")
+    click(vm, "Server CA Configuration", until="Enroll Cert")
+    click(vm, "Enroll Cert", until="Cert GUID")
+    type_owner_guid(vm, "Cert GUID")
+
+
+def type_owner_guid(vm, prompt):
+    """Types a GUID and goes on to the next row: the box then shows the text from its start."""
+    click_value(vm, prompt)
+    vm.type(OWNER_GUID)
+    vm.press("ret", "down")
+    vm.move(*EMPTY_SPOT)
+    _, y = vm.wait_for_text(prompt)
+    vm.wait_for_text(OWNER_GUID[:13], box=(VALUE_COLUMN - 60, y - 15, 820, y + 15))

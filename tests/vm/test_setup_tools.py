@@ -62,7 +62,8 @@ def test_a_password_set_in_the_dialog_is_asked_for_at_the_next_start(vm):
     vm.enter_advanced_mode()
     open_administrator_password(vm, until="Create New Password")
     assert vm.find_text("Enter Current Password") is None
-    vm.type("abc\nabc\n\n")
+    # A space is a password's character: the prompt at the next start takes it.
+    vm.type("ab cd\nab cd\n\n")
     vm.wait_for_text("Installed")
     save_and_reset(vm)
     stored = vm.variables.get("BRKKSUSetup", ENGINE_GUID)[ADMINISTRATOR_PASSWORD]
@@ -80,7 +81,7 @@ def test_a_password_set_in_the_dialog_is_asked_for_at_the_next_start(vm):
     box = [x for x in range(screen.width) if is_box_blue(screen.getpixel((x, screen.height // 2)))]
     # Within a column of the middle.
     assert abs((box[0] + box[-1]) / 2 - screen.width / 2) <= 12, (box[0], box[-1], screen.size)
-    vm.type("ABC\n")
+    vm.type("AB CD\n")
     vm.wait_for_log(SETUP_ENTERED)
     vm.wait_for_text("Boot Priority")
     step(vm, "f7", until="Asset Tag")
@@ -89,7 +90,7 @@ def test_a_password_set_in_the_dialog_is_asked_for_at_the_next_start(vm):
     vm.type("xyz\n\n\n")
     step(vm, "ret", until="Invalid Current Password. Retry?")
     step(vm, "ret", until="Enter Current Password")
-    vm.type("abc\n\n\n")
+    vm.type("ab cd\n\n\n")
     step(vm, "ret", until="Clear Old Password. Continue?")
     vm.press("ret")
     vm.wait_for_text("Not installed")

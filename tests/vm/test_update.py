@@ -2,13 +2,14 @@
 this board's signed firmware is refused before anything is written."""
 
 import random
+import struct
 import subprocess
 import time
 
 import pytest
 
 from harness import FIRMWARE, NEXT_CAPSULE, NEXT_RELEASE
-from machine import PLATFORM_CODE, drive_arguments
+from machine import MIB, PLATFORM_CODE, Disk, drive_arguments
 
 BOOT_MODE_GUID = "6F3D1A85-C2B7-4E90-8D46-19A7E05C3BF2"
 BOOT_ON_FLASH_UPDATE = 18
@@ -27,22 +28,49 @@ RELEASE_STARTED = "loader: firmware 1201 from slot 1"
 NEXT_RELEASE_STARTED = "loader: firmware 1203 from slot 2"
 
 
-def packed_capsule(folder, model="VYX Q200X-LTD SERIES", key=DEVELOPMENT_KEY):
-    """The next release as the packer makes it, for another model or with another key."""
+def packed_capsule(folder, model="VYX Q200X-LTD SERIES", key=DEVELOPMENT_KEY, version="1203"):
+    """The next release as the packer makes it, for another model, with another key or naming another version
+    than its volume."""
     output = folder / "packed.cap"
     subprocess.run(
         [FIRMWARE / "tools" / "capsule_tool", output, NEXT_RELEASE / "volume.fv", NEXT_RELEASE / "updater.efi", key]
-        + [model, "1203", "06/30/2019"],
+        + [model, version, "06/30/2019"],
         check=True,
     )
     return output.read_bytes()
 
 
+# Of board/update/capsule_format.h: the capsule header's size, and the firmware's offset and size.
+HEADER_SIZE = struct.Struct("<16xI")
+FIRMWARE_PLACE = struct.Struct("<30xII")
+
+
+def resigned(folder, change):
+    """The next release with its description changed by `change`, and signed with the board's key again."""
+    capsule = NEXT_CAPSULE.read_bytes()
+    offset, size = FIRMWARE_PLACE.unpack_from(capsule)
+    signed = bytearray(capsule[: offset + size])
+    change(signed)
+    (folder / "signed").write_bytes(signed)
+    command = ["openssl", "dgst", "-sha256", "-sign", DEVELOPMENT_KEY, folder / "signed"]
+    return bytes(signed) + subprocess.run(command, check=True, capture_output=True).stdout
+
+
+def header_size(size):
+    return lambda signed: HEADER_SIZE.pack_into(signed, 0, size)
+
+
+def whole_image_as_firmware(signed):
+    """Which an updater once wrote into the slot, where the loader then found no volume."""
+    FIRMWARE_PLACE.pack_into(signed, 0, 0, len(signed))
+
+
 def open_the_stick(vm, **devices):
     vm.variables.set("EnterQkUpdate", b"\x01", UPDATE_REQUEST_GUID, attributes=3)
     vm.power_on(drives=drive_arguments(vm.stick, "usb"), **devices)
-    vm.click_text("via Storage")
-    vm.click_text("Next")
+    # The storage road is chosen as the dialog opens: the keys go past the other option to Next.
+    vm.wait_for_text("via Storage")
+    vm.press("tab", "tab", "ret")
     # The dialog's question names the BIOS too, where the folder's row will not be.
     vm.wait_until(lambda: not vm.find_text("update method"), "the update method dialog closed")
 
@@ -84,15 +112,27 @@ def test_what_is_not_this_boards_signed_firmware_is_refused(vm, tmp_path):
         "LONGER.CAP": (NEXT_CAPSULE.read_bytes() + bytes(4096), "not a proper BIOS", False),
         # The stock firmware's own image: searched through all its volumes, and no updater of ours in it.
         "STOCK.CAP": (PLATFORM_CODE.read_bytes(), "not a UEFI BIOS", False),
+        # Signed with the board's key, and yet no firmware that would start, or one that says another version.
+        # In a folder of their own, whose rows all fit the page.
+        "SIGNED/OFFSET0.CAP": (resigned(tmp_path, whole_image_as_firmware), "not a proper BIOS", True),
+        "SIGNED/HEADER0.CAP": (resigned(tmp_path, header_size(0)), "not a proper BIOS", True),
+        "SIGNED/HEADER28.CAP": (resigned(tmp_path, header_size(28)), "not a proper BIOS", True),
+        "SIGNED/HEADERFF.CAP": (resigned(tmp_path, header_size(0xFFFFFFFF)), "not a proper BIOS", True),
+        "SIGNED/VERSION.CAP": (packed_capsule(tmp_path, version="1299"), "not a proper BIOS", True),
     }
+    # The usual stick holds not all of them.
+    vm.stick = Disk(tmp_path / "large_stick.img", "STICK", size=64 * MIB)
     for name, (content, _, _) in cases.items():
         vm.stick.put(name, content)
     flash = vm.flash.read_bytes()
     open_the_stick(vm)
 
     for name, (_, answer, updater_runs) in cases.items():
+        folder, _, file = name.rpartition("/")
+        if folder and not vm.find_text(file):
+            vm.click_text(folder)
         starts = vm.log_text().count(UPDATER_STARTED)
-        read_file(vm, name)
+        read_file(vm, file)
         vm.wait_for_text(answer)
         assert vm.log_text().count(UPDATER_STARTED) == starts + updater_runs, name
         vm.press("ret")
@@ -201,9 +241,11 @@ def test_the_utility_opens_from_the_tools_tab_and_leaves_to_it(vm):
     vm.enter_advanced_mode()
     vm.click_text("Tools")
     vm.click_text("Qk Flash Utility")
-    vm.click_text("via Storage")
+    vm.wait_for_text("via Storage")
+    vm.screenshot().save(vm.folder / "update_method.png")
+    # The storage road is chosen as the dialog opens.
     vm.click_text("Next")
-    vm.wait_for_text("File Path")
+    vm.wait_until(lambda: not vm.find_text("update method"), "the update method dialog closed")
     vm.click(*EXIT_BUTTON)
     vm.wait_for_text("Do you want to leave")
     vm.press("ret")

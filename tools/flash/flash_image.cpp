@@ -24,14 +24,17 @@ ByteVector FactoryFlash(ByteSpan volume, const std::string& version) {
   if (version.size() > sizeof(slot.Version)) Fail("flash", "\"" + version + "\" is too long");
   version.copy(slot.Version, version.size());
 
-  FIRMWARE_SLOT_RECORD record{.Signature = kSlotRecordSignature, .Sequence = 1, .Active = 0};
+  FIRMWARE_SLOT_RECORD record{.Signature = kSlotRecordSignature, .Active = 0};
   ByteVector flash(kFlashSize, 0xFF);
   for (size_t number = 0; number < kSlotCount; ++number) {
     record.Slots[number] = slot;
     CopyBytes(MutableByteSpan(flash).subspan(kSlotOffsets[number]), volume);
   }
-  record.Checksum = Checksum(ChecksummedBytes(record));
-  CopyBytes(MutableByteSpan(flash).subspan(RecordCopyOffset(record.Sequence)), BytesOf(record));
+  // Both copies, the second the later: one that decays leaves the other in force.
+  for (size_t copy = 0; copy < std::size(kRecordCopyOffsets); ++copy, ++record.Sequence) {
+    record.Checksum = Checksum(ChecksummedBytes(record));
+    CopyBytes(MutableByteSpan(flash).subspan(RecordCopyOffset(record.Sequence)), BytesOf(record));
+  }
   return flash;
 }
 

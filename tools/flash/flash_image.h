@@ -1,4 +1,5 @@
-// The content of a new board's flash chip: the same firmware in both slots, the first one active.
+// The content of a new board's flash chip: the same firmware in both slots, the first one active, and both
+// copies of the record.
 #pragma once
 
 #include <string>

@@ -55,9 +55,13 @@ std::optional<FirmwareFile> ReadFirmwareFile(ByteReader& reader) {
   return reader.Ok() ? std::optional(FirmwareFile{header, body}) : std::nullopt;
 }
 
+// Other file systems, the variable store's among them, lay out no files: their volumes give none.
 ByteReader FilesOf(ByteSpan volume) {
   ByteReader reader(volume);
   const auto header = reader.Read<EFI_FIRMWARE_VOLUME_HEADER>();
+  if (header.FileSystemGuid != EFI_FIRMWARE_FILE_SYSTEM2_GUID &&
+      header.FileSystemGuid != EFI_FIRMWARE_FILE_SYSTEM3_GUID)
+    return ByteReader({});
   reader.Seek(header.ExtHeaderOffset != 0 ? header.ExtHeaderOffset : header.HeaderLength);
   if (header.ExtHeaderOffset != 0) reader.Skip(reader.Peek<EFI_FIRMWARE_VOLUME_EXT_HEADER>().ExtHeaderSize);
   return reader;

@@ -84,34 +84,69 @@ bool IsEscapeTyped() {
 }
 
 // What the user can tell the vendor: the archive is fine, but not of a kind that can be unpacked here.
-std::u16string RefusalText(EFI_STATUS status, const UnzipRefusal& refusal) {
-  if (status == EFI_ACCESS_DENIED) return GetText(STR_UNPACK_ENCRYPTED);
-  const auto name = ZipMethodName(refusal.Method);
+std::u16string RefusalText(const FailureCause& cause) {
+  if (cause.Kind == FailureKind::Encrypted) return GetText(STR_UNPACK_ENCRYPTED);
+  const auto name = ZipMethodName(cause.Refusal.Method);
   return FormatText(GetText(STR_UNPACK_METHOD),
-                    name ? std::u16string(*name) : FormatText(u"%d", refusal.Method));
+                    name ? std::u16string(*name) : FormatText(u"%d", cause.Refusal.Method));
 }
 
-EFI_STATUS DownloadWithProgress(MutableByteSpan& image, UnzipRefusal& refusal) {
+constexpr uint32_t kHttpNotFound = 404;
+
+struct CauseText {
+  FailureKind Kind;
+  EFI_STRING_ID Title;
+  EFI_STRING_ID Text;
+};
+
+constexpr CauseText kCauseTexts[] = {
+    {FailureKind::AccountRefused, STR_CONNECTION_FAILED, STR_ACCOUNT_REFUSED},
+    {FailureKind::NameNotFound, STR_CONNECTION_FAILED, STR_NAME_NOT_FOUND},
+    {FailureKind::SecureRedirect, STR_DOWNLOAD_FAILED, STR_SECURE_REDIRECT},
+    {FailureKind::BrokeOff, STR_DOWNLOAD_FAILED, STR_DOWNLOAD_BROKE_OFF},
+    {FailureKind::TooLarge, STR_DOWNLOAD_FAILED, STR_DOWNLOAD_TOO_LARGE},
+    {FailureKind::Damaged, STR_DOWNLOAD_FAILED, STR_DOWNLOAD_DAMAGED},
+};
+
+// The cause where one is known, else what failed.
+void CloseNetwork(const FailureCause& cause, EFI_STRING_ID title, EFI_STRING_ID text) {
+  if (cause.Kind == FailureKind::HttpStatus)
+    return CloseNetwork(cause.HttpStatus == kHttpNotFound ? STR_DOWNLOAD_NOT_FOUND : STR_DOWNLOAD_FAILED,
+                        FormatText(GetText(STR_HTTP_STATUS), cause.HttpStatus));
+  if (cause.Kind == FailureKind::Unpackable || cause.Kind == FailureKind::Encrypted)
+    return CloseNetwork(STR_UNPACK_FAILED, RefusalText(cause));
+  const auto known = std::ranges::find(kCauseTexts, cause.Kind, &CauseText::Kind);
+  if (known == std::end(kCauseTexts)) return CloseNetwork(title, text);
+  CloseNetwork(known->Title, known->Text);
+}
+
+// A link that goes down ends the download at once, as Esc does.
+bool ShouldStopDownload() {
+  return IsEscapeTyped() || !IsNetworkConnected();
+}
+
+EFI_STATUS DownloadWithProgress(MutableByteSpan& image, FailureCause& cause) {
   FindNodeById(*gShownPageNode.Get(), PleaseWait)->SetText(GetText(STR_DOWNLOADING));
   UpdateAllPageValues();
   RunOnePass();
-  const DownloadProgressBox box(GetText(STR_DOWNLOAD_BOX_TITLE), GetText(STR_DOWNLOAD_BOX_MESSAGE));
-  WaitCanceller canceller(IsEscapeTyped);
-  const EFI_STATUS status = DownloadRelease(gOfferedRelease, image, refusal);
+  const DownloadProgressBox box(GetText(STR_DOWNLOAD_BOX_TITLE), GetText(STR_DOWNLOAD_BOX_MESSAGE) + u"\r\n" +
+                                                                     GetText(STR_DOWNLOAD_STOP_HINT));
+  WaitCanceller canceller(ShouldStopDownload);
+  const EFI_STATUS status = DownloadRelease(gOfferedRelease, image, cause);
   ReadTypedKeys();
-  return canceller.HasStopped() ? EFI_ABORTED : status;
+  // The user's stop, or else the link's: the wait that the link ended ends as the download does.
+  if (canceller.HasStopped() && IsNetworkConnected()) return EFI_ABORTED;
+  return status == EFI_ABORTED ? EFI_NO_MEDIA : status;
 }
 
 void DownloadAndFlashBios() {
   MutableByteSpan image;
-  UnzipRefusal refusal;
-  const EFI_STATUS status = DownloadWithProgress(image, refusal);
+  FailureCause cause;
+  const EFI_STATUS status = DownloadWithProgress(image, cause);
   if (status == EFI_ABORTED) return CloseNetwork(STR_DOWNLOAD_CANCELLED_TITLE, STR_DOWNLOAD_CANCELLED);
-  if (status == EFI_UNSUPPORTED || status == EFI_ACCESS_DENIED)
-    return CloseNetwork(STR_UNPACK_FAILED, RefusalText(status, refusal));
-  if (EFI_ERROR(status)) return CloseNetwork(STR_DOWNLOAD_NOT_FOUND, STR_SERVER_FAILED);
+  if (EFI_ERROR(status)) return CloseNetwork(cause, STR_DOWNLOAD_NOT_FOUND, STR_SERVER_FAILED);
   ShowCurrentPage();
-  if (FLASH_UPDATE_PROTOCOL* updater = AcceptBiosImage(image))
+  if (FLASH_UPDATE_PROTOCOL* updater = AcceptBiosImage(image, STR_NOT_BOARD_FIRMWARE))
     ConfirmAndFlash(*updater, image, GetText(STR_DOWNLOAD_SUCCEEDED) + u'\n');
 }
 
@@ -131,13 +166,16 @@ constexpr LAYOUT_ROW kOfferRows[] = {
 }  // namespace
 
 void ConnectAndCheckForUpdate(const ConnectionSettings& settings) {
-  if (EFI_ERROR(ConnectNetwork(settings))) return CloseNetwork(STR_CONNECTION_FAILED, STR_CHECK_NETWORK);
+  FailureCause cause;
+  if (EFI_ERROR(ConnectNetwork(settings, cause)))
+    return CloseNetwork(cause, STR_CONNECTION_FAILED, STR_CHECK_NETWORK);
   CheckBiosUpdateIndex();
 }
 
 void CheckBiosUpdateIndex() {
-  if (EFI_ERROR(FetchNewestRelease(gOfferedRelease)))
-    return CloseNetwork(STR_DOWNLOAD_NOT_FOUND, STR_SERVER_FAILED);
+  FailureCause cause;
+  if (EFI_ERROR(FetchNewestRelease(gOfferedRelease, cause)))
+    return CloseNetwork(cause, STR_DOWNLOAD_NOT_FOUND, STR_SERVER_FAILED);
   SetInternetOnline(true);
   gLinkWatch.Start(1, WatchLink);
   if (gOfferedRelease.Version <= StringToNumber(settings::kVersion, NumberBase::Decimal))

@@ -10,15 +10,28 @@ bool IsWaitCancelled() {
 
 }  // namespace
 
+EFI_STATUS Deadline::Start(uint32_t seconds) {
+  passed_ = false;
+  return CreateTimerEvent(limit_, nullptr, nullptr, TimerRelative, TimerMilliseconds(seconds * 1000));
+}
+
+// Checking a timer clears its signal, so the first sight of it is kept.
+bool Deadline::HasPassed() {
+  passed_ = passed_ || !limit_ || limit_.IsSignalled();
+  return passed_;
+}
+
 EFI_STATUS WaitUntil(uint32_t seconds, const std::function<bool()>& is_done) {
   if (IsWaitCancelled()) return EFI_ABORTED;
   if (is_done()) return EFI_SUCCESS;
-  Event limit;
-  const EFI_STATUS status =
-      CreateTimerEvent(limit, nullptr, nullptr, TimerRelative, TimerMilliseconds(seconds * 1000));
-  if (EFI_ERROR(status)) return status;
+  Deadline deadline;
+  const EFI_STATUS status = deadline.Start(seconds);
+  return EFI_ERROR(status) ? status : WaitUntil(deadline, is_done);
+}
+
+EFI_STATUS WaitUntil(Deadline& deadline, const std::function<bool()>& is_done) {
   while (!is_done()) {
-    if (limit.IsSignalled()) return EFI_TIMEOUT;
+    if (deadline.HasPassed()) return EFI_TIMEOUT;
     if (IsWaitCancelled()) return EFI_ABORTED;
   }
   return EFI_SUCCESS;

@@ -6,9 +6,21 @@
 
 #include "platform/support/event.h"
 
+// A time limit that several waits share. Once passed, it stays passed.
+class Deadline {
+ public:
+  EFI_STATUS Start(uint32_t seconds);
+  bool HasPassed();
+
+ private:
+  Event limit_;
+  bool passed_ = false;
+};
+
 // Asks `is_done`, which may also poll the stack, until it says yes. EFI_TIMEOUT when it never does, and
 // EFI_ABORTED when the user stops the wait.
 EFI_STATUS WaitUntil(uint32_t seconds, const std::function<bool()>& is_done);
+EFI_STATUS WaitUntil(Deadline& deadline, const std::function<bool()>& is_done);
 
 // While one lives, every wait asks it whether the user wants to stop, and from its first yes on every wait
 // ends at once. One at a time.
@@ -40,13 +52,22 @@ class Completion {
 
   template <typename Protocol>
   EFI_STATUS Wait(uint32_t seconds, Protocol* polled) const {
-    return WaitUntil(seconds, [&] {
-      if (!IsDone()) polled->Poll(polled);
-      return IsDone();
-    });
+    return WaitUntil(seconds, PollingUntilDone(polled));
+  }
+  template <typename Protocol>
+  EFI_STATUS Wait(Deadline& deadline, Protocol* polled) const {
+    return WaitUntil(deadline, PollingUntilDone(polled));
   }
 
  private:
+  template <typename Protocol>
+  std::function<bool()> PollingUntilDone(Protocol* polled) const {
+    return [this, polled] {
+      if (!IsDone()) polled->Poll(polled);
+      return IsDone();
+    };
+  }
+
   Event event_;
   std::atomic<bool> done_ = false;
 };

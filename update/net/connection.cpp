@@ -85,6 +85,7 @@ class Connection {
 
   EFI_STATUS Open(const ConnectionSettings& settings);
   const DownloadServer& Server() const { return server_; }
+  const FailureCause& Cause() const { return cause_; }
   // Until the concentrator ends a PPPoE session. Another link cannot tell.
   bool IsUp() const { return !pppoe_ || pppoe_->IsUp(); }
 
@@ -94,7 +95,8 @@ class Connection {
   EFI_STATUS Dial(EFI_HANDLE nic, const PPPOE_CONFIG_DATA& config);
   EFI_STATUS OpenWithFixedAddresses(const FixedAddresses& fixed);
   EFI_STATUS ReachServer();
-  EFI_STATUS ResolveHost(EFI_HANDLE nic);
+  EFI_STATUS Resolve(std::string_view host, std::vector<EFI_IPv4_ADDRESS>& addresses);
+  EFI_STATUS AskNameServer(std::string_view host);
   EFI_STATUS ConnectHttp();
   const EFI_IP4_IPCONFIG_DATA* Routes() const {
     return type_ == ConnectionType::Pppoe ? nullptr : &ip_config_;
@@ -102,6 +104,7 @@ class Connection {
 
   ConnectionType type_;
   DownloadServer server_ = ChooseServer();
+  FailureCause cause_;
   size_t nic_index_ = 0;
   EFI_IP4_IPCONFIG_DATA ip_config_{};
   // The link's own, in order. The fallback server is asked when it names none or all are silent.
@@ -113,6 +116,8 @@ class Connection {
 Connection* gConnection;
 
 Connection::~Connection() {
+  // Over a link that has gone, a goodbye would only wait for an answer that cannot come.
+  if (!IsUp() && http_) http_->Tcp.Disconnect(/*abort=*/true);
   if (gHttpProtocol->HttpData != nullptr) gHttpProtocol->HTTPDisconnect(gHttpProtocol, http_.get());
   gHttpProtocol->HttpData = gDownloadProtocol->HttpData = nullptr;
   http_.reset();
@@ -161,6 +166,8 @@ EFI_STATUS Connection::Dial(EFI_HANDLE nic, const PPPOE_CONFIG_DATA& config) {
   EFI_IPv4_ADDRESS name_server = kNoAddress;
   if (!EFI_ERROR(status))
     status = pppoe->Session(pppoe, pppoe_.get(), &ip_config_.StationAddress, &name_server);
+  // The session's way of saying that the concentrator did not accept the login.
+  if (status == EFI_INVALID_PARAMETER) cause_.Kind = FailureKind::AccountRefused;
   // The session gives the primary; the secondary is asked when it is silent.
   if (!EFI_ERROR(status)) name_servers_ = {name_server, pppoe_->Addresses().SecondaryDns};
   return status;
@@ -182,26 +189,37 @@ EFI_STATUS Connection::OpenWithFixedAddresses(const FixedAddresses& fixed) {
   });
 }
 
-// The link's name servers in turn, each only while those before it are silent; then the fallback.
 EFI_STATUS Connection::ReachServer() {
-  const EFI_HANDLE nic = Interfaces(gDnsProtocol, gDnsProtocol->DNSDeviceHandle)[nic_index_];
   gNetStationAddress = ip_config_.StationAddress;
-  EFI_STATUS status = EFI_TIMEOUT;
-  for (const EFI_IPv4_ADDRESS& server : NameServersToAsk(name_servers_)) {
-    gNetDnsServerAddress = server;
-    status = ResolveHost(nic);
-    if (status != EFI_TIMEOUT) break;
-  }
+  EFI_STATUS status = Resolve(server_.Host, gNetServerAddresses);
+  if (!EFI_ERROR(status)) gNetServerAddress = gNetServerAddresses.front();
   return EFI_ERROR(status) ? status : ConnectHttp();
 }
 
-EFI_STATUS Connection::ResolveHost(EFI_HANDLE nic) {
+// The link's name servers in turn, each only while those before it are silent or fail; then the fallback.
+// A server that says that the name does not exist has the last word.
+EFI_STATUS Connection::Resolve(std::string_view host, std::vector<EFI_IPv4_ADDRESS>& addresses) {
+  cause_ = {};
+  EFI_STATUS status = EFI_TIMEOUT;
+  for (const EFI_IPv4_ADDRESS& server : NameServersToAsk(name_servers_)) {
+    gNetDnsServerAddress = server;
+    status = AskNameServer(host);
+    if (status != EFI_TIMEOUT && status != EFI_PROTOCOL_ERROR) break;
+  }
+  if (status == EFI_NOT_FOUND || status == EFI_PROTOCOL_ERROR) cause_.Kind = FailureKind::NameNotFound;
+  if (!EFI_ERROR(status)) addresses = gNetServerAddresses;
+  return status;
+}
+
+EFI_STATUS Connection::AskNameServer(std::string_view host) {
   VEMO_DNS_PROTOCOL* dns = gDnsProtocol;
+  const EFI_HANDLE nic = Interfaces(dns, dns->DNSDeviceHandle)[nic_index_];
   std::unique_ptr<DNS_CLIENT_DATA> client;
   EFI_STATUS status =
       Adopt(client, [&](auto made) { return dns->DNSInit(dns, made, &ip_config_.SubnetMask); });
   if (!EFI_ERROR(status)) status = dns->DNSConnect(dns, nic, Routes(), client.get());
-  return EFI_ERROR(status) ? status : dns->GetIPbyName(dns, client.get(), server_.Host);
+  const std::string name(host);
+  return EFI_ERROR(status) ? status : dns->GetIPbyName(dns, client.get(), name.c_str());
 }
 
 // The server may have several addresses, of which some may be down.
@@ -217,18 +235,30 @@ EFI_STATUS Connection::ConnectHttp() {
     if (!EFI_ERROR(status)) status = http->HTTPConnect(http, nic, Routes(), http_.get());
     if (!EFI_ERROR(status)) break;
   }
-  if (!EFI_ERROR(status)) http->HttpData = gDownloadProtocol->HttpData = http_.get();
+  if (EFI_ERROR(status)) return status;
+  http->HttpData = gDownloadProtocol->HttpData = http_.get();
+  // A redirect's host is looked up as the download host was; the server's addresses stay as found.
+  http_->ResolveName = [this](std::string_view host, std::vector<EFI_IPv4_ADDRESS>& addresses) {
+    const std::vector<EFI_IPv4_ADDRESS> found = gNetServerAddresses;
+    const EFI_IPv4_ADDRESS first = gNetServerAddress;
+    const EFI_STATUS resolved = Resolve(host, addresses);
+    gNetServerAddresses = found;
+    gNetServerAddress = first;
+    return resolved;
+  };
   return status;
 }
 
 }  // namespace
 
-EFI_STATUS ConnectNetwork(const ConnectionSettings& settings) {
+EFI_STATUS ConnectNetwork(const ConnectionSettings& settings, FailureCause& cause) {
   DisconnectNetwork();
+  cause = {};
   EFI_STATUS status = InstallNetProtocols();
   if (EFI_ERROR(status)) return status;
   auto connection = std::make_unique<Connection>(settings.Type);
   status = connection->Open(settings);
+  cause = connection->Cause();
   if (!EFI_ERROR(status)) gConnection = connection.release();
   return status;
 }
@@ -241,7 +271,8 @@ bool IsNetworkConnected() {
   return gConnection != nullptr && gConnection->IsUp();
 }
 
-EFI_STATUS FetchNewestRelease(DOWNLOAD_IDX_ENTRY& release) {
+EFI_STATUS FetchNewestRelease(DOWNLOAD_IDX_ENTRY& release, FailureCause& cause) {
+  cause = {};
   if (!IsNetworkConnected()) return EFI_NOT_STARTED;
   const DownloadServer& server = gConnection->Server();
   std::string path = UnicodeToAsciiString(
@@ -249,6 +280,7 @@ EFI_STATUS FetchNewestRelease(DOWNLOAD_IDX_ENTRY& release) {
   std::ranges::replace(path, ' ', '-');
   const EFI_STATUS status =
       gHttpProtocol->GET_Idx(gHttpProtocol, gHttpProtocol->HttpData, server.Host, path.c_str());
+  cause = gHttpProtocol->HttpData->Failure;
   if (EFI_ERROR(status)) return status;
   // An index without a usable entry offers nothing: version 0 is older than any firmware.
   const auto& index = gHttpProtocol->HttpData->Index;
@@ -256,7 +288,8 @@ EFI_STATUS FetchNewestRelease(DOWNLOAD_IDX_ENTRY& release) {
   return EFI_SUCCESS;
 }
 
-EFI_STATUS DownloadRelease(const DOWNLOAD_IDX_ENTRY& release, MutableByteSpan& image, UnzipRefusal& refusal) {
+EFI_STATUS DownloadRelease(const DOWNLOAD_IDX_ENTRY& release, MutableByteSpan& image, FailureCause& cause) {
+  cause = {};
   if (!IsNetworkConnected()) return EFI_NOT_STARTED;
   std::string path = UnicodeToAsciiString(release.ROMPath + u'/' + release.Name);
   std::ranges::replace(path, '\\', '/');
@@ -266,6 +299,8 @@ EFI_STATUS DownloadRelease(const DOWNLOAD_IDX_ENTRY& release, MutableByteSpan& i
       gDownloadProtocol->Download_File(gDownloadProtocol, gConnection->Server().Host, path.c_str(),
                                        /*Unzip=*/true, /*CopyToUsb=*/true, &rom, &size);
   image = {static_cast<uint8_t*>(rom), size};
-  refusal = gDownloadProtocol->HttpData->Refusal;
+  cause = gDownloadProtocol->HttpData->Failure;
+  // The link went in the middle of the body.
+  if (EFI_ERROR(status) && !IsNetworkConnected()) cause = {.Kind = FailureKind::BrokeOff};
   return status;
 }

@@ -7,7 +7,7 @@
 #include "platform/support/bytes.h"
 #include "platform/uefi/network.h"
 #include "update/net/download/index.h"
-#include "update/net/download/unzip.h"
+#include "update/net/failure_cause.h"
 
 enum class ConnectionType { Cable = 1, Pppoe, FixedIp };
 
@@ -27,14 +27,15 @@ struct ConnectionSettings {
 };
 
 // On a machine with two interfaces the second gets a try too. A failure leaves nothing open or running.
-EFI_STATUS ConnectNetwork(const ConnectionSettings& settings);
+// Each of these leaves in `cause` why it failed.
+EFI_STATUS ConnectNetwork(const ConnectionSettings& settings, FailureCause& cause);
 void DisconnectNetwork();
+// Until the link goes down: a PPPoE concentrator may end the session at any time.
 bool IsNetworkConnected();
 
 // The newest release that the server's index lists for this board; version 0 when it lists none.
-EFI_STATUS FetchNewestRelease(DOWNLOAD_IDX_ENTRY& release);
+EFI_STATUS FetchNewestRelease(DOWNLOAD_IDX_ENTRY& release, FailureCause& cause);
 
 // Downloads and unzips it, and leaves a copy on the USB drives. The image lasts until the next download or
-// the end of the connection. EFI_UNSUPPORTED and EFI_ACCESS_DENIED: the archive's entry is packed in a way
-// that cannot be unpacked, or encrypted; `refusal` says how.
-EFI_STATUS DownloadRelease(const DOWNLOAD_IDX_ENTRY& release, MutableByteSpan& image, UnzipRefusal& refusal);
+// the end of the connection.
+EFI_STATUS DownloadRelease(const DOWNLOAD_IDX_ENTRY& release, MutableByteSpan& image, FailureCause& cause);

@@ -95,8 +95,11 @@ constinit VEMO_HTTP_PROTOCOL gHttp{
           *http = new HTTP_CLIENT_DATA{TcpConnection(self->ImageHandle, *local, *mask)};
           return EFI_SUCCESS;
         },
-    .HTTPConnect = [](auto, auto nic, auto routes,
-                      auto http) { return http->Tcp.Connect(nic, routes, gNetServerAddress, kHttpPort); },
+    .HTTPConnect =
+        [](auto, auto nic, auto routes, auto http) {
+          http->Origin = gNetServerAddress;
+          return http->Tcp.Connect(nic, routes, gNetServerAddress, kHttpPort);
+        },
     .GET_Idx = [](auto, auto http, auto host, auto path) { return GET_Idx(*http, host, path); },
     .HTTPDisconnect = [](auto, auto http) { return http->Tcp.Disconnect(); },
 };

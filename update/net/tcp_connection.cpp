@@ -59,6 +59,13 @@ EFI_STATUS TcpConnection::Reconnect() {
   return Connect(nic_, routes_, server_, port_);
 }
 
+void TcpConnection::Retarget(const EFI_IPv4_ADDRESS& server, uint16_t port) {
+  if (server == server_ && port == port_) return;
+  if (IsConnected()) Disconnect();
+  server_ = server;
+  port_ = port;
+}
+
 EFI_STATUS TcpConnection::Send(std::string text) {
   if (!tcp_) return EFI_NOT_STARTED;
   const auto length = static_cast<uint32_t>(text.size());
@@ -83,10 +90,10 @@ EFI_STATUS TcpConnection::Receive(ByteSpan& segment) {
   return status;
 }
 
-EFI_STATUS TcpConnection::Disconnect() {
+EFI_STATUS TcpConnection::Disconnect(bool abort) {
   NET_Debug_Print("Tarvel: HTTP Disconnect\n");
   if (!tcp_) return EFI_NOT_STARTED;
-  EFI_TCP4_CLOSE_TOKEN token{{completion_.Arm(), EFI_NOT_READY}, false};
+  EFI_TCP4_CLOSE_TOKEN token{{completion_.Arm(), EFI_NOT_READY}, abort};
   EFI_STATUS status = Traced(tcp_->Close(tcp_.Get(), &token), "Tarvel: close Cmd Tcp4 fail1\n");
   if (!EFI_ERROR(status))
     status = Traced(Await(token.CompletionToken, kCloseSeconds), "Tarvel: close Cmd Tcp4 fail2\n");

@@ -15,6 +15,10 @@ class TcpConnection {
                      uint16_t port);
   // A new connection to the same server, in place of one that the server has closed.
   EFI_STATUS Reconnect();
+  // From now on the connections go to this server; one that stands to another is closed.
+  void Retarget(const EFI_IPv4_ADDRESS& server, uint16_t port);
+  const EFI_IPv4_ADDRESS& Server() const { return server_; }
+  uint16_t Port() const { return port_; }
   // False once disconnected, or after a request that ran out of time.
   bool IsConnected() const { return static_cast<bool>(tcp_); }
   EFI_STATUS Send(std::string text);
@@ -22,8 +26,9 @@ class TcpConnection {
   // The segment is valid until the next call. EFI_CONNECTION_FIN once the server has closed.
   EFI_STATUS Receive(ByteSpan& segment);
 
-  // The instance is gone afterwards, however the server takes it.
-  EFI_STATUS Disconnect();
+  // The instance is gone afterwards, however the server takes it. Aborting sends a reset and waits for
+  // nothing, for a link that has gone.
+  EFI_STATUS Disconnect(bool abort = false);
 
  private:
   static constexpr uint32_t kSegmentSize = 4096;

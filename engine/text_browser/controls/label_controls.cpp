@@ -8,7 +8,7 @@
 #include "engine/text/drawing.h"
 #include "engine/text_browser/screen_layout.h"
 #include "engine/text_browser/special_actions.h"
-#include "engine/variables/save_and_discard.h"
+#include "engine/variables/cache_save.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "gui/setup/board_info/tuning_mode.h"
 
-#include "engine/variables/save_and_discard.h"
+#include "engine/variables/cache_save.h"
 #include "generated/board_variables.h"
 #include "platform/support/working_settings.h"
 

@@ -8,6 +8,7 @@
 #include "engine/text/escape_sequences.h"
 #include "engine/variables/cached_orders.h"
 #include "engine/variables/save_journal.h"
+#include "engine/variables/store_names.h"
 #include "engine/variables/variable_cache.h"
 #include "generated/strings.h"
 #include "gui/setup/forms/form_lookup.h"

@@ -1,7 +1,7 @@
 #include "gui/setup/dialogs/change_review.h"
 
 #include "engine/library/hii_strings.h"
-#include "engine/variables/save_and_discard.h"
+#include "engine/variables/cache_save.h"
 #include "generated/strings.h"
 #include "gui/setup/dialogs/change_log.h"
 #include "gui/setup/dialogs/confirm_actions.h"

@@ -1,10 +1,11 @@
 #include "gui/setup/dialogs/confirm_actions.h"
 
 #include "engine/forms/formsets.h"
+#include "engine/forms/notices.h"
 #include "engine/hooks.h"
 #include "engine/library/hii_strings.h"
+#include "engine/save_flow/save_and_discard.h"
 #include "engine/variables/defaults.h"
-#include "engine/variables/save_and_discard.h"
 #include "engine/variables/save_journal.h"
 #include "engine/variables/user_defaults.h"
 #include "generated/board_variables.h"
@@ -92,7 +93,6 @@ bool SaveEverything(std::vector<ChangeLine> log) {
   if (!GetRefusedStores().empty()) return OfferToDropRefusedChanges(status, std::move(log));
   if (!EFI_ERROR(status)) {
     SnapshotOcmrSettings();
-    KeepCurrentLanguage();
     gChangesSaved = true;
   }
   if (EFI_ERROR(status)) ReportSaveFailure(status);
@@ -162,7 +162,6 @@ void ConfirmLoadOptimizedDefaults() {
 void ConfirmSaveUserDefaults() {
   Ask(MSG_SAVE_USER_DEFAULTS, [] {
     if (const EFI_STATUS status = SaveUserDefaults(); EFI_ERROR(status)) return ReportSaveFailure(status);
-    KeepCurrentLanguage();
   });
 }
 

@@ -75,31 +75,120 @@ bool WriteWholeFile(const File& file, ByteSpan content) {
   return file.Rewind() && !EFI_ERROR(file.Write(content)) && !EFI_ERROR(file.Truncate(content.size()));
 }
 
+namespace {
+
+// A replacement writes the new content under the first name, and then the second, which holds the name of the
+// file replaced. Once that is whole, the new content is whole too, and the replacement is carried through
+// whatever cut it: the old file goes, and the new one takes its name.
+constexpr char16_t kNewContentName[] = u"~vemo.new";
+constexpr char16_t kReplacementName[] = u"~vemo.job";
+
+// What FAT and the folder layout accept as a name within a folder.
+bool IsPlainFileName(std::u16string_view name) {
+  constexpr std::u16string_view kReserved = u"\\/:*?\"<>|";
+  return !name.empty() && name != u"." && name != u".." && name.find_first_of(kReserved) == name.npos &&
+         std::ranges::none_of(name, [](char16_t c) { return c < u' '; });
+}
+
+uint32_t Crc32(ByteSpan bytes) {
+  uint32_t crc = 0;
+  gBS->CalculateCrc32(bytes.data(), bytes.size(), &crc);
+  return crc;
+}
+
+// The name, its terminator, and the CRC-32 of both.
+ByteVector EncodeReplacement(std::u16string_view name) {
+  ByteWriter record;
+  record.Utf16String(name);
+  const uint32_t crc = Crc32(record.View());
+  return record.Write(crc).Take();
+}
+
+// Nothing when the record is torn: then the new content may be too.
+std::optional<std::u16string> ReadReplacement(const File& record) {
+  const std::optional<Buffer> bytes = ReadWholeFile(record);
+  if (!bytes || bytes->size() < sizeof(uint32_t)) return std::nullopt;
+  const ByteSpan named = ByteSpan(*bytes).first(bytes->size() - sizeof(uint32_t));
+  ByteReader reader(*bytes);
+  std::u16string name = reader.Utf16String();
+  const auto crc = reader.Read<uint32_t>();
+  if (!reader.Ok() || reader.Remaining() != 0 || crc != Crc32(named) || !IsPlainFileName(name))
+    return std::nullopt;
+  return name;
+}
+
+bool IsFile(const File& file) {
+  const std::optional<FileDetails> details = file.Details();
+  return details && !details->IsDirectory();
+}
+
+bool Flushed(const File& file) {
+  return !EFI_ERROR(file.Get()->Flush(file.Get()));
+}
+
+// The new content takes the name of the file that it replaces. The record goes last, so that a cut at any
+// point leaves it for the next attempt.
+EFI_STATUS CarryOutReplacement(const File& folder, const std::u16string& name) {
+  if (File fresh = folder.Open(kNewContentName, File::kWrite); IsFile(fresh)) {
+    File old = folder.Open(name, File::kWrite);
+    if (old && !IsFile(old)) return EFI_ACCESS_DENIED;
+    if (old && EFI_ERROR(old.Delete())) return EFI_DEVICE_ERROR;
+    if (const EFI_STATUS status = fresh.Rename(name); EFI_ERROR(status)) return status;
+    if (!Flushed(fresh)) return EFI_DEVICE_ERROR;
+  }
+  return EFI_ERROR(folder.Open(kReplacementName, File::kWrite).Delete()) ? EFI_DEVICE_ERROR : EFI_SUCCESS;
+}
+
+// Before anything else is written in the folder: a replacement whose record is whole is carried through, and
+// the pieces of one that is not are dropped, the old file being as it was.
+EFI_STATUS FinishInterruptedReplacement(const File& folder) {
+  File record = folder.Open(kReplacementName, File::kWrite);
+  if (record) {
+    if (const std::optional<std::u16string> name = ReadReplacement(record)) {
+      record = {};
+      return CarryOutReplacement(folder, *name);
+    }
+    if (EFI_ERROR(record.Delete())) return EFI_DEVICE_ERROR;
+  }
+  File fresh = folder.Open(kNewContentName, File::kWrite);
+  return fresh && EFI_ERROR(fresh.Delete()) ? EFI_DEVICE_ERROR : EFI_SUCCESS;
+}
+
+bool HasReplacementPieces(const File& folder) {
+  return folder.Open(kReplacementName) || folder.Open(kNewContentName);
+}
+
+}  // namespace
+
 EFI_STATUS ReplaceFile(const FILE_SYSTEM_LIST& list, const std::u16string& folder, const std::u16string& name,
                        ByteSpan content) {
-  const std::u16string new_name = u"~vemo.new";
-  const std::u16string old_name = u"~vemo.old";
-  File fresh = OpenFileOnVolume(list, folder + new_name, File::kCreate);
-  if (!fresh) return EFI_WRITE_PROTECTED;
-  // A power cut may have left one behind.
-  OpenFileOnVolume(list, folder + old_name, File::kWrite).Delete();
+  const File directory = OpenFileOnVolume(list, folder, File::kWrite);
+  if (!directory) return EFI_WRITE_PROTECTED;
+  if (!IsPlainFileName(name)) return EFI_INVALID_PARAMETER;
+  if (const EFI_STATUS status = FinishInterruptedReplacement(directory); EFI_ERROR(status)) return status;
 
-  File old = OpenFileOnVolume(list, folder + name, File::kWrite);
-  const std::optional<FileDetails> details = old.Details();
-  const bool replaces = details && !details->IsDirectory();
-  const bool has_room = WriteWholeFile(fresh, content) && (!replaces || !EFI_ERROR(old.Rename(old_name)));
-  if (has_room && !EFI_ERROR(fresh.Rename(name))) {
-    if (replaces) old.Delete();
-    return EFI_SUCCESS;
+  File fresh = directory.Open(kNewContentName, File::kCreate);
+  if (!fresh) return EFI_WRITE_PROTECTED;
+  if (!WriteWholeFile(fresh, content) || !Flushed(fresh)) {
+    fresh.Delete();
+    return EFI_DEVICE_ERROR;
   }
-  if (has_room && replaces) old.Rename(details->Name);
-  fresh.Delete();
-  return EFI_DEVICE_ERROR;
+  fresh = {};
+  File record = directory.Open(kReplacementName, File::kCreate);
+  if (!record || !WriteWholeFile(record, EncodeReplacement(name)) || !Flushed(record)) {
+    FinishInterruptedReplacement(directory);
+    return EFI_DEVICE_ERROR;
+  }
+  record = {};
+  return CarryOutReplacement(directory, name);
 }
 
 DIRECTORY_LISTING ListDirectory(const FILE_SYSTEM_LIST& list, const std::u16string& folder,
                                 std::span<const std::u16string_view> extensions) {
   DIRECTORY_LISTING listing;
+  // What a replacement that was cut short left is put right first; a drive that takes no writes keeps it.
+  if (const File writable = OpenFileOnVolume(list, folder, File::kWrite); HasReplacementPieces(writable))
+    FinishInterruptedReplacement(writable);
   const File directory = OpenFileOnVolume(list, folder);
   while (auto entry = directory.NextEntry()) {
     const auto is_in_name = [&](std::u16string_view extension) {

@@ -31,11 +31,13 @@ std::optional<Buffer> ReadWholeFile(const File& file);
 // Replaces the content. False unless every byte is on the drive.
 bool WriteWholeFile(const File& file, ByteSpan content);
 
-// Writes a file of that name in the folder. An older one goes only when the new one is complete.
-// EFI_WRITE_PROTECTED when no file can be made there.
+// Writes a file of that name in the folder. An older one goes only when the new one is complete, and a power
+// cut at any point leaves the old file or the new one, once the folder has been listed or written to again.
+// EFI_WRITE_PROTECTED when no file can be made there, EFI_INVALID_PARAMETER for a name that is no plain name.
 EFI_STATUS ReplaceFile(const FILE_SYSTEM_LIST& list, const std::u16string& folder, const std::u16string& name,
                        ByteSpan content);
 
-// Folders, "..", and the files whose names contain one of the extensions.
+// Folders, "..", and the files whose names contain one of the extensions. Finishes a replacement that a power
+// cut interrupted first.
 DIRECTORY_LISTING ListDirectory(const FILE_SYSTEM_LIST& list, const std::u16string& folder,
                                 std::span<const std::u16string_view> extensions);

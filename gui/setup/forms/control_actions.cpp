@@ -4,7 +4,7 @@
 #include "engine/forms/question_values.h"
 #include "engine/front_end.h"
 #include "engine/ifr/ifr_fields.h"
-#include "engine/variables/save_and_discard.h"
+#include "engine/variables/cache_save.h"
 #include "gui/setup/dialogs/change_log.h"
 #include "gui/setup/dialogs/password_dialog.h"
 #include "gui/setup/forms/control_values.h"

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/forms/notices.h"
 #include "engine/forms/special_controls.h"
-#include "engine/variables/save_and_discard.h"
 #include "generated/board_strings.h"
 #include "generated/form_ids.h"
 #include "gui/setup/forms/form_lookup.h"

@@ -6,7 +6,7 @@
 #include "engine/forms/generated_options.h"
 #include "engine/forms/special_controls.h"
 #include "engine/text/message_text.h"
-#include "engine/variables/save_and_discard.h"
+#include "engine/variables/cache_save.h"
 #include "engine/variables/variable_cache.h"
 #include "gui/setup/dialogs/confirm_actions.h"
 #include "gui/setup/dialogs/confirm_dialog.h"

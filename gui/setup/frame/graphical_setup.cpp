@@ -4,7 +4,7 @@
 #include "engine/hooks.h"
 #include "engine/text/post_services.h"
 #include "engine/text/title_strings.h"
-#include "engine/variables/save_and_discard.h"
+#include "engine/variables/cache_save.h"
 #include "gui/setup/dialogs/boot_device_popup.h"
 #include "gui/setup/dialogs/message_box.h"
 #include "gui/setup/dialogs/option_list.h"
@@ -123,7 +123,6 @@ EFI_STATUS RunGraphicalSetup() {
 
 void ForgetSetupEntry() {
   gSetupEntryNotified = false;
-  ForgetKeptLanguage();
 }
 
 void NotifySetupEntry() {

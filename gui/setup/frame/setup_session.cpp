@@ -9,8 +9,8 @@
 #include "engine/library/hii_strings.h"
 #include "engine/library/languages.h"
 #include "engine/text/post_services.h"
+#include "engine/variables/cache_save.h"
 #include "engine/variables/defaults.h"
-#include "engine/variables/save_and_discard.h"
 #include "engine/variables/save_journal.h"
 #include "engine/variables/variable_cache.h"
 #include "engine/variables/variable_storage.h"
@@ -39,8 +39,6 @@ bool gBoardVariantFlag = false;
 
 namespace {
 
-std::string gSetupEntryLanguageCode;
-
 EFI_STATUS LoadFormsAndSettings() {
   EFI_STATUS status = BuildSetupTables();
   if (EFI_ERROR(status)) return status;
@@ -61,7 +59,6 @@ EFI_STATUS BuildSetupScreens() {
   gEnterSetupRequested = false;
   NotifySetupEntry();
   if (const EFI_STATUS status = LoadFormsAndSettings(); EFI_ERROR(status)) return status;
-  if (gSetupEntryLanguageCode.empty()) KeepCurrentLanguage();
 
   CallHook(HOOK_PREPARE_SETUP_ITEMS, AdjustSetupPageLinks);
   CallHook(HOOK_SETUP_STARTED);
@@ -140,17 +137,8 @@ void StartSetupSession() {
   if (StartsInQuickMode()) EnterQkMode();
 }
 
-void KeepCurrentLanguage() {
-  gSetupEntryLanguageCode = CurrentLanguage();
-}
-
-void ForgetKeptLanguage() {
-  gSetupEntryLanguageCode.clear();
-}
-
 void RestoreSettingsSnapshot() {
   PutKeyboardAway();
-  ChangeLanguage(gSetupEntryLanguageCode);
 }
 
 void FollowCachedLanguage() {

@@ -11,9 +11,7 @@ extern bool gBoardVariantFlag;
 // and ends the graphical setup.
 void StartSetupSession();
 
-// Makes the current language the one to which quitting without saving goes back.
-void KeepCurrentLanguage();
-void ForgetKeptLanguage();
+// After a quit without saving. The language stays: it was stored when it was chosen.
 void RestoreSettingsSnapshot();
 // Shows all pages in the language of the cached language variable.
 void FollowCachedLanguage();

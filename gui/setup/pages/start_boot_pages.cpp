@@ -1,7 +1,8 @@
 #include "gui/setup/pages/start_boot_pages.h"
 
+#include "engine/forms/notices.h"
 #include "engine/variables/cached_orders.h"
-#include "engine/variables/save_and_discard.h"
+#include "engine/variables/variable_cache.h"
 #include "generated/board_variables.h"
 #include "generated/strings.h"
 #include "gui/setup/dialogs/confirm_dialog.h"

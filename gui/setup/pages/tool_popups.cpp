@@ -1,9 +1,9 @@
 #include "gui/setup/pages/tool_popups.h"
 
+#include "engine/forms/notices.h"
 #include "engine/library/hii_strings.h"
 #include "engine/library/languages.h"
 #include "engine/text/hot_key_handlers.h"
-#include "engine/variables/save_and_discard.h"
 #include "engine/variables/variable_cache.h"
 #include "generated/board_variables.h"
 #include "generated/strings.h"

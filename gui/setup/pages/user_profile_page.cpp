@@ -2,7 +2,7 @@
 
 #include "engine/library/hii_strings.h"
 #include "engine/text/hot_key_table.h"
-#include "engine/variables/save_and_discard.h"
+#include "engine/variables/cache_save.h"
 #include "generated/build_settings.h"
 #include "generated/strings.h"
 #include "gui/setup/dialogs/edit_box.h"

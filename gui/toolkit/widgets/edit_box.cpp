@@ -264,7 +264,8 @@ bool CEditBox::OnDelete() {
 }
 
 bool CEditBox::OnSpace() {
-  if (!IsString() || !HasRoom()) return false;
+  // A space is a character of a text or a password like any other printable one; a number has none.
+  if (!(IsString() || IsPassword()) || !HasRoom()) return false;
   edited_ = true;
   Store(ACTION_SPACE, u' ');
   return true;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "generated/pictures.h"
+#include "gui/toolkit/images/image_cache.h"
 #include "gui/toolkit/palette.h"
 #include "platform/gfx/canvas.h"
 
@@ -36,6 +37,7 @@ void CFanCurvePreview::ApplyAttributes(const AttributeList& attributes) {
   attributes.Read(ATTR_CHART_Y, origin_.Y);
   attributes.Read(ATTR_CHART_OPTIONS, options_);
   attributes.Read(ATTR_CURVE_COLOR, curve_color_);
+  empty_ground_.reset();
   GetView().Invalidate();
 }
 
@@ -49,9 +51,14 @@ void CFanCurvePreview::AppendSample(uint16_t sample) {
 void CFanCurvePreview::Draw(gfx::Canvas& canvas) {
   CControl::Draw(canvas);
   if (options_.ShowsCurve) {
+    DrawPicture(canvas, appearance_.Pictures[Look::Normal],
+                {0, 0, GetView().GetWidth(), GetView().GetHeight()});
     DrawCurve(canvas);
   } else if (!samples_.empty() && options_.FullScale != 0) {
     DrawHistory(canvas);
+  } else {
+    DrawPicture(canvas, appearance_.Pictures[Look::Normal],
+                {0, 0, GetView().GetWidth(), GetView().GetHeight()});
   }
 }
 
@@ -63,16 +70,58 @@ void CFanCurvePreview::DrawCurve(gfx::Canvas& canvas) const {
                       curve_color_);
 }
 
-void CFanCurvePreview::DrawHistory(gfx::Canvas& canvas) const {
+bool CFanCurvePreview::PaintHistoryGrounds() {
+  const int32_t width = GetView().GetWidth();
   const int32_t height = GetView().GetHeight();
-  std::vector<gfx::Point> area = {{0, height}};
-  int32_t x = 0;
-  for (const uint16_t sample : samples_) area.push_back({x++, height - height * sample / options_.FullScale});
-  area.push_back({x - 1, height});
+  if (empty_ground_ && empty_ground_->Width() == width && empty_ground_->Height() == height) return true;
+  empty_ground_ = gfx::Bitmap::Create(width, height);
+  filled_ground_ = gfx::Bitmap::Create(width, height);
+  if (!empty_ground_ || !filled_ground_) {
+    empty_ground_.reset();
+    return false;
+  }
+  const gfx::Rect area = empty_ground_->Bounds();
+  const Picture& grid = appearance_.Pictures[Look::Normal];
+  const SharedImage grid_image = grid ? LoadImageByGuidAndId(grid.Source, grid.Id) : nullptr;
+  // Over a grid that hides all behind it, the fill's columns are copied with the grid under them; over any
+  // other, the fill alone is laid on the grid.
+  const bool opaque = grid_image != nullptr && grid_image->IsOpaque();
+  gfx::Canvas empty(*empty_ground_);
+  DrawPicture(empty, grid, area);
+  gfx::Canvas filled(*filled_ground_);
+  if (opaque) DrawPicture(filled, grid, area);
+  DrawPicture(filled, IMG_HISTORY_FILL, area);
+  empty_ground_->SetOpaque(opaque);
+  filled_ground_->SetOpaque(opaque);
+  return true;
+}
 
-  canvas.Save();
-  canvas.ClipPolygon(area);
-  DrawPicture(canvas, IMG_HISTORY_FILL, {0, 0, GetView().GetWidth(), height});
-  canvas.Restore();
-  canvas.DrawPolyline(std::span(area).subspan(1, samples_.size()), kLineWidth, kHistoryLineColor);
+// Below its sample each column shows the fill, copied a row at a time in runs of columns; the line joins each
+// sample to the one before it, as a column of pixels from the one's height to the other's.
+void CFanCurvePreview::DrawHistory(gfx::Canvas& canvas) {
+  if (!PaintHistoryGrounds()) return;
+  const int32_t height = GetView().GetHeight();
+  const int32_t columns = std::min(static_cast<int32_t>(samples_.size()), GetView().GetWidth());
+  std::vector<int32_t> tops(static_cast<size_t>(columns));
+  for (int32_t x = 0; x < columns; ++x)
+    tops[x] = std::clamp(height - height * samples_[x] / options_.FullScale, 0, height);
+
+  canvas.DrawBitmap(*empty_ground_, gfx::Point{0, 0});
+  for (int32_t y = std::ranges::min(tops); y < height; ++y) {
+    for (int32_t x = 0; x < columns;) {
+      if (tops[x] > y) {
+        ++x;
+        continue;
+      }
+      const int32_t first = x;
+      while (x < columns && tops[x] <= y) ++x;
+      const gfx::Rect run{first, y, x - first, 1};
+      canvas.DrawBitmap(*filled_ground_, run, run);
+    }
+  }
+  for (int32_t x = 0; x < columns; ++x) {
+    const int32_t point = std::min(tops[x], height - 1);
+    const int32_t previous = x > 0 ? std::min(tops[x - 1], height - 1) : point;
+    canvas.FillRect({x, std::min(point, previous), 1, std::abs(point - previous) + 1}, kHistoryLineColor);
+  }
 }

@@ -6,7 +6,7 @@
 
 std::optional<gfx::Bitmap> gfx::DecodeJfif(ByteSpan file) {
   const std::optional<JpegHeaders> headers = JpegParseHeaders(file);
-  if (!headers || !headers->IsJfif || headers->RestartInterval) return std::nullopt;
+  if (!headers || !headers->IsJfif || headers->RestartInterval != 0) return std::nullopt;
   std::optional<Bitmap> bitmap = CreateDecodedBitmap(headers->Width, headers->Height);
   if (!bitmap || !JpegDecodeScan(*headers, bitmap->Row(0), kFullAlpha)) return std::nullopt;
   bitmap->SetOpaque(true);

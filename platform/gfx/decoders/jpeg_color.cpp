@@ -88,4 +88,11 @@ void JpegYCbCrToRgb(const uint8_t* luminance, const uint8_t* blue, const uint8_t
   for (; i < count; ++i) pixels[i] = ConvertOne(luminance[i], blue[i >> shift], red[i >> shift], alpha);
 }
 
+void JpegRgbToPixels(const uint8_t* red, const uint8_t* green, const uint8_t* blue, bool halved, size_t count,
+                     uint8_t alpha, Pixel* pixels) {
+  const int shift = halved ? 1 : 0;
+  for (size_t i = 0; i < count; ++i)
+    pixels[i] = MakePixel(red[i], green[i >> shift], blue[i >> shift], alpha);
+}
+
 }  // namespace gfx

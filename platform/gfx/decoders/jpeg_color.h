@@ -10,4 +10,8 @@ namespace gfx {
 void JpegYCbCrToRgb(const uint8_t* luminance, const uint8_t* blue, const uint8_t* red, bool halved,
                     size_t count, uint8_t alpha, Pixel* pixels);
 
+// The same for the samples of a file that holds red, green and blue themselves.
+void JpegRgbToPixels(const uint8_t* red, const uint8_t* green, const uint8_t* blue, bool halved, size_t count,
+                     uint8_t alpha, Pixel* pixels);
+
 }  // namespace gfx

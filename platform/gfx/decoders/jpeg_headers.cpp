@@ -14,6 +14,7 @@ enum Marker : uint8_t {
   kQuantizationTables = 0xDB,
   kRestartInterval = 0xDD,
   kFirstApplication = 0xE0,
+  kAdobeApplication = 0xEE,
   kComment = 0xFE,
 };
 
@@ -85,6 +86,31 @@ bool ReadScan(ByteReader& segment, JpegHeaders& headers) {
   return first == kFirstCoefficient && last == kLastCoefficient && approximation == 0;
 }
 
+// Adobe's segment names the transform of the colours: 0 for none, 1 for YCbCr. Another program's segment
+// of that number is only data.
+void ReadAdobeSegment(ByteReader segment, JpegHeaders& headers) {
+  static constexpr char kAdobeSignature[] = "Adobe";
+  struct [[gnu::packed]] AdobeFields {
+    char Signature[sizeof(kAdobeSignature) - 1];
+    uint16_t Version;
+    uint16_t Flags[2];
+    uint8_t Transform;
+  };
+  static_assert(sizeof(AdobeFields) == 12);
+  const auto fields = segment.Read<AdobeFields>();
+  if (segment.Ok() &&
+      SameBytes(BytesOf(fields.Signature), BytesOf(kAdobeSignature).first(sizeof(fields.Signature))))
+    headers.ColorTransform = fields.Transform;
+}
+
+// Without Adobe's word, the names of the components tell.
+bool IsRgb(const JpegHeaders& headers) {
+  constexpr uint8_t kUntransformed = 0;
+  if (headers.ColorTransform) return *headers.ColorTransform == kUntransformed;
+  const auto [first, second, third] = headers.Components;
+  return first.Id == 'R' && second.Id == 'G' && third.Id == 'B';
+}
+
 bool ReadSegment(uint8_t marker, ByteReader& segment, JpegHeaders& headers) {
   static constexpr char kJfifSignature[] = "JFIF";
   switch (marker) {
@@ -101,6 +127,9 @@ bool ReadSegment(uint8_t marker, ByteReader& segment, JpegHeaders& headers) {
       return ReadScan(segment, headers);
     case kFirstApplication:
       headers.IsJfif |= SameBytes(ByteReader(segment).Bytes(sizeof(kJfifSignature)), BytesOf(kJfifSignature));
+      return true;
+    case kAdobeApplication:
+      ReadAdobeSegment(segment, headers);
       return true;
     default:
       return IsJpegRestartMarker(marker) || (marker > kFirstApplication && marker <= kComment);
@@ -146,6 +175,7 @@ std::optional<JpegHeaders> JpegParseHeaders(ByteSpan file) {
     if (!ReadSegment(marker, segment, headers) || !segment.Ok()) return std::nullopt;
   }
   headers.Scan = reader.Rest();
+  headers.IsRgb = IsRgb(headers);
   return IsComplete(headers) ? std::optional(headers) : std::nullopt;
 }
 

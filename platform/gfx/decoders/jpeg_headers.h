@@ -52,8 +52,15 @@ struct JpegHeaders {
   // The luminance blocks along each side of a unit that has one block of each colour difference: 1 or 2.
   uint8_t Subsampling = 0;
   bool IsJfif = false;
-  std::optional<uint16_t> RestartInterval;
-  // In the frame's order, which is that of their colours: luminance, blue and red difference.
+  // From Adobe's segment, where there is one: 0 for red, green and blue, 1 for YCbCr.
+  std::optional<uint8_t> ColorTransform;
+  // Red, green and blue themselves, as Adobe's segment says or, without one, as the components' names
+  // 'R', 'G' and 'B' say.
+  bool IsRgb = false;
+  // Units from one restart marker to the next; 0 for none.
+  uint16_t RestartInterval = 0;
+  // In the frame's order, which is that of their colours: luminance, blue and red difference, or red,
+  // green and blue.
   std::array<JpegComponent, kJpegComponents> Components;
   // Indexes into Components, in the order in which the scan interleaves their blocks.
   std::array<uint8_t, kJpegComponents> ScanOrder{};

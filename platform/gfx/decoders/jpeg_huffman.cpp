@@ -39,6 +39,7 @@ std::optional<JpegHuffmanDecoder> JpegHuffmanDecoder::Build(const JpegHuffmanTab
     if (code + count > 1 << length) return std::nullopt;
     decoder.offset_[length] = index - code;
     for (int32_t i = 0; i < count; ++i, ++code, ++index) {
+      decoder.AddShortCoefficients(length, code, decoder.symbols_[index]);
       if (length > kQuickBits) continue;
       // Every longer run of bits that starts with this code.
       const int spare = kQuickBits - length;
@@ -48,6 +49,19 @@ std::optional<JpegHuffmanDecoder> JpegHuffmanDecoder::Build(const JpegHuffmanTab
     decoder.end_[length] = code;
   }
   return decoder;
+}
+
+void JpegHuffmanDecoder::AddShortCoefficients(int length, int32_t code, uint8_t symbol) {
+  const int value_bits = LowHalf(symbol);
+  const int spare = kCoefficientBits - length - value_bits;
+  if (value_bits == 0 || spare < 0) return;
+  // Every run of bits that starts with this code; the value's bits follow the code.
+  for (int32_t rest = 0; rest < 1 << (kCoefficientBits - length); ++rest) {
+    const int32_t raw = rest >> spare;
+    const int32_t value = raw >> (value_bits - 1) != 0 ? raw : raw - (1 << value_bits) + 1;
+    coefficients_[code << (kCoefficientBits - length) | rest] =
+        value * (1 << kValueShift) | HighHalf(symbol) << kSymbolBits | (length + value_bits);
+  }
 }
 
 uint8_t JpegHuffmanDecoder::DecodeLong(JpegBitReader& bits) const {

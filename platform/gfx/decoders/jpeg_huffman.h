@@ -99,6 +99,22 @@ class JpegHuffmanDecoder {
   // the table holds.
   static std::optional<JpegHuffmanDecoder> Build(const JpegHuffmanTable& table);
 
+  // A code and the bits of its value, taken together where both are short, as most are: Bits is 0 for
+  // the others, and for the codes that have no value bits.
+  struct Coefficient {
+    int32_t Value;
+    uint8_t ZeroRun;
+    uint8_t Bits;
+  };
+
+  // Needs kMostBitsAtOnce bits in the reader; takes the bits only when it finds the coefficient.
+  Coefficient DecodeShortCoefficient(JpegBitReader& bits) const {
+    const int32_t entry = coefficients_[bits.Peek(kCoefficientBits)];
+    const auto length = static_cast<uint8_t>(entry);
+    bits.Skip(length);
+    return {entry >> kValueShift, static_cast<uint8_t>(entry >> kSymbolBits), length};
+  }
+
   // Needs kLongestCode bits in the reader. A code that the table lacks fails the reader.
   uint8_t Decode(JpegBitReader& bits) const {
     const uint16_t entry = quick_[bits.Peek(kQuickBits)];
@@ -117,8 +133,18 @@ class JpegHuffmanDecoder {
 
   uint8_t DecodeLong(JpegBitReader& bits) const;
 
+  // Enough for most codes with their values in pictures of fine detail, in a table that stays in the
+  // processor's nearest cache.
+  static constexpr int kCoefficientBits = 10;
+  static constexpr int kValueShift = 16;
+
+  void AddShortCoefficients(int length, int32_t code, uint8_t symbol);
+
   // Length << kSymbolBits | symbol, for each value of the next kQuickBits bits; 0 for a longer code.
   std::array<uint16_t, 1 << kQuickBits> quick_{};
+  // Value << kValueShift | zero run << kSymbolBits | bits of code and value, for each value of the next
+  // kCoefficientBits bits; 0 where the code and its value bits are longer, or where it has none.
+  std::array<int32_t, 1 << kCoefficientBits> coefficients_{};
   // For each length: one past its last code, and what to add to a code to find its symbol's index.
   std::array<int32_t, kLongestCode + 1> end_{};
   std::array<int32_t, kLongestCode + 1> offset_{};

@@ -1,6 +1,7 @@
 #include "platform/gfx/decoders/jpeg_scan.h"
 
 #include <cstring>
+#include <memory>
 
 #include "platform/gfx/decoders/jpeg_color.h"
 #include "platform/gfx/decoders/jpeg_huffman.h"
@@ -48,13 +49,22 @@ void DecodeBlock(JpegBitReader& bits, ComponentDecoder& component, uint8_t* samp
   constexpr uint8_t kEndOfBlock = 0;
   alignas(16) JpegBlock block{};
   bits.Refill();
-  const int32_t difference = bits.Value(LowHalf(component.Dc->Decode(bits)));
+  const auto short_difference = component.Dc->DecodeShortCoefficient(bits);
+  const int32_t difference =
+      short_difference.Bits != 0 ? short_difference.Value : bits.Value(LowHalf(component.Dc->Decode(bits)));
   // A file may add up differences without end; a sample never needs more than 16 bits.
   component.Predictor = Saturated(component.Predictor + difference);
   const int32_t dc = component.Predictor * component.Quantization[0];
   size_t last = 0;
   for (size_t i = 1; i < kJpegBlockSize; ++i) {
     bits.Refill();
+    if (const auto coefficient = component.Ac->DecodeShortCoefficient(bits); coefficient.Bits != 0) {
+      i += coefficient.ZeroRun;
+      if (i >= kJpegBlockSize) return bits.Fail();
+      block[kZigzagInColumns[i]] = Saturated(coefficient.Value * component.Quantization[i]);
+      last = i;
+      continue;
+    }
     const uint8_t symbol = component.Ac->Decode(bits);
     if (symbol == kEndOfBlock) break;
     // The high half counts the zeros that are left out.
@@ -74,6 +84,7 @@ void DecodeBlock(JpegBitReader& bits, ComponentDecoder& component, uint8_t* samp
   JpegInverseDctToSamples(block, samples, stride);
 }
 
+// In a file of red, green and blue: those three.
 struct Unit {
   alignas(16) std::array<uint8_t, kLargestUnitSide * kLargestUnitSide> Luminance;
   alignas(16) std::array<uint8_t, kJpegBlockSize> Blue;
@@ -92,8 +103,9 @@ void DecodeUnit(JpegBitReader& bits, const JpegHeaders& headers,
 }
 
 // Clipped to the picture, whose rows are `width` pixels long.
-void StoreUnit(const Unit& unit, size_t side, size_t visible_width, size_t visible_height, size_t width,
-               uint8_t alpha, Pixel* pixels) {
+void StoreUnit(const Unit& unit, bool rgb, size_t side, size_t visible_width, size_t visible_height,
+               size_t width, uint8_t alpha, Pixel* pixels) {
+  const auto convert = rgb ? JpegRgbToPixels : JpegYCbCrToRgb;
   const bool halved = side != kJpegBlockSide;
   const int color_shift = halved ? 1 : 0;
   std::array<Pixel, kLargestUnitSide> row;
@@ -102,16 +114,21 @@ void StoreUnit(const Unit& unit, size_t side, size_t visible_width, size_t visib
     const size_t color = (y >> color_shift) * kJpegBlockSide;
     Pixel* target = pixels + y * width;
     const bool whole = visible_width == side;
-    JpegYCbCrToRgb(luminance, &unit.Blue[color], &unit.Red[color], halved, side, alpha,
-                   whole ? target : row.data());
+    convert(luminance, &unit.Blue[color], &unit.Red[color], halved, side, alpha, whole ? target : row.data());
     if (!whole) std::copy_n(row.begin(), visible_width, target);
   }
 }
 
+// Too large together for the firmware's stack.
+struct HuffmanDecoders {
+  std::array<std::optional<JpegHuffmanDecoder>, kJpegTableSlots> Dc, Ac;
+};
+
 }  // namespace
 
 bool JpegDecodeScan(const JpegHeaders& headers, Pixel* pixels, uint8_t alpha) {
-  std::array<std::optional<JpegHuffmanDecoder>, kJpegTableSlots> dc, ac;
+  const auto decoders = std::make_unique<HuffmanDecoders>();
+  auto& [dc, ac] = *decoders;
   Unit unit;
   std::array<uint8_t*, kJpegComponents> samples = {unit.Luminance.data(), unit.Blue.data(), unit.Red.data()};
   std::array<ComponentDecoder, kJpegComponents> components;
@@ -130,15 +147,16 @@ bool JpegDecodeScan(const JpegHeaders& headers, Pixel* pixels, uint8_t alpha) {
   }
 
   const size_t side = headers.Subsampling * kJpegBlockSide;
-  const size_t interval = headers.RestartInterval.value_or(0);
+  const size_t interval = headers.RestartInterval;
   JpegBitReader bits(headers.Scan);
   size_t count = 0;
   for (size_t top = 0; top < headers.Height; top += side) {
     for (size_t left = 0; left < headers.Width; left += side) {
       DecodeUnit(bits, headers, components);
       if (!bits.Ok()) return false;
-      StoreUnit(unit, side, std::min(side, headers.Width - left), std::min(side, headers.Height - top),
-                headers.Width, alpha, pixels + top * headers.Width + left);
+      StoreUnit(unit, headers.IsRgb, side, std::min(side, headers.Width - left),
+                std::min(side, headers.Height - top), headers.Width, alpha,
+                pixels + top * headers.Width + left);
       if (interval != 0 && ++count % interval == 0 && bits.SkipRestartMarker()) {
         for (ComponentDecoder& component : components) component.Predictor = 0;
       }

@@ -1,4 +1,5 @@
 #include "engine/clean_up.h"
+#include "engine/forms/control_reader.h"
 #include "engine/library/hii_strings.h"
 #include "engine/login.h"
 #include "platform/support/event.h"
@@ -90,6 +91,25 @@ TEST_F(Callbacks, ADiscardRequestDropsTheValueBeingChanged) {
   Request(EFI_BROWSER_ACTION_CHANGING, EFI_BROWSER_ACTION_REQUEST_FORM_DISCARD);
   Edit(1, 7);
   EXPECT_EQ(Value(1), 0);
+}
+
+// A driver may keep a typed text where its store does not report it, and then ask for the form to be applied.
+// The store is read again, as the driver may have changed it; the text stays as the callback left it.
+TEST_F(Callbacks, AnAppliedFormIsReadAgainButTheTextThatAskedKeepsItsValue) {
+  driver.OnExtract = [](std::u16string_view request) {
+    return std::u16string(request) + u"&VALUE=00000000000000050000000000000000";
+  };
+  Open({String({1, 0, kInteractive}, 4), Numeric({2, 8})});
+  const CONTROL_INFO& owner = driver.Control(1);
+  Request(EFI_BROWSER_ACTION_CHANGED, EFI_BROWSER_ACTION_REQUEST_FORM_APPLY);
+  SaveCallbackOldValue(&owner);
+  WriteControlValue(owner, TextToQuestionValue(u"1234", owner.Width));
+  EXPECT_EQ(CallQuestionCallback(owner, REASON_CHANGING), EFI_SUCCESS);
+
+  EXPECT_EQ(TextFromBytes(ReadControlValue(owner)), u"1234");
+  EXPECT_EQ(Value(2), 5);
+  ASSERT_EQ(driver.Routed.size(), 1);
+  EXPECT_NE(driver.Routed[0].find(u"0034003300320031"), std::u16string::npos);
 }
 
 TEST_F(Callbacks, APasswordIsSentAsTypedStoredEncodedOnceAndLeavesNoTrace) {

@@ -10,7 +10,7 @@
 #include "engine/text_browser/application.h"
 #include "engine/text_browser/browser_state.h"
 #include "engine/text_browser/controls/number_range.h"
-#include "engine/variables/save_and_discard.h"
+#include "engine/variables/cache_save.h"
 #include "generated/board_variables.h"
 #include "generated/form_ids.h"
 #include "platform/support/print.h"

@@ -1,8 +1,10 @@
 #include "engine/variables/save_journal.h"
 
-#include "engine/variables/save_and_discard.h"
+#include "engine/save_flow/save_and_discard.h"
 #include "platform/protocols/vemo_variables.h"
+#include "post/boot/boot_options.h"
 #include "tests/engine/engine_test.h"
+#include "tests/support/boot_targets.h"
 
 using namespace ifr;
 
@@ -10,6 +12,8 @@ class SaveJournal : public EngineTest {
  protected:
   static constexpr EFI_VARSTORE_ID kEfiStore = 2;
   static constexpr char16_t kJournal[] = u"SaveJournal";
+  static constexpr char16_t kSaveCounter[] = u"SetUpdateCountVar";
+  static constexpr EFI_GUID kSaveCounterGuid = "81C76078-BFDE-4368-9790-570914C01A65"_guid;
 
   // Question 1 lies in the driver's store, question 2 in the UEFI variable "Kept".
   void EditBothStores() {
@@ -31,8 +35,8 @@ TEST_F(SaveJournal, IsWrittenBeforeEverythingElseAndDeletedAfter) {
   EditBothStores();
   host::VariableWrites().clear();
   EXPECT_TRUE(SaveChanges(nullptr));
-  // The counter that follows only tells other drivers that a save was made.
-  EXPECT_THAT(host::VariableWrites(), ElementsAre(kJournal, u"Kept", kJournal, u"SetUpdateCountVar"));
+  // The count of saves is part of the save, and goes last.
+  EXPECT_THAT(host::VariableWrites(), ElementsAre(kJournal, u"Kept", kSaveCounter, kJournal));
   EXPECT_THAT(host::VariableBytes(kJournal, gVemoVariableGuid), IsEmpty());
   EXPECT_THAT(driver.Routed, ElementsAre(u"&OFFSET=0&WIDTH=2&VALUE=0201"));
   EXPECT_EQ(TakeInterruptedSaveNotice(), std::nullopt);
@@ -47,13 +51,42 @@ TEST_F(SaveJournal, ACutSaveIsCompletedAtTheNextStartAndTheDriversStoresAreNamed
   ASSERT_THAT(host::VariableBytes(u"Kept", driver.Guid()), IsEmpty());
   ASSERT_THAT(host::VariableBytes(kJournal, gVemoVariableGuid), Not(IsEmpty()));
 
+  ASSERT_THAT(host::VariableBytes(kSaveCounter, kSaveCounterGuid), IsEmpty());
+
   ReplaySaveJournal();
   EXPECT_THAT(host::VariableBytes(u"Kept", driver.Guid()), ElementsAre(9));
+  EXPECT_EQ(ReadVariableAs<uint32_t>(kSaveCounter, kSaveCounterGuid), 1U);
   EXPECT_THAT(host::VariableBytes(kJournal, gVemoVariableGuid), IsEmpty());
   const auto notice = TakeInterruptedSaveNotice();
   ASSERT_TRUE(notice);
   EXPECT_THAT(notice->MaybeMissing, ElementsAre(u"Fixture Forms"));
   EXPECT_EQ(TakeInterruptedSaveNotice(), std::nullopt);
+}
+
+// A driver may write variables as it takes its store, as HTTP Boot makes a boot option for a new URI: the
+// save keeps what the driver wrote, with setup's own changes on it.
+TEST_F(SaveJournal, WhatADriverWritesAsItTakesItsStoreIsKept) {
+  for (const uint16_t number : {1, 2, 3}) AddBootTarget(number);
+  StoreBootOrder({1, 2, 3});
+  ASSERT_EQ(LoadBootOptions(), EFI_SUCCESS);
+  EditBothStores();
+  // The user puts option 2 first and deletes option 3.
+  WriteQuestionValue(kVariableBootOrder, 0, BytesOf(uint16_t{2}));
+  ASSERT_EQ(DeleteBootOption(3), EFI_SUCCESS);
+  driver.OnRoute = [this] {
+    AddBootTarget(7);
+    StoreBootOrder({1, 2, 3, 7});
+    // Another byte of the UEFI variable than the one that the user edited.
+    WriteVariable(u"Kept", driver.Guid(), kVariableStoredRuntime, ByteVector{4, 5});
+  };
+  EXPECT_TRUE(SaveChanges(nullptr));
+  EXPECT_THAT(ReadBootOrder(), ElementsAre(2, 1, 7));
+  EXPECT_THAT(host::VariableBytes(u"Kept", driver.Guid()), ElementsAre(9, 5));
+
+  // A later save, with no store for a driver, keeps the option that setup has not loaded.
+  WriteQuestionValue(kVariableBootOrder, 0, BytesOf(uint16_t{1}));
+  EXPECT_TRUE(SaveChanges(nullptr));
+  EXPECT_THAT(ReadBootOrder(), ElementsAre(1, 2, 7));
 }
 
 TEST_F(SaveJournal, WhatDoesNotFitIsJournaledByNameAndEveryNameIsTold) {
@@ -67,7 +100,7 @@ TEST_F(SaveJournal, WhatDoesNotFitIsJournaledByNameAndEveryNameIsTold) {
   EXPECT_THAT(host::VariableBytes(u"Kept", driver.Guid()), IsEmpty());
   const auto notice = TakeInterruptedSaveNotice();
   ASSERT_TRUE(notice);
-  EXPECT_THAT(notice->MaybeMissing, ElementsAre(u"Fixture Forms", u"Fixture Forms"));
+  EXPECT_THAT(notice->MaybeMissing, ElementsAre(u"Fixture Forms", u"Fixture Forms", kSaveCounter));
 }
 
 TEST_F(SaveJournal, ATornJournalIsDeletedAndSaysThatSettingsMayBeMissing) {

@@ -12,6 +12,7 @@
 #include "update/net/download/inflate.h"
 #include "update/net/download/unzip.h"
 #include "update/net/http/http_message.h"
+#include "update/net/http/location.h"
 #include "update/net/trace.h"
 
 namespace {
@@ -134,6 +135,26 @@ const FuzzTargetRegistration kDns("dns", PrepareDns,
 const FuzzTargetRegistration kDhcp(
     "dhcp", [] { return Inputs{tools::ReadFile(SourcePath("tests/update/net/dhcp_acknowledgement.bin"))}; },
     [](ByteSpan message) { LeaseNameServers(message); });
+// A redirect's Location, against the path of the request that it answers.
+void RunLocation(ByteSpan location) {
+  const HttpTarget from{.Host = "ftm.vemo.test", .Path = "/pub/bios/NEW.zip?v=1"};
+  LocationRefusal refusal;
+  const auto target = FollowLocation(from, AsText(location), refusal);
+  Require(!target || (target->Path.starts_with('/') && !target->Host.empty()),
+          "a target without path or host");
+  Require(target.has_value() == (refusal == LocationRefusal::None), "a refusal without its reason");
+}
+
+const FuzzTargetRegistration kLocation(
+    "location",
+    [] {
+      Inputs inputs;
+      for (const std::string_view seed :
+           {"http://dl.cdn.test:8080/a/../b.zip?x#y", "../old/./OLD.zip", "//h/p"})
+        inputs.push_back(ToVector(BytesOfElements(seed)));
+      return inputs;
+    },
+    RunLocation);
 const FuzzTargetRegistration kReleaseIndex(
     "release_index", [] { return Inputs{ToVector(BytesOfElements(kIndex))}; },
     [](ByteSpan text) { AnalyzeIdx(AsText(text)); });

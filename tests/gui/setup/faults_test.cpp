@@ -122,9 +122,9 @@ class Faults : public SetupFixture {
     if (writes <= refused) return false;
     SCOPED_TRACE("with " + UnicodeToAsciiString(refused_name) + " refused");
     host::FailVariableWrites(nullptr);
-    // The counter only tells other drivers that settings were saved, which they all were, and a save goes on
-    // without a journal: the machine resets.
-    if (refused_name != kSaveCounter && refused_name != kJournal) {
+    // A save goes on without a journal: the machine resets. The count of saves is the save's own, as its log
+    // is.
+    if (refused_name != kJournal) {
       EXPECT_EQ(host::State(), host::FirmwareState::Running);
       EXPECT_TRUE(Shows(u"Some settings could not be saved"));
       ExpectNothingLostOrMixed(before, saved);

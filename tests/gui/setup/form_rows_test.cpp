@@ -3,7 +3,7 @@
 #include "engine/front_end.h"
 #include "engine/library/hii_strings.h"
 #include "engine/library/languages.h"
-#include "engine/variables/save_and_discard.h"
+#include "engine/variables/cache_save.h"
 #include "generated/strings.h"
 #include "platform/support/protocols.h"
 #include "platform/support/services.h"

@@ -12,6 +12,7 @@
 #include "platform/support/services.h"
 #include "platform/support/strings.h"
 #include "platform/support/variables.h"
+#include "tests/host/graphics.h"
 #include "tests/support/boot_targets.h"
 #include "tests/support/reference_board.h"
 #include "tests/support/setup_fixture.h"
@@ -64,6 +65,47 @@ TEST_F(QuickMode, ShowsTheBoardAndFollowsItsSensors) {
   host::Press(SCAN_F7);
   EXPECT_EQ(CurrentFormTitle(), "Main");
   EXPECT_FALSE(IsPageShown(gQkModePageTree));
+}
+
+void CollectWidgets(const LAYOUT_NODE& node, WIDGET_TYPE type, std::vector<gfx::Rect>& areas) {
+  if (node.WidgetType == type && node.View) areas.push_back(node.View->GetBounds());
+  for (const auto& child : node.Children) CollectWidgets(*child, type, areas);
+}
+
+gfx::Rect DrawnArea(const host::BltRectangle& blt) {
+  return {static_cast<int32_t>(blt.X), static_cast<int32_t>(blt.Y), static_cast<int32_t>(blt.Width),
+          static_cast<int32_t>(blt.Height)};
+}
+
+// Held, the load stays, and with it every reading: what draws then is what moves by itself, and beneath a
+// pop-up not even the fans turn.
+TEST_F(QuickMode, AtRestOnlyTheFansTheGraphAndTheClockDraw) {
+  EnterWithTargets();
+  board::HoldSensor(HwmSensor::CpuTemperature, 450);
+  host::RunFor(3s);
+  std::vector<gfx::Rect> moving;
+  for (const WIDGET_TYPE type : {WIDGET_ANIMATED_IMAGE, WIDGET_FAN_CURVE_PREVIEW, WIDGET_CLOCK})
+    CollectWidgets(*gQkModePageTree.Get(), type, moving);
+  host::Blts().clear();
+  host::RunFor(3s);
+  ASSERT_FALSE(host::Blts().empty());
+  for (const host::BltRectangle& blt : host::Blts()) {
+    const gfx::Rect drawn = DrawnArea(blt);
+    EXPECT_TRUE(std::ranges::any_of(moving, [&](const gfx::Rect& area) { return area.Contains(drawn); }))
+        << drawn.X << "," << drawn.Y << " " << drawn.Width << "x" << drawn.Height;
+  }
+
+  std::vector<gfx::Rect> fans;
+  CollectWidgets(*gQkModePageTree.Get(), WIDGET_ANIMATED_IMAGE, fans);
+  host::Press(SCAN_F8);
+  ASSERT_FALSE(IsPageShown(gQkModePageTree));
+  host::RunFor(1s);
+  host::Blts().clear();
+  host::RunFor(2s);
+  for (const host::BltRectangle& blt : host::Blts()) {
+    EXPECT_TRUE(
+        std::ranges::none_of(fans, [&](const gfx::Rect& fan) { return fan.Intersects(DrawnArea(blt)); }));
+  }
 }
 
 // Quick mode opens without the advanced frame, which is built on the way there and then kept as the user
@@ -230,6 +272,12 @@ TEST_F(QuickMode, ALanguageIsStoredAtOnceAndAClickBesideTheListChoosesNone) {
   EXPECT_TRUE(Shows(u"VYX Q200X-LTD SERIES    BIOS 버전 1201"));
   host::Press(SCAN_F7);
   EXPECT_TRUE(Shows(u"시스템 언어"));
+
+  // Quitting without saving leaves the language as it was stored.
+  host::Press({SCAN_ESC, host::kEnter});
+  EXPECT_EQ(ReadPlatformLanguage(), "ko-KR");
+  EXPECT_EQ(gCurrentLanguageCode, "ko-KR");
+  EXPECT_TRUE(Shows(u"설정 열기"));
 }
 
 TEST_F(QuickMode, TheClockPageRunsUntilTypingAndKeepsTheDateReal) {

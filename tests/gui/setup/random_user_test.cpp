@@ -7,7 +7,7 @@
 #include <random>
 
 #include "engine/front_end.h"
-#include "engine/variables/save_and_discard.h"
+#include "engine/variables/cache_save.h"
 #include "gui/toolkit/core/desktop.h"
 #include "gui/toolkit/images/image_cache.h"
 #include "gui/toolkit/widgets/picture.h"

@@ -197,6 +197,19 @@ ByteVector WithoutJfif(const ByteVector& file) {
   return Join(parts);
 }
 
+ByteVector WithoutAdobe(const ByteVector& file) {
+  JpegParts parts = Split(file);
+  std::erase_if(parts.Segments, [](const Segment& segment) { return segment.Marker == 0xEE; });
+  return Join(parts);
+}
+
+// Which the standard allows, and which means no restarts.
+ByteVector WithRestartIntervalZero(const ByteVector& file) {
+  JpegParts parts = Split(file);
+  parts.Segments.insert(parts.Segments.end() - 1, Segment{0xDD, {0, 0}});
+  return Join(parts);
+}
+
 ByteVector Unchanged(const ByteVector& file) {
   return file;
 }
@@ -239,6 +252,11 @@ TEST_F(ForeignPictures, JpegFilesDecodeAsDjpegDecodesThem) {
       {"quality 10", "cjpeg -quality 10 -baseline -outfile OUT IN", one},
       {"quality 50, optimised tables", "cjpeg -quality 50 -optimize -outfile OUT IN", one},
       {"quality 100", "cjpeg -quality 100 -sample 1x1 -outfile OUT IN", one},
+      // Dense: most coefficients are coded, many with long values.
+      {"noise, quality 95",
+       std::string(kImageMagick) +
+           " IN -seed 7 -attenuate 0.6 +noise Gaussian ppm:- | cjpeg -quality 95 -sample 1x1 -outfile OUT",
+       one},
       {"luminance in the second table", "cjpeg -qslots 1,0,0 -outfile OUT IN", one},
       {"one table for all", "cjpeg -qslots 0,0,0 -outfile OUT IN", one},
       {"three tables", "cjpeg -qtables " + three + " -qslots 0,1,2 -outfile OUT IN", one},
@@ -250,6 +268,13 @@ TEST_F(ForeignPictures, JpegFilesDecodeAsDjpegDecodesThem) {
       {"restart each row", "cjpeg -restart 1 -outfile OUT IN", {{17, 33}, {640, 480}}, Unchanged, true},
       {"restart each 5 units", "cjpeg -restart 5B -sample 1x1 -outfile OUT IN", one, Unchanged, true},
       {"no JFIF", "cjpeg -outfile OUT IN", {{7, 5}, {640, 480}}, WithoutJfif, true},
+      {"restart interval 0", "cjpeg -outfile OUT IN", one, WithRestartIntervalZero},
+      // Adobe's segment says that the colours are not transformed, and the components are named 'R', 'G'
+      // and 'B'; either alone tells.
+      {"red, green and blue", "cjpeg -rgb -sample 1x1 -outfile OUT IN", small, Unchanged, true},
+      {"red, green and blue by Adobe's word", "cjpeg -rgb -sample 1x1 -outfile OUT IN", one,
+       RenumberComponents, true},
+      {"red, green and blue by name", "cjpeg -rgb -sample 1x1 -outfile OUT IN", one, WithoutAdobe, true},
       {"ImageMagick 4:4:4", std::string(kImageMagick) + " IN -quality 90 -sampling-factor 1x1 OUT", small},
       {"ImageMagick 4:2:0", std::string(kImageMagick) + " IN -quality 70 -sampling-factor 2x2 OUT", one},
   };

@@ -1,22 +1,26 @@
 #include <gmock/gmock.h>
 
-#include "engine/variables/save_and_discard.h"
+#include "engine/save_flow/save_and_discard.h"
 #include "engine/variables/variable_cache.h"
 #include "generated/board_variables.h"
 #include "platform/support/disks.h"
 #include "platform/support/protocols.h"
 #include "platform/support/variables.h"
 #include "platform/uefi/disk_io.h"
+#include "platform/uefi/graphics_output.h"
+#include "platform/uefi/simple_text_output.h"
 #include "platform/uefi/usb_io.h"
 #include "post/boot/boot_list.h"
 #include "post/boot/boot_options.h"
 #include "post/boot/boot_popup.h"
 #include "post/boot/launch.h"
 #include "post/post_manager.h"
+#include "tests/host/graphics.h"
 #include "tests/host/handles.h"
 #include "tests/host/images.h"
 #include "tests/host/keyboard.h"
 #include "tests/host/machine.h"
+#include "tests/host/text_console.h"
 #include "tests/host/variables.h"
 #include "tests/support/boot_targets.h"
 #include "tests/support/reference_board.h"
@@ -85,6 +89,37 @@ TEST_F(BootOptionsTest, TheEntryLaunchedIsTheEntryShown) {
   LaunchBootListEntry(0, BootListOrder::Enumeration);
   EXPECT_THAT(StartedOptions(), ElementsAre(3, 1));
   EXPECT_EQ(LaunchBootListEntry(3, BootListOrder::BootOrder), EFI_OUT_OF_RESOURCES);
+}
+
+// A target draws only where it writes, which on a menu's picture leaves the rest of the menu standing.
+TEST_F(BootOptionsTest, AMenusEntryStartsOnAClearScreenAndTheBootOrderOnWhatPostLeft) {
+  std::vector<bool> started_on_blank;
+  const ByteVector probe = ByteWriter().AsciiString("screen probe").Take();
+  host::Drive& drive = host::Drive::Attach(host::PciPath(4));
+  drive.AddFile(u"\\probe.efi", probe);
+  host::RegisterImage(probe, {[&](EFI_HANDLE, EFI_LOADED_IMAGE_PROTOCOL&) {
+                        const bool dark = std::ranges::none_of(
+                            host::ScreenPixels(), [](uint32_t pixel) { return pixel & 0xFFFFFF; });
+                        started_on_blank.push_back(dark && !host::ConsoleShows(u"menu"));
+                        return EFI_SUCCESS;
+                      }});
+  StoreBootOption(4, {LOAD_OPTION_ACTIVE, u"Probe",
+                      ToVector(CreateFileDevicePath(drive.Handle, u"\\probe.efi").Bytes())});
+  StoreBootOrder({4});
+  Load();
+  const auto draw_menu = [] {
+    auto* screen = LocateProtocol<EFI_GRAPHICS_OUTPUT_PROTOCOL>();
+    EFI_GRAPHICS_OUTPUT_BLT_PIXEL white{0xFF, 0xFF, 0xFF, 0};
+    const host::DisplaySize size = host::ScreenSize();
+    screen->Blt(screen, &white, EfiBltVideoFill, 0, 0, 0, 0, size.Width, size.Height, 0);
+    gST->ConOut->OutputString(gST->ConOut, u"menu");
+  };
+
+  draw_menu();
+  EXPECT_EQ(LaunchBootListEntry(0, BootListOrder::BootOrder), EFI_SUCCESS);
+  draw_menu();
+  EXPECT_EQ(BootOptionByNumber(4), EFI_SUCCESS);
+  EXPECT_THAT(started_on_blank, ElementsAre(true, false));
 }
 
 TEST_F(BootOptionsTest, ThePopupBootsItsChoiceAndThenTheOtherEnabledEntries) {
@@ -160,20 +195,48 @@ TEST_F(BootOptionsTest, HiddenOptionsGoLastWhenTheBoardSkipsThem) {
   EXPECT_THAT(Names(), ElementsAre(u"Target 2", u"Target 1"));
 }
 
-TEST_F(BootOptionsTest, ShortAndFilelessPathsFindTheirLoaders) {
-  PutLoader(AttachPartitionedDisk(host::SataPath(0), 7), u"\\os.efi", kReturns);
+// The forms that other firmware and operating systems write: the file on a named partition, a partition or a
+// file alone, a whole disk or stick, whose removable-media file counts on the system partitions first.
+TEST_F(BootOptionsTest, EveryFormOfPathFindsTheLoaderThatItNames) {
+  const DevicePath os = CreateFileDevicePath(nullptr, u"\\os.efi");
+  host::Drive& installed = AttachPartitionedDisk(host::SataPath(0), 7);
+  PutLoader(installed, u"\\os.efi", kReturns);
+  host::Drive& data = AttachPartitionedDisk(host::SataPath(1), 8, PartitionTable::DataPartition);
+  host::Drive& system = AttachPartition(host::SataPath(1), 9, PartitionTable::SystemPartition);
+  for (host::Drive* volume : {&data, &system}) PutLoader(*volume, kRemovableMediaBootFile, kReturns);
+  PutLoader(system, u"\\second.efi", kReturns);
   host::Drive& stick = host::AttachUsbDrive();
   PutLoader(stick, kRemovableMediaBootFile, kReturns);
-  const auto launch = [](ByteSpan device, ByteSpan file) {
-    return LaunchBootOption(AppendDevicePath(device, file), {}, ReportFailure::No);
-  };
-  const DevicePath file = CreateFileDevicePath(nullptr, u"\\os.efi");
+  const auto path = [](ByteSpan device, ByteSpan file = {}) { return AppendDevicePath(device, file); };
 
-  EXPECT_EQ(launch(PartitionPath(7).Bytes(), file.Bytes()), EFI_ABORTED);
-  EXPECT_EQ(launch(DevicePathOfHandle(stick.Handle), {}), EFI_ABORTED);
-  EXPECT_EQ(launch(PartitionPath(8).Bytes(), file.Bytes()), EFI_NOT_FOUND);
-  EXPECT_EQ(launch(DevicePathOfHandle(stick.Handle), file.Bytes()), EFI_NOT_FOUND);
-  EXPECT_THAT(StartedLoaders(), SizeIs(2));
+  const struct {
+    const char* Form;
+    DevicePath Path;
+    const host::Drive* Started;  // none: EFI_NOT_FOUND
+  } kCases[] = {
+      {"partition and file", path(PartitionPath(7).Bytes(), os.Bytes()), &installed},
+      {"partition alone", PartitionPath(9), &system},
+      {"file alone", CreateFileDevicePath(nullptr, u"\\second.efi"), &system},
+      {"whole disk", host::SataPath(1), &system},
+      {"the way to a partition", PartitionPath(8, host::SataPath(1)), &data},
+      {"whole stick", path(DevicePathOfHandle(stick.Handle)), &stick},
+      {"unknown partition", path(PartitionPath(6).Bytes(), os.Bytes()), nullptr},
+      {"file on no volume", CreateFileDevicePath(nullptr, u"\\missing.efi"), nullptr},
+      {"disk without the removable-media file", host::SataPath(0), nullptr},
+      {"file missing on the stick", path(DevicePathOfHandle(stick.Handle), os.Bytes()), nullptr},
+  };
+  for (const auto& [form, target, started] : kCases) {
+    SCOPED_TRACE(form);
+    StartedLoaders().clear();
+    const EFI_STATUS status = LaunchBootOption(target, {}, ReportFailure::No);
+    EXPECT_EQ(status, started != nullptr ? EFI_ABORTED : EFI_NOT_FOUND);
+    if (started != nullptr) {
+      EXPECT_THAT(StartedLoaders(), ElementsAre(Field(&StartedLoader::Volume, started->Handle)));
+    } else {
+      EXPECT_THAT(StartedLoaders(), IsEmpty());
+    }
+  }
+  EXPECT_EQ(host::ImagesLeftLoaded(), 0u);
 }
 
 TEST_F(BootOptionsTest, UsbShortFormsMatchByClassOrByIdentity) {

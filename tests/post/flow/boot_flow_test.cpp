@@ -100,6 +100,20 @@ TEST_P(SetupKeyTest, EndsAnEndlessWait) {
 
 INSTANTIATE_TEST_SUITE_P(Keys, SetupKeyTest, Values(SCAN_DELETE, SCAN_F2, u'.'));
 
+TEST_F(BootFlowTest, TheWaitRestsUntilAKeyArrives) {
+  AddBootTarget(1);
+  StartWaiting(0xFFFF);
+  // A wait that polls looks at the keyboard every few milliseconds; this one wakes for its ticks alone.
+  const size_t reads = host::KeyReads();
+  host::RunFor(10s);
+  EXPECT_LE(host::KeyReads() - reads, 110u);
+  // The key ends the rest at once, not at the next tick.
+  const host::Duration pressed = host::Now();
+  host::QueueKey(SCAN_F2);
+  EXPECT_TRUE(EntersSetup());
+  EXPECT_LT(host::Now() - pressed, 50ms);
+}
+
 TEST_F(BootFlowTest, OnlyTheFirstQueuedKeyCounts) {
   AddBootTarget(1);
   host::QueueKey(u'x');

@@ -5,6 +5,7 @@
 #include <numeric>
 
 #include "board/console/console_control.h"
+#include "board/processor/processor_info.h"
 #include "engine/library/hii_strings.h"
 #include "engine/text/screen_buffer.h"
 #include "engine/text/title_strings.h"
@@ -15,6 +16,7 @@
 #include "platform/protocols/firmware_version.h"
 #include "platform/protocols/oem_badging.h"
 #include "platform/protocols/post_pictures.h"
+#include "platform/support/print.h"
 #include "platform/support/protocols.h"
 #include "platform/support/variables.h"
 #include "platform/uefi/firmware_volume2.h"
@@ -97,9 +99,24 @@ TEST_F(PostScreenTest, TheScaledLogoIsHandedOnUntilTheTextScreenTakesItsPlace) {
 
   gPostManager.ShowPostMessage(u"\x1B[1;37;44mearly");
   EXPECT_FALSE(host::ConsoleShows(u"early"));
+  EXPECT_EQ(width, 1024);
   EXPECT_EQ(gPostManager.SwitchToPostTextScreen(), EFI_SUCCESS);
+  // The display is back in the mode that the console laid its text out for, and the board signs on below the
+  // heading picture, ahead of the messages.
+  EXPECT_EQ(host::ScreenSize().Width, 800);
+  const std::string processor = board::ProcessorName();
+  const std::u16string sign_on[] = {
+      GetVersionLine(),
+      FormatText(GetText(STR_BOARD_AND_VERSION), settings::kBoardModel, settings::kVersion),
+      u"Processor: " + std::u16string(processor.begin(), processor.end()),
+      u"Memory: 16384 MB",
+      u"",
+      GetText(STR_POST_KEYS)};
+  for (size_t row = 0; row < std::size(sign_on); ++row) {
+    EXPECT_TRUE(host::ConsoleRow(3 + row).starts_with(sign_on[row])) << host::ConsoleDump();
+  }
   const auto message = host::FindOnConsole(u"early").value();
-  EXPECT_EQ(message.Row, 3);
+  EXPECT_EQ(message.Row, 3 + std::size(sign_on));
   EXPECT_EQ(host::ConsoleAttribute(message), 0x1F);
   EXPECT_EQ(gPublished->Status, 0);
   EXPECT_EQ(Sum(BytesOf(*gPublished)), 0);

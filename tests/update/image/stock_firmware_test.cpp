@@ -1,6 +1,6 @@
 // The stock firmware's own images, as Debian ships them: every file that UEFIExtract's walk of the format
-// lists, the search finds too. Most of them lie in the second of the two volumes that one compressed file
-// of the image carries.
+// lists, the search finds too, and nothing in the variable store's volume passes for a file. Most of the
+// files lie in the second of the two volumes that one compressed file of the image carries.
 #include <gtest/gtest.h>
 #include <lzma.h>
 #include <unistd.h>
@@ -84,16 +84,27 @@ std::vector<std::string> ListedFiles(const fs::path& image) {
 TEST(StockFirmware, EveryFileOfItsImagesIsFound) {
   LzmaExtractor lzma{{ExtractLzmaSection}};
   InstallProtocolOnNewHandle<EFI_GUIDED_SECTION_EXTRACTION_PROTOCOL>(lzma, LZMA_SECTION_GUID);
-  for (const char* name : {"OVMF_CODE_4M.fd", "OVMF_CODE_4M.secboot.fd"}) {
+  // The code alone, and the code behind its variable store.
+  for (const char* path : {"/usr/share/OVMF/OVMF_CODE_4M.fd", "/usr/share/OVMF/OVMF_CODE_4M.secboot.fd",
+                           "/usr/share/ovmf/OVMF.fd"}) {
     // The images may take each other's place in memory.
     lzma.LastInput = nullptr;
-    const fs::path path = fs::path("/usr/share/OVMF") / name;
     SCOPED_TRACE(path);
     const ByteVector image = tools::ReadFile(path);
     const std::vector<std::string> names = ListedFiles(path);
     EXPECT_GT(names.size(), 100u);
     for (const std::string& file : names)
       EXPECT_TRUE(ImageSearch().FindFfsFile(image, tools::ParseGuid("report", file))) << file;
+  }
+}
+
+TEST(StockFirmware, TheVariableStoreHoldsNoFiles) {
+  // The store's header, where a file's name would stand.
+  constexpr EFI_GUID kVariableStore = "AAF32C78-947B-439A-A180-2E144EC37792"_guid;
+  for (const char* path :
+       {"/usr/share/ovmf/OVMF.fd", "/usr/share/OVMF/OVMF_VARS_4M.fd", "/usr/share/OVMF/OVMF_VARS.fd"}) {
+    const ByteVector image = tools::ReadFile(path);
+    EXPECT_FALSE(ImageSearch().FindFfsFile(image, kVariableStore)) << path;
   }
 }
 

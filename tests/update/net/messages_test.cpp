@@ -8,6 +8,7 @@
 #include "update/net/dns/dns_message.h"
 #include "update/net/download/index.h"
 #include "update/net/http/http_message.h"
+#include "update/net/http/location.h"
 #include "update/net/trace.h"
 
 namespace {
@@ -178,6 +179,58 @@ TEST(Http, AClosedConnectionEndsOnlyABodyThatRunsToIt) {
     ASSERT_EQ(response.Append(BytesOfElements(text)), EFI_SUCCESS);
     EXPECT_EQ(response.Close(), EFI_CONNECTION_FIN) << text;
   }
+}
+
+TEST(Http, FollowsALocationOnlyToPlainHttp) {
+  const HttpTarget from{.Host = "ftm.vemo.test", .Path = "/pub/bios/NEW.zip?v=1"};
+  struct Case {
+    std::string_view Location;
+    std::string_view Host;
+    uint16_t Port;
+    std::string_view Path;
+  };
+  const Case followed[] = {
+      {"http://DL.cdn.test/a/b.zip#part", "dl.cdn.test", 80, "/a/b.zip"},
+      {"HTTP://dl.cdn.test:8080", "dl.cdn.test", 8080, "/"},
+      {"//dl.cdn.test/x?y=/z", "dl.cdn.test", 80, "/x?y=/z"},
+      {"/moved/NEW.zip", "ftm.vemo.test", 80, "/moved/NEW.zip"},
+      {"NEW2.zip", "ftm.vemo.test", 80, "/pub/bios/NEW2.zip"},
+      {"../old/./OLD.zip", "ftm.vemo.test", 80, "/pub/old/OLD.zip"},
+      {"../../../../top.zip", "ftm.vemo.test", 80, "/top.zip"},
+      {"?v=2", "ftm.vemo.test", 80, "/pub/bios/NEW.zip?v=2"},
+      {"./", "ftm.vemo.test", 80, "/pub/bios/"},
+  };
+  for (const Case& test : followed) {
+    LocationRefusal refusal;
+    const auto target = FollowLocation(from, test.Location, refusal);
+    ASSERT_TRUE(target) << test.Location;
+    EXPECT_EQ(std::tuple(target->Host, target->Port, target->Path),
+              std::tuple(test.Host, test.Port, test.Path))
+        << test.Location;
+  }
+  const std::pair<std::string_view, LocationRefusal> refused[] = {
+      {"https://dl.cdn.test/a.zip", LocationRefusal::Secure},
+      {"HTTPS://dl.cdn.test/a.zip", LocationRefusal::Secure},
+      {"ftp://dl.cdn.test/a.zip", LocationRefusal::Unusable},
+      {"http://user:pw@dl.cdn.test/a.zip", LocationRefusal::Unusable},
+      {"http://dl.cdn.test:0/", LocationRefusal::Unusable},
+      {"http://dl.cdn.test:99999/", LocationRefusal::Unusable},
+      {"http:/a.zip", LocationRefusal::Unusable},
+      {"", LocationRefusal::Unusable},
+  };
+  for (const auto& [location, reason] : refused) {
+    LocationRefusal refusal;
+    EXPECT_FALSE(FollowLocation(from, location, refusal)) << location;
+    EXPECT_EQ(refusal, reason) << location;
+  }
+}
+
+TEST(Http, ARedirectSaysWhereAndIsNotTakenForTheFile) {
+  HttpResponse response(100);
+  EXPECT_EQ(response.Append(BytesOfElements("HTTP/1.1 302 Found\r\nlocation:  /b.zip \r\n\r\nmoved"sv)),
+            EFI_NOT_FOUND);
+  EXPECT_EQ(response.StatusCode(), 302u);
+  EXPECT_EQ(response.Location(), "/b.zip");
 }
 
 std::string Entry(const std::string& version, const std::string& path, const std::string& end = "\r\n") {

@@ -252,6 +252,22 @@ TEST_F(Pppoe, APadtEndsTheLink) {
   EXPECT_FALSE(link_.IsUp());
 }
 
+// A concentrator that vanishes without a PADT or a goodbye stops answering our echoes.
+TEST_F(Pppoe, EchoesLeftUnansweredEndTheLink) {
+  BringUp();
+  Wait(1);
+  const auto asked = Sent();
+  ASSERT_THAT(asked, ElementsAre(StartsWith(Hex("C021 09"))));
+  Receive("C021 0A " + asked[0].substr(6, 2) + " 0008 00000000");
+  Wait(2);
+  EXPECT_TRUE(link_.IsUp());
+  EXPECT_EQ(Sent().size(), 2u);
+  Wait(2);
+  EXPECT_FALSE(link_.IsUp());
+  EXPECT_EQ(link_.Result(), PPPOE_RESULT::LcpFailed);
+  EXPECT_FALSE(link_.Ppp().IsPeerListening());
+}
+
 TEST(Md5, MatchesKnownDigestsAroundTheBlockSize) {
   const std::pair<size_t, const char*> cases[] = {{0, "D41D8CD98F00B204E9800998ECF8427E"},
                                                   {55, "EF1772B6DFF9A122358552954AD0DF65"},

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+
 #include "platform/support/strings.h"
 #include "tests/host/drives.h"
 #include "tests/support/built_files.h"
@@ -112,6 +115,29 @@ TEST(Unzip, TakesWhatInfoZipAndPythonMakeAndNamesWhatItRefuses) {
     EXPECT_EQ(file.Name, test.Name) << test.Fixture;
     if (test.Status == EFI_SUCCESS) EXPECT_EQ(ToVector(file.Content), ReleaseImage()) << test.Fixture;
   }
+}
+
+// Made here by Python's zipfile and Info-ZIP's zip, stored and deflated: an empty file has the checksum 0.
+TEST(Unzip, TakesAnEmptyEntry) {
+  std::string folder = (std::filesystem::path(testing::TempDir()) / "empty-XXXXXX").string();
+  ASSERT_NE(mkdtemp(folder.data()), nullptr);
+  const std::string script =
+      "import sys, zipfile\n"
+      "for name, method in (('stored', zipfile.ZIP_STORED), ('deflated', zipfile.ZIP_DEFLATED)):\n"
+      "    with zipfile.ZipFile(sys.argv[1] + '/python_' + name + '.zip', 'w', method) as zip:\n"
+      "        zip.writestr('NEW.CAP', b'')\n";
+  tools::WriteFile(folder + "/make.py", BytesOfElements(script));
+  tools::WriteFile(folder + "/NEW.CAP", {});
+  const std::string commands =
+      "cd '" + folder + "' && /usr/bin/python3 make.py . && zip -q infozip.zip NEW.CAP";
+  ASSERT_EQ(std::system(commands.c_str()), 0);
+  for (const char* archive : {"python_stored.zip", "python_deflated.zip", "infozip.zip"}) {
+    UnzippedFile file;
+    EXPECT_EQ(Unzip_ROM(tools::ReadFile(folder + "/" + archive), u"NEW.zip", file), EFI_SUCCESS) << archive;
+    EXPECT_EQ(file.Name, u"NEW.CAP") << archive;
+    EXPECT_TRUE(file.Content.empty()) << archive;
+  }
+  std::filesystem::remove_all(folder);
 }
 
 TEST(Unzip, PassesOverFoldersToTheFileThatTheReleaseNames) {

@@ -9,8 +9,9 @@ namespace {
 constexpr uint16_t kDnsPort = 53;
 constexpr uint8_t kTimeToLive = 64;
 constexpr uint32_t kWaitSeconds = 10;
-// The name asked for and the aliases that answers end at.
-constexpr size_t kMostQueries = 4;
+// Over all the answers of one lookup, as one answer may hold them: more than any provider chains, and a loop
+// of aliases ends here.
+constexpr size_t kMostAliases = 8;
 constexpr uint16_t kFirstEphemeralPort = 49152;
 constexpr uint16_t kEphemeralPorts = 16384;
 
@@ -24,6 +25,12 @@ ByteVector TakeDatagram(const EFI_UDP4_RECEIVE_DATA& data) {
     datagram.Bytes({static_cast<const uint8_t*>(fragment.FragmentBuffer), fragment.FragmentLength});
   gBS->SignalEvent(data.RecycleSignal);
   return datagram.Take();
+}
+
+// What a server that answers with an error code means for the lookup: only a name error is its last word.
+EFI_STATUS RcodeStatus(DnsRcode rcode) {
+  if (rcode == DnsRcode::NoError) return EFI_SUCCESS;
+  return rcode == DnsRcode::NameError ? EFI_NOT_FOUND : EFI_PROTOCOL_ERROR;
 }
 
 // Left to it, the stack takes the port after the last one, which tells a forger of answers where to aim.
@@ -77,10 +84,12 @@ EFI_STATUS DNS_CLIENT_DATA::Resolve(std::string_view host, std::string_view firs
                                     std::vector<EFI_IPv4_ADDRESS>& addresses) {
   if (!udp_) return EFI_NOT_STARTED;
   std::string name(host);
-  for (size_t query = 0; query < kMostQueries; ++query) {
+  for (size_t aliases = 0;;) {
     DnsAnswer answer;
     const EFI_STATUS status = Ask(name, first_line, answer);
     if (EFI_ERROR(status)) return status;
+    aliases += answer.AliasesFollowed;
+    if (aliases > kMostAliases) return Traced(EFI_NOT_FOUND, "Too many aliases\n");
     if (!answer.Addresses.empty()) {
       addresses = std::move(answer.Addresses);
       return EFI_SUCCESS;
@@ -89,7 +98,6 @@ EFI_STATUS DNS_CLIENT_DATA::Resolve(std::string_view host, std::string_view firs
     NET_Debug_Print("The answer ends at the alias %a\n", answer.Alias);
     name = std::move(answer.Alias);
   }
-  return EFI_NOT_FOUND;
 }
 
 EFI_STATUS DNS_CLIENT_DATA::Ask(std::string_view name, std::string_view first_line, DnsAnswer& answer) {
@@ -100,7 +108,7 @@ EFI_STATUS DNS_CLIENT_DATA::Ask(std::string_view name, std::string_view first_li
 
   ByteVector reply;
   EFI_STATUS status = Traced(Transmit(*query), "DNSTransmit Fail\n");
-  if (!EFI_ERROR(status)) status = Traced(Receive(reply), "DNS Receive Fail: %r\n");
+  if (!EFI_ERROR(status)) status = Traced(Receive(*query, reply), "DNS Receive Fail: %r\n");
   if (EFI_ERROR(status)) return status;
   auto found = DNS_Check_Answer(*query, reply);
   if (found && found->Truncated && found->Addresses.empty()) {
@@ -109,9 +117,10 @@ EFI_STATUS DNS_CLIENT_DATA::Ask(std::string_view name, std::string_view first_li
     if (EFI_ERROR(status)) return status;
     found = DNS_Check_Answer(*query, reply);
   }
-  if (!found) return EFI_NOT_FOUND;
+  // A server that will not resolve for us, or says that it cannot: another may.
+  if (!found) return EFI_PROTOCOL_ERROR;
   answer = std::move(*found);
-  return EFI_SUCCESS;
+  return RcodeStatus(answer.Rcode);
 }
 
 // Over TCP each message goes behind its length (RFC 1035, section 4.2.2).
@@ -131,6 +140,7 @@ EFI_STATUS DNS_CLIENT_DATA::AskOverTcp(ByteSpan query, ByteVector& answer) {
   tcp.Disconnect();
   if (EFI_ERROR(status)) return status;
   answer = ToVector(received.View().subspan(sizeof(uint16_t), expected() - sizeof(uint16_t)));
+  if (!AnswersQuery(query, answer)) return EFI_PROTOCOL_ERROR;
   NET_Debug_Print("RxData size = %d\n", answer.size());
   return EFI_SUCCESS;
 }
@@ -156,31 +166,46 @@ EFI_STATUS DNS_CLIENT_DATA::Transmit(ByteVector& query) {
 
   EFI_STATUS status = udp_->Transmit(udp_.Get(), &token);
   if (EFI_ERROR(status)) return status;
-  status = Await(token, transmitted_);
+  Deadline deadline;
+  status = deadline.Start(kWaitSeconds);
+  if (!EFI_ERROR(status)) status = Await(token, transmitted_, deadline);
   NET_Debug_Print("Udp4Pack->TransmitToken.Status = %r\n", status);
   // The stack gives up on an address that nobody answers for sooner than we do: a silent server too.
   return status == EFI_NO_MAPPING ? EFI_TIMEOUT : status;
 }
 
-EFI_STATUS DNS_CLIENT_DATA::Receive(ByteVector& answer) {
+// Until the answer to the query comes, or the time is up: whatever else arrives, from anyone, is dropped.
+EFI_STATUS DNS_CLIENT_DATA::Receive(ByteSpan query, ByteVector& answer) {
   NET_Debug_Print("DNS Receive\n");
-  EFI_UDP4_COMPLETION_TOKEN token{received_.Arm(), EFI_NOT_READY};
-  EFI_STATUS status = Traced(udp_->Receive(udp_.Get(), &token), "DNSReceive failed: %r\n");
-  if (!EFI_ERROR(status)) status = Await(token, received_);
-  NET_Debug_Print("Udp4pack->ReceiveToken.Status = %r\n", status);
-  // A host without a name server answers with an ICMP error, which says no more than silence does.
-  if (status == EFI_ICMP_ERROR) return EFI_TIMEOUT;
-  if (EFI_ERROR(status)) return status;
+  Deadline deadline;
+  EFI_STATUS status = deadline.Start(kWaitSeconds);
+  while (!EFI_ERROR(status)) {
+    EFI_UDP4_COMPLETION_TOKEN token{received_.Arm(), EFI_NOT_READY};
+    status = Traced(udp_->Receive(udp_.Get(), &token), "DNSReceive failed: %r\n");
+    if (!EFI_ERROR(status)) status = Await(token, received_, deadline);
+    NET_Debug_Print("Udp4pack->ReceiveToken.Status = %r\n", status);
+    // A host without a name server answers with an ICMP error, which says no more than silence does.
+    if (status == EFI_ICMP_ERROR) return EFI_TIMEOUT;
+    if (EFI_ERROR(status)) return status;
+    if (token.Packet.RxData == nullptr) continue;
 
-  answer = TakeDatagram(*token.Packet.RxData);
-  NET_Debug_Print("RxData size = %d\n", answer.size());
-  NET_Debug_Print("RxData = %s\n", FormatBytes(answer, u"%x "));
-  return EFI_SUCCESS;
+    const EFI_UDP4_SESSION_DATA session = token.Packet.RxData->UdpSession;
+    answer = TakeDatagram(*token.Packet.RxData);
+    NET_Debug_Print("RxData size = %d\n", answer.size());
+    NET_Debug_Print("RxData = %s\n", FormatBytes(answer, u"%x "));
+    if (session.SourceAddress == config_.RemoteAddress && session.SourcePort == kDnsPort &&
+        session.DestinationPort == config_.StationPort && AnswersQuery(query, answer))
+      return EFI_SUCCESS;
+    NET_Debug_Print("Dropped a datagram from %s:%d that does not answer the query\n",
+                    DottedAddress(session.SourceAddress), session.SourcePort);
+  }
+  return status;
 }
 
 // The stack no longer holds the token afterwards.
-EFI_STATUS DNS_CLIENT_DATA::Await(EFI_UDP4_COMPLETION_TOKEN& token, const Completion& completion) {
-  const EFI_STATUS status = completion.Wait(kWaitSeconds, udp_.Get());
+EFI_STATUS DNS_CLIENT_DATA::Await(EFI_UDP4_COMPLETION_TOKEN& token, const Completion& completion,
+                                  Deadline& deadline) {
+  const EFI_STATUS status = completion.Wait(deadline, udp_.Get());
   if (!EFI_ERROR(status)) return token.Status;
   udp_->Cancel(udp_.Get(), &token);
   return status;

@@ -15,7 +15,8 @@ class DNS_CLIENT_DATA {
   EFI_STATUS Connect(EFI_HANDLE nic, const EFI_IP4_IPCONFIG_DATA* routes);
 
   // The addresses, in the server's order, behind the aliases of the name. A truncated answer without one is
-  // asked again over TCP. EFI_TIMEOUT when the server is silent, EFI_NOT_FOUND when its answers hold no
+  // asked again over TCP. EFI_TIMEOUT when the server is silent, EFI_PROTOCOL_ERROR when it answers with an
+  // error or will not resolve, EFI_NOT_FOUND when it says that the name does not exist or its answers hold no
   // address. `addresses` changes only on success. `first_line` traces each transaction's id.
   EFI_STATUS Resolve(std::string_view host, std::string_view first_line,
                      std::vector<EFI_IPv4_ADDRESS>& addresses);
@@ -25,8 +26,8 @@ class DNS_CLIENT_DATA {
   EFI_STATUS AskOverTcp(ByteSpan query, ByteVector& answer);
   EFI_STATUS CreateEvents();
   EFI_STATUS Transmit(ByteVector& query);
-  EFI_STATUS Receive(ByteVector& answer);
-  EFI_STATUS Await(EFI_UDP4_COMPLETION_TOKEN& token, const Completion& completion);
+  EFI_STATUS Receive(ByteSpan query, ByteVector& answer);
+  EFI_STATUS Await(EFI_UDP4_COMPLETION_TOKEN& token, const Completion& completion, Deadline& deadline);
 
   EFI_HANDLE image_;
   EFI_HANDLE nic_ = nullptr;

@@ -11,6 +11,7 @@ constexpr uint16_t kFlagResponse = 0x8000;
 constexpr uint16_t kFlagRecursionDesired = 0x0100;
 constexpr uint16_t kFlagRecursionAvailable = 0x0080;
 constexpr uint16_t kFlagTruncated = 0x0200;
+constexpr uint16_t kRcodeMask = 0x000F;
 constexpr uint16_t kTypeAddress = 1;
 constexpr uint16_t kTypeAlias = 5;
 constexpr uint16_t kClassInternet = 1;
@@ -85,6 +86,11 @@ std::nullopt_t Refuse(std::string_view reason) {
   return std::nullopt;
 }
 
+bool Mismatch(std::string_view reason) {
+  NET_Debug_Print(reason);
+  return false;
+}
+
 // The records that arrived whole: a truncated answer may end in the middle of one.
 std::vector<Record> ReadRecords(ByteSpan message, ByteReader& reader, uint16_t count) {
   std::vector<Record> records;
@@ -130,7 +136,7 @@ std::optional<std::string> AliasOf(ByteSpan message, const std::vector<Record>& 
 DnsAnswer FollowAliases(ByteSpan message, const std::vector<Record>& records, const std::string& asked) {
   DnsAnswer answer;
   std::string name = asked;
-  for (size_t alias = 0; alias <= kMostAliases; ++alias) {
+  for (; answer.AliasesFollowed <= kMostAliases; ++answer.AliasesFollowed) {
     answer.Addresses = AddressesOf(records, name);
     if (!answer.Addresses.empty()) return answer;
     const auto target = AliasOf(message, records, name);
@@ -161,23 +167,37 @@ std::optional<ByteVector> BuildDnsQuery(uint16_t transaction_id, std::string_vie
   return query.Take();
 }
 
-std::optional<DnsAnswer> DNS_Check_Answer(ByteSpan query, ByteSpan answer) {
+bool AnswersQuery(ByteSpan query, ByteSpan answer) {
   ByteReader question(query);
   const Header asked = ReadHeader(question);
   const ByteSpan name = question.Bytes(question.Remaining() - sizeof(kTypeAddress) - sizeof(kClassInternet));
-  ByteReader asked_name(query);
-  asked_name.Seek(sizeof(Header));
-  const auto asked_for = ReadName(query, asked_name);
 
   ByteReader reader(answer);
   const Header header = ReadHeader(reader);
-  if (header.Id != asked.Id) return Refuse("Transaction ID wrong!\n");
+  if (!reader.Ok() || header.Id != asked.Id) return Mismatch("Transaction ID wrong!\n");
+  if (header.Questions != asked.Questions) return Mismatch("question count wrong!\n");
+  if (!SameBytes(reader.Bytes(name.size()), name)) return Mismatch("question query wrong!\n");
+  if (!ReadIsInternetAddress(reader)) return Mismatch("Not Type A,Class IN!\n");
+  return true;
+}
+
+std::optional<DnsAnswer> DNS_Check_Answer(ByteSpan query, ByteSpan answer) {
+  ByteReader asked_name(query);
+  asked_name.Seek(sizeof(Header));
+  const auto asked_for = ReadName(query, asked_name);
+  if (!asked_for || !AnswersQuery(query, answer)) return std::nullopt;
+
+  ByteReader reader(answer);
+  const Header header = ReadHeader(reader);
+  // A server that fails or refuses may leave the other flags as they come.
+  if (const auto rcode = static_cast<uint8_t>(header.Flags & kRcodeMask); rcode != 0) {
+    NET_Debug_Print("The server answers with code %d\n", rcode);
+    return DnsAnswer{.Rcode = DnsRcode{rcode}};
+  }
   if ((header.Flags & (kFlagResponse | kFlagRecursionDesired)) == 0 ||
       (header.Flags & kFlagRecursionAvailable) == 0)
     return Refuse("Query error: not standard query!\n");
-  if (header.Questions != asked.Questions) return Refuse("question count wrong!\n");
-  if (!SameBytes(reader.Bytes(name.size()), name) || !asked_for) return Refuse("question query wrong!\n");
-  if (!ReadIsInternetAddress(reader)) return Refuse("Not Type A,Class IN!\n");
+  reader.Seek(query.size());
 
   DnsAnswer result = FollowAliases(answer, ReadRecords(answer, reader, header.Answers), *asked_for);
   result.Truncated = (header.Flags & kFlagTruncated) != 0;

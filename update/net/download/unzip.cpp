@@ -244,9 +244,11 @@ EFI_STATUS Unpack(const Entry& entry, ByteSpan data, Buffer& content) {
     // The checksum alone decides.
     puff(written, data);
   }
+  // The platform refuses to sum no bytes; their checksum is 0.
   uint32_t crc = 0;
-  if (EFI_ERROR(gBS->CalculateCrc32(written.data(), written.size(), &crc)) || crc != entry.Crc32 ||
-      written.size() != entry.UncompressedSize) {
+  const bool summed =
+      written.empty() || !EFI_ERROR(gBS->CalculateCrc32(written.data(), written.size(), &crc));
+  if (!summed || crc != entry.Crc32 || written.size() != entry.UncompressedSize) {
     NET_Debug_Print("Check CRC32 error: %x != %x\n", entry.Crc32, crc);
     return EFI_CRC_ERROR;
   }

@@ -46,7 +46,7 @@ EFI_STATUS HTTP_GET(TcpConnection& tcp, std::string_view host, std::string_view 
   return IsClosed(status) ? EFI_NO_RESPONSE : status;
 }
 
-EFI_STATUS HTTP_RecieveFile(TcpConnection& tcp, size_t largest_body, Buffer& body) {
+EFI_STATUS HTTP_RecieveFile(TcpConnection& tcp, size_t largest_body, Buffer& body, HttpVerdict& verdict) {
   NET_Debug_Print("HTTP ReceiveFile1\n");
   HttpResponse response(largest_body);
   EFI_STATUS status = EFI_SUCCESS;
@@ -61,9 +61,10 @@ EFI_STATUS HTTP_RecieveFile(TcpConnection& tcp, size_t largest_body, Buffer& bod
     gDownloadTotal = response.Total();
     gDownloadReceived = response.Received();
   }
+  verdict = {response.StatusCode(), response.Location()};
   if (!EFI_ERROR(status)) body = response.TakeBody();
-  // The next request needs a connection of its own.
-  if (!EFI_ERROR(status) && response.EndsConnection()) tcp.Disconnect();
+  // The next request needs a connection of its own, also where the rest of this response is not read.
+  if ((EFI_ERROR(status) || response.EndsConnection()) && tcp.IsConnected()) tcp.Disconnect();
   NET_Debug_Print("ReceiveFile fin, Status = %r\n", status);
   gDownloadTotal = 0;
   gDownloadReceived = 0;
@@ -71,11 +72,12 @@ EFI_STATUS HTTP_RecieveFile(TcpConnection& tcp, size_t largest_body, Buffer& bod
 }
 
 EFI_STATUS HTTP_Fetch(TcpConnection& tcp, std::string_view host, std::string_view path, size_t largest_body,
-                      Buffer& body) {
+                      Buffer& body, HttpVerdict& verdict) {
   const auto exchange = [&] {
+    verdict = {};
     EFI_STATUS status = tcp.IsConnected() ? EFI_SUCCESS : tcp.Reconnect();
     if (!EFI_ERROR(status)) status = HTTP_GET(tcp, host, path);
-    return EFI_ERROR(status) ? status : HTTP_RecieveFile(tcp, largest_body, body);
+    return EFI_ERROR(status) ? status : HTTP_RecieveFile(tcp, largest_body, body, verdict);
   };
   const EFI_STATUS status = exchange();
   if (status != EFI_NO_RESPONSE) return status;

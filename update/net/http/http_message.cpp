@@ -33,7 +33,7 @@ uint64_t GetResponseCode(std::string_view header) {
   constexpr size_t kCodeOffset = std::string_view("HTTP/1.1 ").size();
   constexpr size_t kCodeLength = 3;
   const size_t start = header.find("HTTP/");
-  if (start == header.npos || header.size() - start < kCodeOffset) return 0;
+  if (start == header.npos || header.size() - start < kCodeOffset + kCodeLength) return 0;
   const uint64_t code = WholeNumber(header.substr(start + kCodeOffset, kCodeLength)).value_or(0);
   NET_Debug_Print("GetResponseCode 2 code = %d\n", code);
   return code;
@@ -62,6 +62,11 @@ bool Names(std::optional<std::string_view> value, std::string_view token) {
 constexpr size_t kFirstBodySize = 64 * 1024;
 
 }  // namespace
+
+bool IsRedirect(uint32_t status_code) {
+  constexpr uint32_t kRedirects[] = {301, 302, 303, 307, 308};
+  return std::ranges::find(kRedirects, status_code) != std::end(kRedirects);
+}
 
 bool IsRequestText(std::string_view text) {
   return std::ranges::all_of(text, [](char character) { return character > ' ' && character <= '~'; });
@@ -111,7 +116,11 @@ Buffer HttpResponse::TakeBody() {
 
 EFI_STATUS HttpResponse::AcceptHeader() {
   NET_Debug_Print("%a\n", header_);
-  if (GetResponseCode(header_) != kStatusOk) return EFI_NOT_FOUND;
+  status_code_ = static_cast<uint32_t>(GetResponseCode(header_));
+  if (status_code_ != kStatusOk) {
+    if (IsRedirect(status_code_)) location_ = FindField(header_, "Location").value_or("");
+    return EFI_NOT_FOUND;
+  }
   // We asked for the identity encoding; a server that sends another has not listened.
   const auto content_encoding = FindField(header_, "Content-Encoding");
   if (content_encoding && !Names(content_encoding, "identity")) return EFI_UNSUPPORTED;

@@ -4,6 +4,9 @@
 #include "platform/support/pool.h"
 #include "update/net/http/chunked_body.h"
 
+// 301, 302, 303, 307 and 308: the file is elsewhere, and a GET may follow it there.
+bool IsRedirect(uint32_t status_code);
+
 // Only visible ASCII characters, which cannot end the request line or add one.
 bool IsRequestText(std::string_view text);
 
@@ -22,6 +25,10 @@ class HttpResponse {
   EFI_STATUS Close();
 
   bool HasStarted() const { return !header_.empty(); }
+  // 0 until the header has come.
+  uint32_t StatusCode() const { return status_code_; }
+  // Where a redirect leads, as the server wrote it; empty for other answers.
+  const std::string& Location() const { return location_; }
   bool IsComplete() const { return complete_; }
   // The server closes the connection after this response.
   bool EndsConnection() const { return ends_connection_; }
@@ -40,6 +47,8 @@ class HttpResponse {
 
   size_t largest_body_;
   std::string header_;
+  uint32_t status_code_ = 0;
+  std::string location_;
   Framing framing_ = Framing::None;
   ChunkedBody chunks_;
   Buffer body_;

@@ -52,6 +52,7 @@ class PppAutomaton {
     sender_.Answer(protocol_, code, asked, data);
   }
   void RejectCode(const PppPacket& packet) { Answer(PppCode::CodeReject, packet, packet.Bytes); }
+  void Request(PppCode code, ByteSpan data) { sender_.Request(protocol_, code, data); }
   // Sends a new request, which the peer has yet to acknowledge.
   void Renegotiate();
   // An open link says goodbye first.

@@ -125,13 +125,19 @@ void Lcp::OnOtherCode(const PppPacket& packet) {
       if (State() != STOPPING && State() != CLOSING) SendEchoReply(packet);
       return;
     case PppCode::EchoReply:
-      if (State() != OPENED) RejectCode(packet);
+      if (State() != OPENED) return RejectCode(packet);
+      unanswered_echoes_ = 0;
       return;
     case PppCode::DiscardRequest:
       return;
     default:
       return RejectCode(packet);
   }
+}
+
+void Lcp::SendEchoRequest() {
+  ++unanswered_echoes_;
+  Request(PppCode::EchoRequest, ByteWriter().BigEndian(request_magic_ ? magic_ : 0).View());
 }
 
 // Without a negotiated magic number the field is zero.

@@ -11,6 +11,10 @@ class Lcp final : public PppAutomaton {
 
   PppAuthKind AuthKind() const { return auth_kind_; }
 
+  // Asks the peer to show that it is still there; the answer clears the count of those unanswered.
+  void SendEchoRequest();
+  size_t UnansweredEchoes() const { return unanswered_echoes_; }
+
  private:
   ByteVector RequestOptions() override;
   void CheckRequest(const PppOptions& options, ByteWriter& naks, ByteWriter& rejects) override;
@@ -29,4 +33,5 @@ class Lcp final : public PppAutomaton {
   PppAuthKind auth_kind_ = PppAuthKind::None;
   // Of the peer's methods that we cannot do; each Nak proposes the next method of ours.
   size_t refused_methods_ = 0;
+  size_t unanswered_echoes_ = 0;
 };

@@ -8,6 +8,9 @@ using enum PPP_STATE;
 
 constexpr uint32_t kTicksPerStep = 15'000 / PppLink::kTickMilliseconds;
 constexpr uint32_t kTicksPerLcpResend = 3'000 / PppLink::kTickMilliseconds;
+// A concentrator that vanishes without a word, or a cable pulled out, is noticed within some seconds.
+constexpr uint32_t kTicksPerEcho = 1'000 / PppLink::kTickMilliseconds;
+constexpr size_t kMostUnansweredEchoes = 3;
 // IP with a compressed protocol field.
 constexpr uint8_t kShortIpProtocol = 0x21;
 
@@ -50,12 +53,21 @@ void PppLink::PPP_Interpret(ByteSpan payload) {
 }
 
 void PppLink::Tick() {
-  if (step_ == Step::NotStarted || step_ == Step::Up || step_ == Step::Failed || step_ == Step::Closing)
-    return;
+  if (step_ == Step::Up) return WatchPeer();
+  if (step_ == Step::NotStarted || step_ == Step::Failed || step_ == Step::Closing) return;
   if (++ticks_in_step_ > kTicksPerStep) return FailStep();
   const bool unanswered =
       step_ == Step::OpeningLink && (lcp_.State() == REQ_SENT || lcp_.State() == ACK_SENT);
   if (unanswered && ticks_in_step_ % kTicksPerLcpResend == 0) lcp_.SendConfigureRequest();
+}
+
+void PppLink::WatchPeer() {
+  if (++ticks_in_step_ % kTicksPerEcho != 0 || !IsUp()) return;
+  if (lcp_.UnansweredEchoes() >= kMostUnansweredEchoes) {
+    peer_gone_ = true;
+    return Fail(PPPOE_RESULT::LcpFailed, "LCP echo fail\n");
+  }
+  lcp_.SendEchoRequest();
 }
 
 void PppLink::Dispatch(PppProtocol protocol, const PppPacket& packet) {

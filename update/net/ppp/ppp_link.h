@@ -23,11 +23,13 @@ class PppLink {
   // `payload` is the protocol number and the packet.
   void PPP_Interpret(ByteSpan payload);
 
-  // A step that takes too many ticks fails.
+  // A step that takes too many ticks fails, and so does an open link whose peer stops answering echoes.
   void Tick();
 
   // Says goodbye to the peer: LCP's Terminate-Request. Nothing is sent over a link that has ended.
   void Terminate();
+  // Until it ends LCP, or stops answering echoes.
+  bool IsPeerListening() const { return !lcp_.HasEnded() && !peer_gone_; }
   // Until the peer acknowledges the goodbye.
   bool IsTerminating() const { return lcp_.State() == PPP_STATE::CLOSING; }
 
@@ -51,6 +53,7 @@ class PppLink {
   void Dispatch(PppProtocol protocol, const PppPacket& packet);
   void RejectProtocol(ByteSpan payload);
   void Advance();
+  void WatchPeer();
   void BeginAuthentication();
   void RequestAddress();
   void Enter(Step step);
@@ -63,5 +66,6 @@ class PppLink {
   Ipcp ipcp_;
   Step step_ = Step::NotStarted;
   uint32_t ticks_in_step_ = 0;
+  bool peer_gone_ = false;
   PPPOE_RESULT result_ = PPPOE_RESULT::None;
 };

@@ -132,11 +132,12 @@ IpcpAddresses PPPOE_SERVICE::Addresses() const {
   return link_ ? link_->Ppp().Addresses() : IpcpAddresses{};
 }
 
-// LCP ends before the session does, while the session's frames still come in.
+// LCP ends before the session does, while the session's frames still come in. A peer that has ended the
+// link, or stopped answering, would not answer.
 void PPPOE_SERVICE::SayGoodbye() {
   {
     const TplGuard guard(TPL_CALLBACK);
-    if (link_->State() != PPPOE_STATE::SESSION) return;
+    if (link_->State() != PPPOE_STATE::SESSION || !link_->Ppp().IsPeerListening()) return;
     link_->Ppp().Terminate();
   }
   WaitUntil(kGoodbyeSeconds, [&] {

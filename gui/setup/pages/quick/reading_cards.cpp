@@ -44,18 +44,26 @@ constexpr int32_t kFanPitch = 68;
 constexpr uint32_t kFastFanRpm = 1000;
 
 constexpr uint16_t kHottestDegrees = 100;
+
+// What moves on a card is painted on the card's own colour, so that each of its frames is its own surface
+// alone, and does not make the card and the page behind it be composed again.
+constexpr Style kOnCard = {ATTR_BACKGROUND(palette::kPanel)};
 constexpr gfx::Point kPreviewPlot{236, 143};
 
 // The sensors are slow, so labels show the last reading and never ask for one.
 std::map<MainPageValue, MainPageText> gReadings;
 size_t gQkTickIndex;
 
-void Read(MainPageValue value) {
+// Whether the reading shows differently now.
+bool Read(MainPageValue value) {
   std::optional<MainPageText> reading = GetMainPageValueText(value);
-  if (!reading) return;
+  if (!reading) return false;
   // On a card only a warning changes the label's own colour.
   if (reading->Text.starts_with(kNormalColorCode)) reading->Text.erase(0, kNormalColorCode.size());
-  gReadings[value] = std::move(*reading);
+  MainPageText& kept = gReadings[value];
+  const bool changed = kept.Text != reading->Text || kept.Rpm != reading->Rpm;
+  kept = std::move(*reading);
+  return changed;
 }
 
 std::u16string TextOf(MainPageValue value) {
@@ -108,7 +116,7 @@ constexpr LAYOUT_ROW kInformationRows[] = {
     {.Parent = Temperature,
      .Id = History,
      .Widget = WIDGET_FAN_CURVE_PREVIEW,
-     .Look = {Bounds(14, 40, 200, 80), ATTR_PICTURE(IMG_HISTORY_GRID),
+     .Look = {Bounds(14, 40, 200, 80), kOnCard, ATTR_PICTURE(IMG_HISTORY_GRID),
               ATTR_CHART_OPTIONS({false, kHottestDegrees})}},
     {.Parent = Temperature,
      .Widget = WIDGET_LABEL,
@@ -169,7 +177,7 @@ void AppendFanRow(LAYOUT_NODE& card, size_t index) {
   const int32_t y = kFirstFanY + static_cast<int32_t>(index) * kFanPitch;
   AppendChildNode(card, {.Id = FirstFanPicture + static_cast<NodeId>(index),
                          .Widget = WIDGET_ANIMATED_IMAGE,
-                         .Look = {Bounds(18, y, 48, 48)}});
+                         .Look = {Bounds(18, y, 48, 48), kOnCard}});
   AppendChildNode(card,
                   {.Widget = WIDGET_LABEL, .Text = fan.Name, .Look = {kCaption, Bounds(82, y + 2, 260, 18)}});
   AppendChildNode(card, {.Widget = WIDGET_LABEL, .Look = {kFigure, Bounds(82, y + 20, 260, 26)}}).Item.Value =
@@ -200,15 +208,17 @@ void ReadAllQkReadings() {
   for (const MainPageValue value : kTickerValues) Read(value);
 }
 
+// The cards are looked at only when a reading has changed: at rest the page draws nothing but its graph.
 void OnQkModeTick() {
-  Read(kTickerValues[gQkTickIndex]);
+  bool changed = Read(kTickerValues[gQkTickIndex]);
   gQkTickIndex = (gQkTickIndex + 1) % std::size(kTickerValues);
   if (gQkTickIndex == 0) {
     AnimateQkFans(true);
-    Read(MainPageValue::CpuTemperature);
+    changed |= Read(MainPageValue::CpuTemperature);
     FindQkNode(History)->WidgetAs<CFanCurvePreview>()->AppendSample(
         static_cast<uint16_t>(GetBoardSensorValue(BoardSensor::CpuDegrees)));
   }
+  if (!changed) return;
   for (const NodeId card : {Temperature, Voltage, Fans}) UpdateAndRefresh(*FindQkNode(card));
 }
 
@@ -219,6 +229,7 @@ void AnimateQkFans(bool run) {
     const uint32_t rpm = reading != gReadings.end() ? reading->second.Rpm : 0;
     fan->SetStillPicture(rpm == 0 ? Picture(IMG_FAN_STOPPED) : Picture());
     fan->SetMode(rpm < kFastFanRpm ? AnimationMode::LongLoop : AnimationMode::ShortLoop);
+    fan->SetMode(AnimationMode::Steady);
     fan->SetRunning(run && rpm != 0);
   }
 }

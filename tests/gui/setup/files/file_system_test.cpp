@@ -41,3 +41,37 @@ TEST(FileSystems, AVolumeNumberTooLargeNamesNoVolume) {
   EXPECT_FALSE(OpenFileOnVolume(EnumerateFileSystems(), u"fs18446744073709551617:\\A.TXT"));
   EXPECT_TRUE(OpenFileOnVolume(EnumerateFileSystems(), u"fs1:\\A.TXT"));
 }
+
+// A cut at each change that a replacement makes leaves the old file or the new one, and nothing else, once
+// the folder is listed again; the same holds when the name is new.
+TEST(FileSystems, AReplacementCutAtAnyChangeLeavesTheOldFileOrTheNew) {
+  host::Drive& drive = host::AttachUsbDrive();
+  const FILE_SYSTEM_LIST volumes = EnumerateFileSystems();
+  const ByteVector old_content(3, 1), new_content(5, 2);
+  constexpr std::u16string_view kExtensions[] = {u".CMO"};
+  for (const bool replaces : {true, false}) {
+    std::vector<std::optional<ByteVector>> outcomes;
+    for (size_t cut = 0; outcomes.empty() || drive.Removed; ++cut) {
+      drive.Root = std::make_shared<host::DriveEntry>(u"", true);
+      if (replaces) drive.AddFile(u"\\DFLT.CMO", old_content);
+      drive.Removed = false;
+      drive.ChangesBeforeCut = cut;
+      const EFI_STATUS status = ReplaceFile(volumes, u"fs0:\\", u"DFLT.CMO", new_content);
+      const bool was_cut = std::exchange(drive.Removed, false);
+      drive.ChangesBeforeCut = SIZE_MAX;
+      EXPECT_EQ(was_cut, EFI_ERROR(status)) << cut;
+
+      const DIRECTORY_LISTING listing = ListDirectory(volumes, u"fs0:\\", kExtensions);
+      const std::optional<ByteVector> shown = drive.FileContent(u"\\DFLT.CMO");
+      EXPECT_EQ(drive.Names().size(), shown ? 1U : 0U) << cut;
+      EXPECT_EQ(listing.size(), drive.Names().size()) << cut;
+      EXPECT_TRUE(shown == new_content || shown == (replaces ? std::optional(old_content) : std::nullopt))
+          << cut;
+      outcomes.push_back(shown);
+      drive.Removed = was_cut;
+    }
+    EXPECT_EQ(outcomes.back(), new_content);
+    EXPECT_GT(outcomes.size(), 4U);
+  }
+  EXPECT_EQ(drive.OpenFiles, 0U);
+}

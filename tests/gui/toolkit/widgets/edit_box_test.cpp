@@ -242,7 +242,8 @@ TEST_F(EditBox, APasswordIsMaskedBoundedAndToldKeyByKey) {
   EXPECT_EQ(box.GetShownText(), std::u16string(20, u'*'));
   Type(u"\b\r");
   EXPECT_EQ(box.GetShownText(), std::u16string(19, u'*'));
-  EXPECT_EQ(told, u"abcdefghijklmnopqrst\b");
+  // The space is a password's character too: the prompt at the next start takes it.
+  EXPECT_EQ(told, u" abcdefghijklmnopqrs\b");
   EXPECT_TRUE(next.HasFocus());
 }
 

@@ -1,3 +1,4 @@
+#include "engine/forms/dynamic_formsets.h"
 #include "engine/library/languages.h"
 #include "engine/variables/user_defaults.h"
 #include "platform/support/event.h"
@@ -80,7 +81,8 @@ TEST_F(SaveAndDiscard, ADriverMayCallItsStoreOtherThanItsFormsDo) {
   EXPECT_EQ(driver.Storage[0], 4);
 }
 
-TEST_F(SaveAndDiscard, QuittingLeavesStorageAsItWasLanguageIncluded) {
+// The language is stored when it is chosen, and is no change to discard.
+TEST_F(SaveAndDiscard, QuittingLeavesStorageAsItWasButForTheLanguage) {
   OpenBothStores();
   const auto stored = host::Nvram();
   Edit(2, 9);
@@ -90,12 +92,44 @@ TEST_F(SaveAndDiscard, QuittingLeavesStorageAsItWasLanguageIncluded) {
   ChooseLanguage(2);
   EXPECT_EQ(StoredLanguage(), gLanguages[2].Code);
   EXPECT_EQ(ReadQuestionValueAs<uint16_t>(kVariableLanguage), 2);
+  const auto with_language = host::Nvram();
 
   host::ScriptKeys({host::kEnter});
   EXPECT_TRUE(ExitWithoutSaving());
   EXPECT_FALSE(gResetOnExit);
   EXPECT_EQ(Value(2), 0);
-  EXPECT_THAT(host::Nvram(), testing::UnorderedElementsAreArray(stored));
+  EXPECT_EQ(ReadQuestionValueAs<uint16_t>(kVariableLanguage), 2);
+  EXPECT_THAT(host::Nvram(), testing::UnorderedElementsAreArray(with_language));
+  EXPECT_EQ(DiscardChanges(false), EFI_SUCCESS);
+  EXPECT_EQ(StoredLanguage(), gLanguages[2].Code);
+}
+
+// At setup entry and for forms that come while setup runs alike: the defaults go into the whole declared
+// store, and the whole store is written.
+TEST_F(SaveAndDiscard, AStoreThatStorageLacksIsSavedAtItsDeclaredSize) {
+  const auto forms = [](const FormsDriver& owner, std::string_view name) {
+    return List{EfiVarStore(kEfiStore, owner.Guid(), name, 32),
+                Form(1, {Numeric({1, 4, 0, kEfiStore}, {Default(3)}), Numeric({2, 0, 0, kEfiStore})})};
+  };
+  driver.Publish(forms(driver, "Absent"));
+  StartSetup();
+  gDriverFormsParentPage = 1;
+  FormsDriver later;
+  later.Publish(forms(later, "Later"));
+  ProcessPackageNotifications();
+  for (const VariableCache* cache : {&gVariableCache, &gStdDefaultsCache, &gMfgDefaultsCache})
+    EXPECT_EQ((*cache)[later.Control(1).Variable].size(), 32);
+  EXPECT_EQ(ReadControlNumber(later.Control(1)), 3);
+  Edit(2, 7);
+  DiscardChanges(false);
+  EXPECT_EQ(Value(1), 3);
+  Edit(2, 7);
+  EXPECT_TRUE(SaveChanges(nullptr));
+  ByteVector expected(32);
+  expected[4] = 3;
+  EXPECT_EQ(host::VariableBytes(u"Later", later.Guid()), expected);
+  expected[0] = 7;
+  EXPECT_EQ(host::VariableBytes(u"Absent", driver.Guid()), expected);
 }
 
 TEST_F(SaveAndDiscard, ADiscardKeepsASavedLanguage) {

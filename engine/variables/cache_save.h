@@ -1,11 +1,12 @@
-// Setup's ways out: saving, discarding and loading defaults. Only saving writes settings to storage, and none
-// of them ends setup by itself.
+// Writing the working cache to storage: what a save writes, the stores that refused it, and the flags that
+// saves leave for the end of setup. Asking the user and checking the forms is the save flow's.
 #pragma once
+
+#include <string>
+#include <vector>
 
 #include "engine/variables/save_journal.h"
 #include "engine/variables/variable_cache.h"
-
-struct MESSAGE_TEXT;
 
 // Signals to other drivers, by SignalProtocolEvent.
 inline constexpr EFI_GUID SAVE_CHANGES_GROUP = "F7AE935C-E0CF-42C6-A634-E92D73AEB107"_guid;
@@ -40,18 +41,3 @@ void DropRefusedChanges();
 
 // What went wrong, naming the forms that refused their settings.
 std::u16string DescribeSaveFailure(EFI_STATUS status);
-// Tells the user that a save went wrong.
-void ReportSaveFailure(EFI_STATUS status);
-
-// A confirmation is asked in a text-mode box; null asks nothing. False when the user declines, a form objects
-// or a write fails; the user has been told of the last two.
-bool SaveChanges(const MESSAGE_TEXT* confirmation);
-bool SaveChangesAndReset();
-
-// EFI_ABORTED when the user declines.
-EFI_STATUS DiscardChanges(bool ask_first);
-
-// Asks; true means leave setup.
-bool ExitWithoutSaving();
-
-void LoadDefaults(const VariableCache& defaults, const MESSAGE_TEXT* confirmation);
