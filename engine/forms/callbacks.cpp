@@ -45,6 +45,7 @@ class SavedValue {
 
 SavedValue gCallbackOldValue;
 SavedValue gCallbackNewValue;
+EFI_BROWSER_ACTION_REQUEST gLastActionRequest = EFI_BROWSER_ACTION_REQUEST_NONE;
 
 struct Notification {
   EFI_HII_HANDLE HiiHandle;
@@ -140,6 +141,8 @@ std::optional<ByteVector> KeepText(const CONTROL_INFO* asker) {
 // `asker` is the question whose callback answered, if any.
 EFI_STATUS FollowAnswer(const Answer& answer, EFI_HII_HANDLE handle, const CONTROL_INFO* asker = nullptr) {
   if (EFI_ERROR(answer.Status)) return answer.Status;
+  // What follows a request may call the driver again, and its answers of nothing do not undo the request.
+  if (answer.Request != EFI_BROWSER_ACTION_REQUEST_NONE) gLastActionRequest = answer.Request;
   CommitTableChanges();
   ApplyActionRequest(answer.Request);
   // A driver that asks for an action has often changed its storage as well.
@@ -181,6 +184,16 @@ EFI_STATUS SendValue(const CONTROL_INFO& question, EFI_BROWSER_ACTION action,
 }
 
 }  // namespace
+
+EFI_BROWSER_ACTION_REQUEST TakeLastActionRequest() {
+  return std::exchange(gLastActionRequest, EFI_BROWSER_ACTION_REQUEST_NONE);
+}
+
+bool AskedToKeepChanges(EFI_BROWSER_ACTION_REQUEST request) {
+  return request == EFI_BROWSER_ACTION_REQUEST_SUBMIT ||
+         request == EFI_BROWSER_ACTION_REQUEST_FORM_SUBMIT_EXIT ||
+         request == EFI_BROWSER_ACTION_REQUEST_FORM_APPLY;
+}
 
 void SaveCallbackOldValue(const CONTROL_INFO* control) {
   gCallbackOldValue.Drop();

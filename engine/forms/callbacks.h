@@ -29,6 +29,11 @@ EFI_STATUS CallQuestionCallback(const CONTROL_INFO& control, QUESTION_CALLBACK_R
 // For a polled action: sends its prompt's id.
 EFI_STATUS CallActionQuestionCallback(const CONTROL_INFO& control);
 
+// The last request of a callback that succeeded, since it was last taken.
+EFI_BROWSER_ACTION_REQUEST TakeLastActionRequest();
+// Submitting, or applying a form: the driver takes what it holds.
+bool AskedToKeepChanges(EFI_BROWSER_ACTION_REQUEST request);
+
 // To every interactive control.
 void BroadcastBrowserAction(QUESTION_CALLBACK_REASON reason);
 

@@ -99,7 +99,9 @@ def test_the_review_and_the_log_list_every_change_and_a_refused_form_can_be_drop
     assert int(http[4:], 16) in quick.boot_order(vm)
     log = vm.variables.get("BiosEventLog").decode("utf-16-le").split("\0")[:-1]
     assert any(line.startswith("Boot URI []->[") for line in log)
-    assert any(line.startswith("Boot order [") for line in log)
+    # Whole names only: where the record has no room, it says how many more there are.
+    order_line = next(line for line in log if line.startswith("Boot order ["))
+    assert re.fullmatch(r"Boot order \[[^]]*\]->\[[^]]*\]", order_line), order_line
     assert not any(line.startswith("MTU") for line in log)
     assert vm.variables.get("SaveJournal") is None
 

@@ -1,6 +1,7 @@
 """The board on the platform's Secure Boot build, with a TPM 2.0 and adapters with iPXE's option ROM."""
 
 import re
+import subprocess
 
 import test_save as save
 import test_setup as setup
@@ -22,6 +23,8 @@ CHANGE_LINES = [
     f"Boot URI []->[{save.BOOT_URI}]",
 ]
 SECURE_BOOT_ON_LINE = "Attempt Secure Boot [Disabled]->[Enabled]"
+# The keys' reset, which the driver carries out as it is chosen, comes after the settings.
+RESET_KEYS_LINE = "Secure Boot Configuration: Reset Secure Boot Keys [done]"
 # The RAM disk form's size for a new disk, in hexadecimal, and the value column of "Size (Hex)".
 RAM_DISK_SIZE = 0x1000
 SIZE_VALUE = (setup.VALUE_COLUMN - 60, 160, 810, 200)
@@ -236,7 +239,7 @@ def test_the_changes_of_the_platforms_forms_are_reviewed_logged_and_honoured(sec
     assert [vm.variables.get(name) for name in ("Setup", "BiosEventLog")] == stored
     vm.press("ret")
     vm.wait_for_reset()
-    assert log_lines(vm)[1:] == CHANGE_LINES
+    assert log_lines(vm)[1:] == [*CHANGE_LINES, RESET_KEYS_LINE]
     # The HTTP boot driver makes a boot option whose device path ends in the URI.
     assert any(save.BOOT_URI.encode() in value for value in vm.variables.values().values())
 
@@ -273,3 +276,57 @@ def test_the_changes_of_the_platforms_forms_are_reviewed_logged_and_honoured(sec
     vm.wait_for_text("Trusted Computing")
     open_form(vm, "Secure Boot Configuration", until="Attempt Secure Boot")
     vm.wait_for_text("Enabled")
+
+
+# The PCR bank switches of the TCG2 form, and the file row and commit row of the db enrolment form.
+SHA1_BANK_OFF = (712, 450)
+ENROLL_FILE_ROW, COMMIT_ROW = (117, 183), (140, 291)
+FIRST_VOLUME = (60, 183)
+DONE_LINES = [
+    "Secure Boot Mode [Standard Mode]->[Custom Mode] [done]",
+    "PCR Bank: SHA1 [Enabled]->[Disabled] [done]",
+    "File Explorer: db.der [done]",
+]
+
+
+def test_what_the_platforms_drivers_carry_out_at_once_is_reviewed_and_logged_as_done(secure_vm, tmp_path):
+    vm = secure_vm
+    key, certificate = tmp_path / "db.key", tmp_path / "db.der"
+    subprocess.run(["openssl", "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout", key, "-days", "30",
+                    "-subj", "/CN=Enrolled db", "-outform", "DER", "-out", certificate], check=True,
+                   capture_output=True)
+    vm.stick.put("db.der", certificate.read_bytes())
+    vm.power_on()
+    vm.enter_advanced_mode()
+    # A db certificate, enrolled in custom mode from the stick.
+    open_secure_boot_form(vm)
+    setup.click_value(vm, "Secure Boot Mode")
+    setup.click(vm, "Custom Mode", until="Custom Secure Boot Options")
+    setup.click(vm, "Custom Secure Boot Options", until="DB Options")
+    setup.click(vm, "DB Options", until="Enroll Signature")
+    setup.click(vm, "Enroll Signature", until="Commit Changes and Exit")
+    vm.click(*ENROLL_FILE_ROW)
+    vm.move(*setup.EMPTY_SPOT)
+    vm.wait_for_text("STICK")
+    vm.click(*FIRST_VOLUME)
+    setup.click(vm, "db.der", until="Commit Changes and Exit")
+    vm.click(*COMMIT_ROW)
+    vm.wait_for_text("PK Options")
+    # The SHA-1 bank, turned off.
+    vm.press("esc")
+    back_to_the_list(vm)
+    open_form(vm, "TCG2 Configuration", until="Current Rev of TPM2 ACPI Table")
+    vm.move(*setup.EMPTY_SPOT)
+    vm.press("pgdn", "pgdn")
+    vm.wait_for_text("PCR Bank: SHA1")
+    vm.click(*SHA1_BANK_OFF)
+
+    setup.step(vm, "f10", until="Save configuration and reset")
+    for line in ("Secure Boot Mode", "PCR Bank", "File Explorer"):
+        vm.wait_for_text(line, save.REVIEW_LIST)
+    vm.screenshot().save(vm.folder / "review.png")
+    vm.press("ret")
+    vm.wait_for_reset()
+    assert log_lines(vm)[1:] == DONE_LINES
+    vm.power_off()
+    assert certificate.read_bytes() in vm.variables.get("db", "D719B2CB-3D3A-4596-A3BC-DAD00E67656F")

@@ -66,7 +66,13 @@ def test_a_password_set_in_the_dialog_is_asked_for_at_the_next_start(vm):
     vm.type("ab cd\nab cd\n\n")
     vm.wait_for_text("Installed")
     save_and_reset(vm)
-    assert any(vm.variables.get("BRKKSUSetup", ENGINE_GUID)[ADMINISTRATOR_PASSWORD])
+    stored = vm.variables.get("BRKKSUSetup", ENGINE_GUID)[ADMINISTRATOR_PASSWORD]
+    assert any(stored)
+    # The log, which the operating system can read, names the password and holds none of its bytes.
+    log = vm.variables.get("BiosEventLog")
+    assert log.decode("utf-16-le").split("\0")[1:-1] == ["Set Administrator Password [changed]"]
+    for secret in (stored[:4], "abc".encode("utf-16-le"), "ABC".encode("utf-16-le"), b"abc", b"ABC"):
+        assert secret not in log, secret
 
     vm.wait_for_log("board: ready")
     vm.wait_for_log(PASSWORD_PROMPT, meanwhile=lambda: vm.press("f2"))

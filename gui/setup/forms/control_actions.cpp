@@ -5,6 +5,7 @@
 #include "engine/front_end.h"
 #include "engine/ifr/ifr_fields.h"
 #include "engine/variables/cache_save.h"
+#include "gui/setup/dialogs/change_log.h"
 #include "gui/setup/dialogs/password_dialog.h"
 #include "gui/setup/forms/control_values.h"
 #include "gui/setup/forms/form_pages.h"
@@ -19,6 +20,7 @@ namespace {
 
 EFI_STATUS TellDriver(const CONTROL_INFO& control) {
   if (!control.IsInteractive()) return EFI_SUCCESS;
+  const DriverValuesKeptAsOld driver_values(control.HiiHandle);
   return CallDriverOverSetup([&] { return CallQuestionCallback(control, REASON_CHANGING); });
 }
 
@@ -75,6 +77,8 @@ void CommitValue(const CONTROL_INFO& control, const ItemValue& value) {
 }
 
 void FollowReference(CONTROL_INFO& control) {
+  // What the driver fills in as its form opens is what the form shows before the user changes anything.
+  const DriverValuesKeptAsOld driver_values(control.HiiHandle);
   const bool handled = RunItemAction(control);
   if (control.TargetPageId == kNoPage) return;
   SaveCallbackOldValue(nullptr);
@@ -83,8 +87,12 @@ void FollowReference(CONTROL_INFO& control) {
     return;
   }
   const uint32_t page_before = gCurrentPageId;
+  const std::u16string action = DescribeDriverAction(control);
+  TakeLastActionRequest();
   const EFI_STATUS status =
       CallDriverOverSetup([&] { return CallQuestionCallback(control, REASON_CHANGING); });
+  // A reference that has its driver keep what the form holds is an action, such as an enrolment.
+  if (!EFI_ERROR(status) && AskedToKeepChanges(TakeLastActionRequest())) NoteDriverAction(control, action);
   // The driver may have asked to leave the form.
   if (gCurrentPageId != page_before) return;
   if (status == EFI_SUCCESS || status == EFI_UNSUPPORTED) {
@@ -118,7 +126,9 @@ void ActivateControl(const std::shared_ptr<CONTROL_INFO>& control) {
   } else {
     RouteActionConfigString(*control);
     SaveCallbackOldValue(nullptr);
-    TellDriver(*control);
+    const std::u16string action = DescribeDriverAction(*control);
+    if (!EFI_ERROR(TellDriver(*control)) && control->Type == CONTROL_TYPE_ACTION)
+      NoteDriverAction(*control, action);
   }
   UpdateAllPageValues();
 }

@@ -1,5 +1,7 @@
 #include "gui/setup/forms/control_rows.h"
 
+#include "gui/setup/dialogs/change_log.h"
+
 #include "engine/ifr/ifr_fields.h"
 #include "engine/library/hii_strings.h"
 #include "generated/form_ids.h"
@@ -178,6 +180,9 @@ void SetControlValueNode(LAYOUT_NODE& row, const ControlRef& control, ValueWidge
       {.Id = RowValue, .Widget = widget.Widget, .Look = *widget.Look, .ValueType = GetValueType(*control)});
   node.Attributes.Append(widget.Widget == WIDGET_SWITCH ? kValueSwitch : kValueBox);
   if (widget.Widget == WIDGET_EDIT_BOX) node.Attributes.Set(ATTR_REVERT_ON_BLUR(true));
+  // A secret that a driver keeps in a text question never shows, not even on a screenshot.
+  if (control->Type == CONTROL_TYPE_STRING && IsSecretQuestion(*control))
+    node.Attributes.Set(ATTR_MASKED(true));
   // The system's own clock is set here in place, as any other date or time is.
   if (widget.Look == &kDateTimeFieldStyle) node.Attributes.Set(ATTR_FOCUSABLE(true));
   node.Item.Value = [control] { return GetItemValueText(*control); };

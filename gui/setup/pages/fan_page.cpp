@@ -1,6 +1,7 @@
 #include "gui/setup/pages/fan_page.h"
 
 #include "engine/text/hot_key_handlers.h"
+#include "generated/board_variables.h"
 #include "gui/setup/fan/fan_chart.h"
 #include "gui/setup/fan/fan_profiles.h"
 #include "gui/setup/frame/pages.h"
@@ -9,6 +10,7 @@
 #include "gui/setup/pages/quick_mode.h"
 #include "gui/toolkit/widgets/fan_curve_editor.h"
 #include "gui/toolkit/widgets/image_box.h"
+#include "platform/support/working_settings.h"
 
 // This page sets its widgets' states itself. A refresh would rebuild the focus chain, and a profile button
 // that gets the focus again applies its profile again, dropping the points that have been dragged.
@@ -22,6 +24,15 @@ constexpr FanProfile kProfiles[] = {FanProfile::Standard, FanProfile::Silent, Fa
 
 Weak<LAYOUT_NODE> gFanPage;
 uint32_t gSelectedFanId;
+
+// What a fan had when the page opened or at the last Apply: Undo goes back to it, and the two buttons are
+// enabled while the fan differs from it, whatever changed it.
+struct AppliedFan {
+  NIMBO_FAN_BLOCK Settings;
+  FAN_CURVE_PROFILE Record;
+  bool FanOff;
+};
+std::array<AppliedFan, kFanCount> gAppliedFans;
 // Cleared while the page opens: its first focus shows the profile in force and must not record it again,
 // which would turn an "Auto" fan setting into an explicit output type.
 bool gProfileFocusApplies = true;
@@ -51,6 +62,22 @@ void SetFanApplyEnabled(bool enabled) {
   SetEnabled(Node::Apply, enabled);
 }
 
+size_t FanIndex(uint32_t fan_id) {
+  return fan_id - kCpuFanId;
+}
+
+NIMBO_FAN_BLOCK* WorkingFanSettings(uint32_t fan_id) {
+  auto* nimbo = WorkingSettings<NIMBO_VARIABLE>();
+  return nimbo != nullptr ? &nimbo->Fans[FanIndex(fan_id)] : nullptr;
+}
+
+void RememberAppliedFan(uint32_t fan_id, bool fan_off) {
+  AppliedFan& applied = gAppliedFans[FanIndex(fan_id)];
+  if (const NIMBO_FAN_BLOCK* settings = WorkingFanSettings(fan_id)) applied.Settings = *settings;
+  applied.Record = LiveFanProfile(fan_id);
+  applied.FanOff = fan_off;
+}
+
 // Gives the editor the fan's live curves. The manual one becomes its points, and what Undo returns to.
 void ShowLiveCurves(uint32_t fan_id) {
   FAN_CURVE_PROFILE record = LiveFanProfile(fan_id);
@@ -67,6 +94,25 @@ void ShowLiveCurves(uint32_t fan_id) {
   editor.SaveSnapshot();
 }
 
+// A move of less than a degree or a percent is no change.
+bool HasUnappliedEdits(const CFanCurveEditor& editor) {
+  const FAN_CURVE applied = FromPixels(editor.GetProfile().Curve(FanProfile::Manual));
+  const FAN_CURVE dragged = FromPixels(editor.GetPoints());
+  return applied.Temperature != dragged.Temperature || applied.Duty != dragged.Duty ||
+         editor.GetFanOff() != (editor.GetProfile().FanOff != 0);
+}
+
+bool DiffersFromApplied(uint32_t fan_id) {
+  const AppliedFan& applied = gAppliedFans[FanIndex(fan_id)];
+  const NIMBO_FAN_BLOCK* settings = WorkingFanSettings(fan_id);
+  return (settings != nullptr && !SameBytes(BytesOf(*settings), BytesOf(applied.Settings))) ||
+         HasUnappliedEdits(EditorOf(fan_id)) || EditorOf(fan_id).GetFanOff() != applied.FanOff;
+}
+
+void UpdateFanApplyButtons() {
+  SetFanApplyEnabled(DiffersFromApplied(gSelectedFanId));
+}
+
 void LoadEditors() {
   for (const FAN_CURVE_PROFILE& record : gFanProfiles) {
     CFanCurveEditor& editor = EditorOf(record.FanId);
@@ -74,6 +120,7 @@ void LoadEditors() {
     editor.SetFanOff(record.FanOff != 0);
     editor.SetPwmMode(record.PwmMode);
     ShowLiveCurves(record.FanId);
+    RememberAppliedFan(record.FanId, editor.GetFanOff());
   }
 }
 
@@ -103,7 +150,11 @@ void SelectFan(uint32_t fan_id) {
   for (const FAN_CURVE_PROFILE& record : gFanProfiles)
     EditorOf(record.FanId).GetView().SetVisible(record.FanId == fan_id);
   ShowOutputSwitch();
+  // Selecting a fan programs it again with what it has, which changes nothing that Undo would take back.
+  const bool changed = DiffersFromApplied(fan_id);
   FocusFanProfileButton();
+  if (!changed) RememberAppliedFan(fan_id, SelectedEditor().GetFanOff());
+  UpdateFanApplyButtons();
 }
 
 void ApplyEditedFanCurve() {
@@ -149,20 +200,45 @@ void OnFanProfileButton(FanProfile profile) {
     ShowLiveCurves(gSelectedFanId);
   }
   ShowFanOffControls();
-  SetFanApplyEnabled(false);
   if (gProfileFocusApplies) ApplyEditedFanCurve();
+  UpdateFanApplyButtons();
+}
+
+// Focusing the profile button shows the fan again without applying anything more.
+void FocusProfileInForce() {
+  gProfileFocusApplies = false;
+  FocusFanProfileButton();
+  gProfileFocusApplies = true;
+  UpdateFanApplyButtons();
 }
 
 void OnFanApply() {
-  if (SelectedEditor().GetMode() == FanProfile::Manual) ApplyEditedFanCurve();
-  FocusFanProfileButton();
+  CFanCurveEditor& editor = SelectedEditor();
+  if (editor.GetMode() == FanProfile::Manual) {
+    ApplyEditedFanCurve();
+    ShowLiveCurves(gSelectedFanId);
+  }
+  RememberAppliedFan(gSelectedFanId, editor.GetFanOff());
+  FocusProfileInForce();
 }
 
+// Back to what the fan had at the last Apply, in the chip and in the settings.
 void OnFanUndo() {
+  const AppliedFan applied = gAppliedFans[FanIndex(gSelectedFanId)];
+  const FAN_CURVE_PROFILE& record = applied.Record;
   CFanCurveEditor& editor = SelectedEditor();
-  editor.SetFanOff(editor.GetProfile().FanOff != 0);
-  editor.RestoreSnapshot();
-  FocusFanProfileButton();
+  if (record.PwmMode != FanOutput::Fixed) SelectFanCurveTemplate(gSelectedFanId, record.PwmMode);
+  ApplyFanProfile(gSelectedFanId, record.Profile, record.Curve(FanProfile::Manual), record.PwmMode,
+                  applied.FanOff);
+  LiveFanProfile(gSelectedFanId) = record;
+  if (NIMBO_FAN_BLOCK* settings = WorkingFanSettings(gSelectedFanId)) *settings = applied.Settings;
+  RefreshQkFanPreview();
+  editor.SetMode(record.Profile);
+  editor.SetPwmMode(record.PwmMode);
+  editor.SetFanOff(applied.FanOff);
+  ShowLiveCurves(gSelectedFanId);
+  ShowOutputSwitch();
+  FocusProfileInForce();
 }
 
 void OnFanModeSwitch(const ItemValue& value) {
@@ -179,16 +255,11 @@ void OnFanOffToggle() {
   CFanCurveEditor& editor = SelectedEditor();
   editor.SetFanOff(!editor.GetFanOff());
   ShowFanOffControls();
-  SetFanApplyEnabled(true);
+  UpdateFanApplyButtons();
 }
 
-// A move of less than a degree or a percent is no change.
 void OnFanCurveEdited() {
-  const CFanCurveEditor& editor = SelectedEditor();
-  const FAN_CURVE applied = FromPixels(editor.GetProfile().Curve(FanProfile::Manual));
-  const FAN_CURVE dragged = FromPixels(editor.GetPoints());
-  SetFanApplyEnabled(applied.Temperature != dragged.Temperature || applied.Duty != dragged.Duty ||
-                     editor.GetFanOff() != (editor.GetProfile().FanOff != 0));
+  UpdateFanApplyButtons();
 }
 
 void OnFanOptimizeAll() {

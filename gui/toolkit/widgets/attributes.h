@@ -119,6 +119,8 @@ inline constexpr FlagKey ATTR_AUTO_COMMIT{355};
 inline constexpr FlagKey ATTR_COMMIT_PASSWORD{411};
 // Leaving the box without Enter brings the stored text back, as it always does a number.
 inline constexpr FlagKey ATTR_REVERT_ON_BLUR{1025};
+// A text box that shows stars for what it holds, which is a secret, and edits it as any text.
+inline constexpr FlagKey ATTR_MASKED{1026};
 
 // Level bar.
 inline constexpr ColorKey ATTR_BAR_COLOR{412};

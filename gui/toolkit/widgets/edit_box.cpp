@@ -64,6 +64,7 @@ void CEditBox::ApplyAttributes(const AttributeList& attributes) {
   attributes.Read(ATTR_AUTO_COMMIT, auto_commit_);
   attributes.Read(ATTR_COMMIT_PASSWORD, commit_password_);
   attributes.Read(ATTR_REVERT_ON_BLUR, revert_on_blur_);
+  attributes.Read(ATTR_MASKED, masked_);
   ApplyFont(text_);
   if (const auto alignment = attributes.Find(ATTR_TEXT_ALIGN)) text_.SetHorizontalAlignment(*alignment);
   if (const auto x = attributes.Find(ATTR_TEXT_X)) text_.GetView().SetX(*x);
@@ -127,8 +128,9 @@ void CEditBox::ShowBuffer() {
 }
 
 void CEditBox::ShowText() {
-  const std::u16string mask(buffer_.size(), kMaskCharacter);
-  const std::u16string_view text = IsPassword() ? mask : shows_committed_ ? committed_text_ : buffer_;
+  const std::u16string_view held = !IsPassword() && shows_committed_ ? committed_text_ : buffer_;
+  const std::u16string mask(held.size(), kMaskCharacter);
+  const std::u16string_view text = IsPassword() || masked_ ? mask : held;
   if (!HasFocus()) {
     text_.SetText(text);
     text_.SetCaret(std::nullopt);

@@ -76,4 +76,5 @@ class CEditBox : public CReactiveControl {
   bool auto_commit_ = false;
   bool commit_password_ = false;
   bool revert_on_blur_ = false;
+  bool masked_ = false;
 };

@@ -2,6 +2,8 @@
 
 #include <gmock/gmock.h>
 
+#include "engine/variables/variable_cache.h"
+
 #include "board/monitor/sensors.h"
 #include "engine/library/languages.h"
 #include "generated/board_variables.h"
@@ -217,6 +219,32 @@ TEST_F(QuickMode, TheReviewAndTheLogListWhatATuningProfileAndADragChange) {
   const std::vector<std::u16string> log = ReadChangeLog();
   ASSERT_FALSE(log.empty());
   EXPECT_EQ(std::vector(log.begin() + 1, log.end()), listed);
+}
+
+TEST_F(QuickMode, ALongBootOrderReadsWholeInTheReviewAndEndsAtAWholeNameInTheLog) {
+  EnterWithTargets();
+  // The last target goes first: every place changes.
+  ByteVector order = GetCachedVariableCopy(kVariableBootOrder);
+  std::ranges::rotate(order, order.end() - sizeof(uint16_t));
+  ASSERT_EQ(gVariableCache.Replace(kVariableBootOrder, order), EFI_SUCCESS);
+  host::Press(SCAN_F10);
+  WaitForAnimations();
+  host::SaveScreenshot("change_review_boot_order");
+  const std::u16string before =
+      u"Target 12, Target 10, Target 9, Target 8, Target 7, Target 6, Target 5, "
+      u"Target 4, Target 3, Target 2, Target 1";
+  const std::u16string after =
+      u"Target 1, Target 12, Target 10, Target 9, Target 8, Target 7, Target 6, "
+      u"Target 5, Target 4, Target 3, Target 2";
+  EXPECT_THAT(BuildChangeLogText(), testing::Contains(u"Boot order [" + before + u"]->[" + after + u"]"));
+  ClickText(u"Ok");
+  host::RunFor(1s);
+  const std::vector<std::u16string> log = ReadChangeLog();
+  ASSERT_EQ(log.size(), 2);
+  EXPECT_LE(log[1].size(), 99);
+  const std::string record(log[1].begin(), log[1].end());
+  EXPECT_THAT(record, testing::MatchesRegex(R"(Boot order \[Target 12, (Target [0-9]+, )+[0-9]+ more\]->)"
+                                            R"(\[Target 1, (Target [0-9]+, )+[0-9]+ more\])"));
 }
 
 TEST_F(QuickMode, LoadingDefaultsDropsWhatIsPending) {

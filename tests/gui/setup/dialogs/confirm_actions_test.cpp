@@ -2,10 +2,12 @@
 
 #include "engine/browser/form_browser.h"
 #include "engine/front_end.h"
+#include "engine/login.h"
 #include "engine/variables/variable_cache.h"
 #include "gui/setup/dialogs/change_log.h"
 #include "gui/setup/frame/setup_session.h"
 #include "platform/protocols/vemo_variables.h"
+#include "platform/support/config_hex.h"
 #include "platform/support/strings.h"
 #include "tests/host/variables.h"
 #include "tests/support/forms_driver.h"
@@ -166,27 +168,83 @@ TEST_F(ConfirmActions, ARefusedFormIsNamedAndDroppingItsChangesSavesTheRest) {
   EXPECT_THAT(ReadChangeLog(), ElementsAre(testing::SizeIs(21), u"Asset Tag []->[Lab]"));
 }
 
-TEST_F(ConfirmActions, TheReviewListsAnotherDriversFormsAndAPasswordWithoutItsValue) {
-  FormsDriver driver(ByteVector(32));
-  const EFI_STRING_ID speed = driver.AddString(u"Link Speed");
-  const EFI_STRING_ID secret = driver.AddString(u"Port Password");
-  driver.Publish({ifr::Form(1, {ifr::Numeric({.Id = 1, .Prompt = speed}),
-                                ifr::SuppressIf(ifr::Boolean(true), {ifr::Numeric({.Id = 3, .Offset = 2})}),
-                                ifr::Password({.Id = 2, .Offset = 8, .Prompt = secret}, 8)})});
+// The bytes that a secret might leave in a text: as typed, as stored and as the password hook encodes it.
+std::vector<ByteVector> FormsOf(std::u16string_view secret, size_t slot) {
+  std::u16string upper(secret);
+  for (char16_t& c : upper) c = c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - u'a' + u'A') : c;
+  const ByteVector encoded = EncodePasswordCopy(upper, slot);
+  return {ToVector(BytesOfElements(secret)), ToVector(BytesOfElements(std::u16string_view(upper))),
+          ToVector(ByteSpan(encoded).first(4))};
+}
+
+bool Holds(ByteSpan haystack, const ByteVector& needle) {
+  return std::ranges::search(haystack, needle).begin() != haystack.end();
+}
+
+// Like a network driver's attempt: the driver fills the form as it opens, and keeps a copy of the secret
+// under a name for programs in a hidden question.
+TEST_F(ConfirmActions, TheReviewListsOnlyWhatTheUserChangedAndNamesSecretsWithoutTheirValues) {
+  FormsDriver driver(ByteVector(96));
+  const EFI_STRING_ID port = driver.AddString(u"Target Port");
+  const EFI_STRING_ID secret = driver.AddString(u"CHAP Secret");
+  const EFI_STRING_ID keyword = driver.AddString(u"STR_PORT_SECRET_PROMPT1");
+  const EFI_STRING_ID attempt = driver.AddString(u"Attempt 1");
+  const EFI_STRING_ID enroll = driver.AddString(u"Enroll Certificate");
+  const EFI_STRING_ID bank = driver.AddString(u"SHA-1 Bank");
+  constexpr EFI_QUESTION_ID kOpenAttempt = 7;
+  constexpr uint8_t kInteractive = EFI_IFR_FLAG_CALLBACK;
+  driver.Publish(
+      {ifr::Form(
+           1, {ifr::Ref(
+                   2, {.Id = kOpenAttempt, .Flags = kInteractive, .Store = ifr::kNoStore, .Prompt = attempt}),
+               ifr::Action({.Id = 8, .Flags = kInteractive, .Store = ifr::kNoStore, .Prompt = enroll}),
+               ifr::Checkbox({.Id = 9, .Flags = kInteractive, .Store = ifr::kNoStore, .Prompt = bank})}),
+       ifr::Form(2, {ifr::Numeric({.Id = 1, .Prompt = port}, {}, EFI_IFR_TYPE_NUM_SIZE_16, 65535),
+                     ifr::String({.Id = 4, .Offset = 24, .Prompt = secret}, 16),
+                     ifr::SuppressIf(ifr::Boolean(true),
+                                     {ifr::String({.Id = 6, .Offset = 60, .Prompt = keyword}, 16)})})});
+  const std::u16string old_secret = u"ChapSecret1234";
+  ByteVector attempt_values(96);
+  CopyBytes(attempt_values, BytesOf(uint16_t{3260}));
+  CopyBytes(MutableByteSpan(attempt_values).subspan(24), BytesOfElements(std::u16string_view(old_secret)));
+  CopyBytes(MutableByteSpan(attempt_values).subspan(60), BytesOfElements(std::u16string_view(old_secret)));
+  driver.OnCallback = [&](const FormsDriver::Call& call) {
+    if (call.Question != kOpenAttempt || call.Action != EFI_BROWSER_ACTION_CHANGING) return EFI_SUCCESS;
+    std::u16string update = u"OFFSET=0&WIDTH=96&VALUE=" + BufferToHexString(attempt_values);
+    size_t size = 0;
+    return gFormBrowser2.BrowserCallback(&gFormBrowser2, &size, update.data(), false, nullptr, nullptr);
+  };
   EnterSetup();
+  Choose("Security");
+  Choose("Set Administrator Password");
+  for (const std::u16string_view text : {u"abcd", u"abcd"}) {
+    host::Type(text);
+    host::Press(host::kEnter);
+  }
+  host::Press(host::kEnter);
+  host::Press(SCAN_ESC);
   GoToTab("Advanced");
   Choose("Fixture Forms");
   WaitForAnimations();
-  Enter("Link Speed", u"5");
-  const CONTROL_INFO& password = driver.Control(2);
-  gVariableCache.Write(password.Variable, password.Offset, BytesOfElements(std::u16string_view(u"abc")));
-  const CONTROL_INFO& hidden = driver.Control(3);
-  gVariableCache.Write(hidden.Variable, hidden.Offset, BytesOf(uint8_t{7}));
+  Choose("Enroll Certificate");
+  ClickText(u"Attempt 1");
+  WaitForAnimations();
+  EXPECT_EQ(ValueOf(u"Target Port"), "3260");
+  Enter("CHAP Secret", u"NewSecret56789");
   host::Press(SCAN_F10);
   WaitForAnimations();
-  EXPECT_TRUE(Shows(u"Link Speed [0]->[5]"));
-  host::Press(host::kEnter);
-  EXPECT_EQ(host::RunToEnd(), FirmwareState::Reset);
-  EXPECT_THAT(ReadChangeLog(), ElementsAre(testing::SizeIs(21), u"Link Speed [0]->[5]", u"Port Password",
-                                           u"Fixture prompt [0]->[7]"));
+  host::SaveScreenshot("change_review_secrets");
+  const std::vector<ChangeLine> review = BuildChangeLines();
+  EXPECT_THAT(TextsOf(review), ElementsAre(u"Set Administrator Password [changed]", u"CHAP Secret [changed]",
+                                           u"Fixture Forms: Enroll Certificate [done]"));
+  // What Ok writes.
+  ASSERT_EQ(WriteChangeLog(review), EFI_SUCCESS);
+  const std::vector<std::u16string> log = ReadChangeLog();
+  ASSERT_EQ(log.size(), 4);
+  EXPECT_EQ(std::vector(log.begin() + 1, log.end()), TextsOf(review));
+  const ByteVector stored = host::VariableBytes(u"BiosEventLog", gVemoVariableGuid);
+  for (const auto& [text, slot] :
+       {std::pair{std::u16string_view(u"abcd"), size_t{40}}, {old_secret, 32}, {u"NewSecret56789", 32}}) {
+    for (const ByteVector& form : FormsOf(text, slot)) EXPECT_FALSE(Holds(stored, form));
+  }
 }

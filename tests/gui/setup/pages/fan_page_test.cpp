@@ -26,6 +26,10 @@ class FanPage : public SetupFixture {
     return {335 + 495 * degrees / 100, 500 - 246 * percent / 100};
   }
 
+  static bool Enabled(std::u16string_view button) {
+    return Find(button)->Widget()->GetState() == ControlState::Normal;
+  }
+
   static constexpr gfx::Point kFanOffToggle{774, 604};
   static constexpr gfx::Point kDcHalf{780, 217};
 };
@@ -59,7 +63,12 @@ TEST_F(FanPage, TheKeyboardWalksTheProfilesAndEachTakesEffect) {
 
 TEST_F(FanPage, AManualCurveAndFanOffWaitForApply) {
   ClickText(u"CHA2 FAN");
+  EXPECT_FALSE(Enabled(u"Apply"));
   ClickText(u"Manual");
+  // The profile took effect at once, which Undo can take back.
+  EXPECT_EQ(Working(2).Profile, FanProfileOption::Manual);
+  EXPECT_TRUE(Enabled(u"Apply"));
+  EXPECT_TRUE(Enabled(u"Undo"));
   const auto edit = [] {
     Drag(OnChart(45, 70), OnChart(50, 80));
     Click(kFanOffToggle);
@@ -72,9 +81,13 @@ TEST_F(FanPage, AManualCurveAndFanOffWaitForApply) {
   EXPECT_THAT(TakeLog(), HasSubstr("bank 0 0x70 = 0x80"));
   EXPECT_EQ(Working(2).FanOff, 0);
   EXPECT_EQ(Working(2).MiddleTemperature[1], 45);
+  EXPECT_EQ(Working(2).Profile, FanProfileOption::Standard);
+  EXPECT_FALSE(Enabled(u"Undo"));
 
+  ClickText(u"Manual");
   edit();
   ClickText(u"Apply");
+  EXPECT_FALSE(Enabled(u"Apply"));
   EXPECT_THAT(TakeLog(), HasSubstr("bank 0 0x70 = 0x1E"));
   EXPECT_EQ(Working(2).MiddleTemperature[1], 50);
   EXPECT_EQ(Working(2).MiddleDuty[1], 80);
