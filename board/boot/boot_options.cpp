@@ -11,6 +11,7 @@
 #include "platform/support/protocols.h"
 #include "platform/support/strings.h"
 #include "platform/support/variables.h"
+#include "platform/uefi/block_io.h"
 
 namespace board {
 namespace {
@@ -132,6 +133,13 @@ bool IsBootTargetConnected(const DevicePath& path) {
     return std::ranges::any_of(LocateHandles<EFI_SIMPLE_FILE_SYSTEM_PROTOCOL>(), [&](EFI_HANDLE volume) {
       const auto own = PartitionOf(volume);
       return own && IsSamePartition(*own, *partition);
+    });
+  }
+  // A path to a whole disk, as the platform writes for a drive it found: a file system on one of its
+  // partitions.
+  if (const EFI_HANDLE disk = LocateDevice(EFI_BLOCK_IO_PROTOCOL::kGuid, path, PathMatch::Whole)) {
+    return std::ranges::any_of(LocateHandles<EFI_SIMPLE_FILE_SYSTEM_PROTOCOL>(), [&](EFI_HANDLE volume) {
+      return StartsWithDevicePath(DevicePathOfHandle(volume), DevicePathOfHandle(disk));
     });
   }
   return LocateDevice(EFI_SIMPLE_FILE_SYSTEM_PROTOCOL::kGuid, path) != nullptr;

@@ -1,5 +1,7 @@
 #include "platform/support/device_path.h"
 
+#include <algorithm>
+
 #include "platform/support/protocols.h"
 
 namespace {
@@ -55,6 +57,15 @@ bool IsValidDevicePath(ByteSpan path) {
   ByteReader rest(path.subspan(WithoutEndNode(path).size()));
   const auto last = rest.Peek<NodeHeader>();
   return last.IsEnd() && !last.IsMalformed() && last.Length <= rest.Remaining();
+}
+
+bool StartsWithDevicePath(ByteSpan path, ByteSpan start) {
+  const auto nodes = DevicePathNodes(path);
+  const auto start_nodes = DevicePathNodes(start);
+  return !start_nodes.empty() && nodes.size() >= start_nodes.size() &&
+         std::equal(
+             start_nodes.begin(), start_nodes.end(), nodes.begin(),
+             [](const DevicePathNode& a, const DevicePathNode& b) { return SameBytes(a.Bytes, b.Bytes); });
 }
 
 DevicePath::DevicePath(ByteSpan path)

@@ -36,6 +36,10 @@ std::vector<DevicePathNode> DevicePathNodes(ByteSpan path);
 // Whether well-formed nodes lead to an end node inside the bytes.
 bool IsValidDevicePath(ByteSpan path);
 
+// Whether the nodes of `path` begin with all the nodes of `start`, which has at least one: a file system on
+// a partition lies on the disk whose path is its start.
+bool StartsWithDevicePath(ByteSpan path, ByteSpan start);
+
 // Always well formed and terminated, so it is safe to hand to the platform.
 class DevicePath {
  public:

@@ -63,16 +63,6 @@ bool IsSystemPartition(EFI_HANDLE volume) {
   return info != nullptr && info->System != 0;
 }
 
-// The medium itself, or one of its partitions.
-bool IsOnMedium(ByteSpan volume_path, ByteSpan medium_path) {
-  const auto volume = DevicePathNodes(volume_path);
-  const auto medium = DevicePathNodes(medium_path);
-  return !medium.empty() && volume.size() >= medium.size() &&
-         std::equal(
-             medium.begin(), medium.end(), volume.begin(),
-             [](const DevicePathNode& a, const DevicePathNode& b) { return SameBytes(a.Bytes, b.Bytes); });
-}
-
 }  // namespace
 
 std::optional<DevicePath> ExpandHardDriveDevicePath(const DevicePath& path) {
@@ -112,7 +102,8 @@ std::vector<EFI_HANDLE> FindMediumVolumes(const DevicePath& path) {
   std::vector<EFI_HANDLE> volumes;
   std::vector<EFI_HANDLE> other_volumes;
   for (const EFI_HANDLE volume : LocateHandles<EFI_SIMPLE_FILE_SYSTEM_PROTOCOL>()) {
-    if (IsOnMedium(DevicePathOfHandle(volume), medium_path))
+    // The medium itself, or one of its partitions.
+    if (StartsWithDevicePath(DevicePathOfHandle(volume), medium_path))
       (IsSystemPartition(volume) ? volumes : other_volumes).push_back(volume);
   }
   volumes.insert(volumes.end(), other_volumes.begin(), other_volumes.end());

@@ -79,6 +79,8 @@ TEST(BoardBootOptionsTest, TheFirstBootTargetAndWhetherItsVolumeIsThere) {
   PutLoader(stick, kRemovableMediaBootFile);
   StoreBootOption(8, {LOAD_OPTION_ACTIVE, u"UEFI OS", ToVector(PartitionPath(7).Bytes()), {}});
   StoreBootOption(9, {LOAD_OPTION_ACTIVE, u"Stick", ToVector(DevicePathOfHandle(stick.Handle)), {}});
+  // As the platform names a drive that it found: the whole disk, whose partitions hold the file systems.
+  StoreBootOption(10, {LOAD_OPTION_ACTIVE, u"UEFI Disk", ToVector(host::SataPath(0).Bytes()), {}});
 
   const struct {
     std::vector<uint16_t> Order;
@@ -91,6 +93,7 @@ TEST(BoardBootOptionsTest, TheFirstBootTargetAndWhetherItsVolumeIsThere) {
       {{8}, 9, DevicePath(DevicePathOfHandle(stick.Handle)), true},
       {{6, 8}, {}, elsewhere, false},
       {{8}, 0, std::nullopt, false},
+      {{10, 8}, {}, host::SataPath(0), true},
   };
   for (const auto& [order, next, target, connected] : cases) {
     StoreBootOrder(order);
