@@ -8,7 +8,8 @@
 // and pages held more than at the first key, and the KiB of free memory that have gone at most since then.
 // For each second at rest between inputs it logs
 //   bench idle busy=N
-// the instructions run in it. Time spent waiting in WaitForEvent is no instructions and counts for none.
+// the instructions run in it. Time spent waiting in WaitForEvent is no instructions and counts for none, and
+// neither do the probe's own reads of the memory map.
 #include "board/console/status_log.h"
 #include "board/loader/loader.h"
 #include "board/monitor/sensors.h"
@@ -56,6 +57,9 @@ uint64_t gDispatched;
 uint64_t gStalled;
 // Time stamps of the machine's time that were spent in WaitForEvent.
 uint64_t gWaited;
+// Instructions that the probe spent reading the memory map, which no figure counts: the platform takes a
+// quarter of a million for each read, and the probe reads it after every allocation of pages.
+uint64_t gReadingMap;
 // Where the second at rest that is being counted began: in the machine's time, and in instructions.
 uint64_t gIdleSince;
 uint64_t gIdleBusySince;
@@ -136,10 +140,11 @@ uint64_t Clock() {
 
 // Instructions run, by the driver and the platform, since the machine started.
 uint64_t Now() {
-  return Clock() - gWaited;
+  return Clock() - gWaited - gReadingMap;
 }
 
 int64_t CountFreePages() {
+  const uint64_t start = Clock();
   static uint8_t map[64 * 1024];
   size_t size = sizeof(map);
   size_t key = 0;
@@ -152,6 +157,7 @@ int64_t CountFreePages() {
     if (entry.Type == EfiConventionalMemory) pages += static_cast<int64_t>(entry.NumberOfPages);
   }
   gFewestFreePages = std::min(gFewestFreePages, pages);
+  gReadingMap += Clock() - start;
   return pages;
 }
 
