@@ -24,6 +24,7 @@ FAST_BOOT = 4
 TAB_COUNT = 8
 USUAL_FORMS = b"\x01"  # of 100, 1,000 and 2,000 questions
 LARGER_FORMS = b"\x02"  # of 2,000, 5,000 and 5,000
+LARGEST_FORMS = b"\x03"  # of 5,000, 10,000 and 10,000
 IDLE_SECONDS = 3
 SETTLING_SECONDS = 4
 DEFAULT_TIMEOUT_SECONDS = 3
@@ -219,16 +220,38 @@ def measure_larger_forms():
         search = search_877(vm)
     return [
         Figure("memory in setup at the peak, forms of 2,000 and 5,000 open and a search", search.peak, 64 * 1024, "MiB", 1024),
-    ], (medium.first, large.first, search.first)
+    ], (medium.first, large.first, search.first, search.peak)
 
 
-def measure_growth(usual, larger):
-    """No cost may grow faster than the work."""
-    (open_1000, search_2000), (open_2000, open_5000, search_5000) = usual, larger
+def measure_largest_forms():
+    with powered_on(network=[], BenchForms=(FORMS_REQUEST_GUID, LARGEST_FORMS)) as vm:
+        open_bench_forms(vm)
+        large = open_second_bench_form(vm)
+        search = search_877(vm)
+    return [
+        Figure("opening a form of 10,000 questions (first time)", large.first),
+        Figure("search through 10,000 questions and the board's", search.first),
+        Figure("memory in setup at the peak, forms of 5,000 and 10,000 open and a search", search.peak, None,
+               "MiB", 1024),
+    ], (large.first, search.first, search.peak)
+
+
+def measure_growth(usual, larger, largest):
+    """No cost may grow faster than the work, and the memory that a thousand questions more take stays
+    within what it was."""
+    (open_1000, search_2000), (open_2000, open_5000, search_5000) = usual, larger[:3]
+    open_10000, search_10000, peak_largest = largest
+    peak_larger = larger[3]
+    # Of the questions of the three forms, 2,000, 5,000 and 5,000 against 5,000, 10,000 and 10,000.
+    more_thousands = (5 + 10 + 10) - (2 + 5 + 5)
     return [
         Figure("opening a form of 2,000 questions, against 1,000", open_2000 / open_1000, 2, "times", 1),
         Figure("opening a form of 5,000 questions, against 1,000", open_5000 / open_1000, 5, "times", 1),
+        Figure("opening a form of 10,000 questions, against 5,000", open_10000 / open_5000, 2, "times", 1),
         Figure("search through 5,000 questions, against 2,000", search_5000 / search_2000, 3, "times", 1),
+        Figure("search through 10,000 questions, against 5,000", search_10000 / search_5000, 2, "times", 1),
+        Figure("memory at the peak, for each thousand questions more", (peak_largest - peak_larger) / more_thousands,
+               5.7 * 1024, "MiB", 1024),
     ]
 
 
@@ -289,18 +312,23 @@ def measure_parts(names):
         sys.exit(f"no such part: {', '.join(unknown)}; the parts are {', '.join(sorted(parts))}")
     with ThreadPoolExecutor() as pool:
         results = list(pool.map(lambda name: parts[name](), names))
-    return sum((result[0] if isinstance(result, tuple) else result for result in results), [])
+    figures = sum((result[0] if isinstance(result, tuple) else result for result in results), [])
+    forms = ("large_forms", "larger_forms", "largest_forms")
+    if all(name in names for name in forms):
+        figures += measure_growth(*(results[names.index(name)][1] for name in forms))
+    return figures
 
 
 def main():
     if len(sys.argv) > 1:
         return print_figures(measure_parts(sys.argv[1:]))
     with ThreadPoolExecutor() as pool:
-        setup, idle, (forms, usual), (larger_forms, larger), post = pool.map(
+        setup, idle, (forms, usual), (larger_forms, larger), (largest_forms, largest), post = pool.map(
             lambda measure: measure(),
-            [measure_setup, measure_idle, measure_large_forms, measure_larger_forms, measure_post],
+            [measure_setup, measure_idle, measure_large_forms, measure_larger_forms, measure_largest_forms,
+             measure_post],
         )
-    figures = setup + idle + forms + larger_forms + measure_growth(usual, larger) + post
+    figures = setup + idle + forms + larger_forms + largest_forms + measure_growth(usual, larger, largest) + post
     print_figures(figures + measure_inflate() + measure_jpeg() + measure_sizes())
 
 

@@ -61,10 +61,31 @@ void Publish(const char16_t* title, uint16_t count, const EFI_GUID* formset_guid
 
 }  // namespace
 
+namespace {
+
+struct Sizes {
+  uint16_t Small;
+  uint16_t Large;
+  uint16_t Search;
+};
+
+Sizes QuestionsOf(BenchFormSizes sizes) {
+  switch (sizes) {
+    case BenchFormSizes::Larger:
+      return {2000, 5000, 5000};
+    case BenchFormSizes::Largest:
+      return {5000, 10000, 10000};
+    default:
+      return {100, 1000, 2000};
+  }
+}
+
+}  // namespace
+
 void PublishLargeForms(BenchFormSizes sizes) {
-  const bool larger = sizes == BenchFormSizes::Larger;
-  Publish(u"Small Bench", larger ? 2000 : 100);
-  Publish(u"Large Bench", larger ? 5000 : 1000);
+  const auto [small, large, search] = QuestionsOf(sizes);
+  Publish(u"Small Bench", small);
+  Publish(u"Large Bench", large);
   // Search looks only into forms of the board's own formset.
-  Publish(u"Search Bench", larger ? 5000 : 2000, &kSetupFormsetGuid);
+  Publish(u"Search Bench", search, &kSetupFormsetGuid);
 }

@@ -8,7 +8,12 @@
 // and pages held more than at the first key, and the KiB of free memory that have gone at most since then.
 // For each second at rest between inputs it logs
 //   bench idle busy=N
-// the instructions run in it. Time spent waiting in WaitForEvent is no instructions and counts for none.
+// the instructions run in it. Time spent waiting in WaitForEvent is no instructions and counts for none, and
+// neither do the probe's own reads of the memory map. After each input's line it logs
+//   bench calls map=N reading-map=N AllocatePool=CALLS/INSTRUCTIONS ...
+// the descriptors of the memory map, the instructions of the probe's reads of it that no figure counts, and
+// for each kind of platform service called the calls and the instructions run in them, less those of the
+// services that they called in turn: where a cost that grows faster than the work hides.
 #include "board/console/status_log.h"
 #include "board/loader/loader.h"
 #include "board/monitor/sensors.h"
@@ -22,6 +27,9 @@
 #include "platform/support/protocols.h"
 #include "platform/support/variables.h"
 #include "platform/uefi/graphics_output.h"
+#include "platform/uefi/hii_config_routing.h"
+#include "platform/uefi/hii_database.h"
+#include "platform/uefi/hii_string.h"
 #include "platform/uefi/loaded_image.h"
 #include "tests/bench/large_forms.h"
 
@@ -56,6 +64,11 @@ uint64_t gDispatched;
 uint64_t gStalled;
 // Time stamps of the machine's time that were spent in WaitForEvent.
 uint64_t gWaited;
+// Instructions that the probe spent reading the memory map, which no figure counts: the platform takes a
+// quarter of a million for each read, and the probe reads it after every allocation of pages.
+uint64_t gReadingMap;
+// Instructions of the probe's counting of the platform's services, which no figure counts either.
+uint64_t gCounting;
 // Where the second at rest that is being counted began: in the machine's time, and in instructions.
 uint64_t gIdleSince;
 uint64_t gIdleBusySince;
@@ -129,6 +142,89 @@ class HeldMemory {
 
 HeldMemory gHeld;
 
+// What the platform's services cost, for each kind of call.
+struct CallCost {
+  const char16_t* Name;
+  uint64_t Calls;
+  uint64_t Instructions;
+};
+
+constexpr size_t kMostCallKinds = 32;
+std::array<CallCost, kMostCallKinds> gCallCosts;
+size_t gCallKinds;
+// Of the call being counted: the instructions of the calls that it made.
+uint64_t gNestedInstructions;
+uint64_t gReadingMapAtInput;
+size_t gMapEntries;
+
+uint64_t Clock();
+uint64_t Now();
+
+// Its own instructions, before and after the call, count for nothing.
+class CallCounter {
+ public:
+  explicit CallCounter(CallCost& cost) : cost_(cost) {
+    const uint64_t entered = Clock();
+    outer_ = std::exchange(gNestedInstructions, 0);
+    gCounting += Clock() - entered;
+    start_ = Now();
+  }
+
+  ~CallCounter() {
+    const uint64_t left = Clock();
+    const uint64_t total = Now() - start_;
+    cost_.Calls += 1;
+    cost_.Instructions += total - gNestedInstructions;
+    gNestedInstructions = outer_ + total;
+    gCounting += Clock() - left;
+  }
+
+ private:
+  CallCost& cost_;
+  uint64_t outer_;
+  uint64_t start_;
+};
+
+template <size_t Length>
+struct CallName {
+  constexpr CallName(const char16_t (&text)[Length]) { std::copy_n(text, Length, Text); }
+  char16_t Text[Length];
+};
+
+template <CallName Name, typename Result, typename... Arguments>
+struct Counted {
+  static inline Result (*Original)(Arguments...);
+  static inline CallCost* Cost;
+  static Result Call(Arguments... arguments) {
+    const CallCounter counter(*Cost);
+    return Original(arguments...);
+  }
+};
+
+// Puts a counting function in a service's place.
+template <CallName Name, typename Result, typename... Arguments>
+void Count(Result (*&member)(Arguments...)) {
+  using Counter = Counted<Name, Result, Arguments...>;
+  if (gCallKinds == kMostCallKinds) return;
+  Counter::Cost = &gCallCosts[gCallKinds++];
+  Counter::Cost->Name = Name.Text;
+  Counter::Original = std::exchange(member, &Counter::Call);
+}
+
+void StartCountingCalls() {
+  for (CallCost& cost : gCallCosts) cost.Calls = cost.Instructions = 0;
+  gReadingMapAtInput = gReadingMap;
+}
+
+void LogCallCosts() {
+  std::u16string line =
+      FormatText(u"bench calls map=%ld reading-map=%ld", gMapEntries, gReadingMap - gReadingMapAtInput);
+  for (const auto& [name, calls, instructions] : gCallCosts) {
+    if (calls != 0) line += FormatText(u" %s=%ld/%ld", name, calls, instructions);
+  }
+  board::Log(line);
+}
+
 // The machine's time.
 uint64_t Clock() {
   return __builtin_ia32_rdtsc();
@@ -136,10 +232,11 @@ uint64_t Clock() {
 
 // Instructions run, by the driver and the platform, since the machine started.
 uint64_t Now() {
-  return Clock() - gWaited;
+  return Clock() - gWaited - gReadingMap - gCounting;
 }
 
 int64_t CountFreePages() {
+  const uint64_t start = Clock();
   static uint8_t map[64 * 1024];
   size_t size = sizeof(map);
   size_t key = 0;
@@ -152,6 +249,8 @@ int64_t CountFreePages() {
     if (entry.Type == EfiConventionalMemory) pages += static_cast<int64_t>(entry.NumberOfPages);
   }
   gFewestFreePages = std::min(gFewestFreePages, pages);
+  gMapEntries = size / stride;
+  gReadingMap += Clock() - start;
   return pages;
 }
 
@@ -176,6 +275,7 @@ void BeginMeasurement() {
     gHeldAtFirstKey = gHeld.Bytes();
   }
   if (!gMeasurement) {
+    StartCountingCalls();
     gMeasurement = Measurement{Now()};
     ++gInputs;
   }
@@ -215,6 +315,7 @@ void EndPass() {
                         since_input(first_frame), since_input(last_blt), dearest_frame,
                         gHeld.Bytes() - gHeldAtFirstKey,
                         (gFreePagesAtFirstKey - gFewestFreePages) * kKibPerPage));
+  LogCallCosts();
   gMeasurement.reset();
 }
 
@@ -346,6 +447,45 @@ void NoteSetupLoaded() {
   gBS->RegisterProtocolNotify(&EFI_LOADED_IMAGE_PROTOCOL::kGuid, event, &registration);
 }
 
+// Outside the probe's own watching, which it sets up before.
+void CountCalls() {
+  Count<u"AllocatePool">(gBS->AllocatePool);
+  Count<u"FreePool">(gBS->FreePool);
+  Count<u"AllocatePages">(gBS->AllocatePages);
+  Count<u"FreePages">(gBS->FreePages);
+  Count<u"RaiseTPL">(gBS->RaiseTPL);
+  Count<u"RestoreTPL">(gBS->RestoreTPL);
+  Count<u"GetVariable">(gRT->GetVariable);
+  Count<u"SetVariable">(gRT->SetVariable);
+  Count<u"GetNextVariableName">(gRT->GetNextVariableName);
+  Count<u"LocateProtocol">(gBS->LocateProtocol);
+  Count<u"HandleProtocol">(gBS->HandleProtocol);
+  Count<u"OpenProtocol">(gBS->OpenProtocol);
+  Count<u"LocateHandleBuffer">(gBS->LocateHandleBuffer);
+  Count<u"CreateEvent">(gBS->CreateEvent);
+  Count<u"CloseEvent">(gBS->CloseEvent);
+  Count<u"SetTimer">(gBS->SetTimer);
+  Count<u"CheckEvent">(gBS->CheckEvent);
+  Count<u"SignalEvent">(gBS->SignalEvent);
+  if (auto* strings = LocateProtocol<EFI_HII_STRING_PROTOCOL>()) {
+    Count<u"GetString">(strings->GetString);
+    Count<u"GetLanguages">(strings->GetLanguages);
+    Count<u"NewString">(strings->NewString);
+    Count<u"SetString">(strings->SetString);
+  }
+  if (auto* database = LocateProtocol<EFI_HII_DATABASE_PROTOCOL>()) {
+    Count<u"ExportPackageLists">(database->ExportPackageLists);
+    Count<u"ListPackageLists">(database->ListPackageLists);
+    Count<u"GetPackageListHandle">(database->GetPackageListHandle);
+  }
+  if (auto* routing = LocateProtocol<EFI_HII_CONFIG_ROUTING_PROTOCOL>()) {
+    Count<u"ExtractConfig">(routing->ExtractConfig);
+    Count<u"RouteConfig">(routing->RouteConfig);
+    Count<u"BlockToConfig">(routing->BlockToConfig);
+    Count<u"ConfigToBlock">(routing->ConfigToBlock);
+  }
+}
+
 }  // namespace
 
 EFI_STATUS ImageMain(EFI_HANDLE, EFI_SYSTEM_TABLE*) {
@@ -367,5 +507,6 @@ EFI_STATUS ImageMain(EFI_HANDLE, EFI_SYSTEM_TABLE*) {
   Intercept<AllocatePages>(gBS->AllocatePages);
   Intercept<FreePages>(gBS->FreePages);
   Intercept<StartImage>(gBS->StartImage);
+  CountCalls();
   board::RunFirmware();
 }
