@@ -1,8 +1,10 @@
 """The setup's tools on real firmware: passwords, favourites, search, the on-screen keyboard and profiles,
 judged by the screen, by NVRAM and by the stick's files."""
 
+import hashlib
 import re
 import struct
+import subprocess
 import time
 import zlib
 
@@ -283,6 +285,13 @@ def open_user_profiles(vm):
     vm.wait_for_text("Save Profile")
 
 
+def leave_user_profiles(vm):
+    step(vm, "esc", until="Do you want to exit")
+    vm.press("ret")
+    # A click that follows is for the tab beneath the question, not for the question.
+    vm.wait_until(lambda: not vm.find_text("Do you want to exit"), "the question closed")
+
+
 def dismiss(vm, message):
     vm.wait_for_text(message)
     vm.press("ret")
@@ -342,10 +351,7 @@ def test_a_profile_loads_back_past_a_screenshot_and_a_lost_stick_loses_nothing(v
     step(vm, "f2", until="Save as a new file")
     vm.type("two\n")
     dismiss(vm, "USB flash drive with NTFS format is not supported.")
-    step(vm, "esc", until="Do you want to exit")
-    vm.press("ret")
-    # The click is for the tab beneath the question, not for the question.
-    vm.wait_until(lambda: not vm.find_text("Do you want to exit"), "the question closed")
+    leave_user_profiles(vm)
     vm.click(178, 102)
     vm.wait_for_text("kept")
     save_and_reset(vm)
@@ -386,3 +392,114 @@ def test_a_full_or_protected_stick_keeps_the_profile_it_has(vm):
     vm.power_off()
     assert seen == failures
     assert [stick.get("one.CMO") for stick in (protected, full)] == [b"old", b"old"]
+
+
+# The profile page's list of files, and its line of the folder's path.
+FILE_LIST, PATH_LINE = (317, 228, 985, 480), (40, 170, 480, 197)
+HELD_STICK = "held"
+
+
+def fat32_stick(path):
+    """As sticks come: FAT32, with enough clusters to be one, whose root folder is a chain of clusters too."""
+    with open(path, "wb") as image:
+        image.truncate(64 * MIB)
+    subprocess.run(["mformat", "-F", "-v", "STICK", "-i", path, "::"], check=True)
+    return Disk(path)
+
+
+def keeping_messages_in(path):
+    """A launcher that keeps QEMU's own messages in the file as each line is written: there blkdebug says which
+    write it holds."""
+    return ("sh", "-c", 'exec stdbuf -oL "$@" >"$0"', str(path))
+
+
+def stick_with_held_writes(disk):
+    """The stick, through a node that holds a write where it is told to, until it is let go."""
+    image = f"file.driver=blkdebug,file.image.driver=file,file.image.filename={disk.path}"
+    drive = f"if=none,id={HELD_STICK},format=raw,{image}"
+    return ["-drive", drive, "-device", f"usb-storage,removable=on,serial=VEMO0,drive={HELD_STICK}"]
+
+
+def copies_at_each_write(vm, messages, disk, start, until):
+    """Runs `start`, and holds each write to the stick that follows while it copies the stick's image. Each copy is
+    what a power cut at that write leaves: every write before it is on the stick, and it is not. Returns the
+    copies, in order, once the text is on the screen."""
+
+    def qemu_io(command):
+        vm.qmp("human-monitor-command", **{"command-line": f'qemu-io {HELD_STICK} "{command}"'})
+
+    copies = []
+    qemu_io("break write_aio write0")
+    start()
+    let_go = time.monotonic()
+
+    def next_event():
+        if f"Suspended request 'write{len(copies)}'" in messages.read_text():
+            return "held"
+        # The screen is read once the writes have paused, so that no write waits for it.
+        return time.monotonic() - let_go > 1 and vm.find_text(until) and "ended"
+
+    while vm.wait_until(next_event, f"a write, or {until!r}") == "held":
+        copy = disk.path.with_name(f"cut{len(copies)}.img")
+        subprocess.run(["cp", "--sparse=always", disk.path, copy], check=True)
+        copies.append(copy)
+        qemu_io(f"break write_aio write{len(copies)}")
+        qemu_io(f"resume write{len(copies) - 1}")
+        let_go = time.monotonic()
+    return copies
+
+
+def distinct(paths):
+    """The first of each content: a write that changed nothing leaves the state that the one before it left."""
+    firsts = {}
+    for path in paths:
+        firsts.setdefault(hashlib.sha256(path.read_bytes()).digest(), path)
+    return list(firsts.values())
+
+
+def listed_volume(vm):
+    """The number of the volume whose folder the profile page shows."""
+    found = re.search(r"fs(\d+)", vm.read_line(PATH_LINE, "FilePath:fs0123456789\\ "))
+    return found and int(found[1])
+
+
+def has_whole_crc(profile):
+    return struct.unpack("<I", profile[-4:])[0] == zlib.crc32(profile[:-4])
+
+
+def test_a_profile_replaced_through_power_cuts_is_the_old_one_or_the_new(vm):
+    """A profile saved over another is cut at each of its writes in turn. At the next start, every stick lists
+    the old profile or the new one, whole, and the pieces of the replacement are gone."""
+    messages, stick = vm.folder / "qemu.out", fat32_stick(vm.folder / "fat32.img")
+    vm.power_on(drives=stick_with_held_writes(stick), launcher=keeping_messages_in(messages))
+    vm.enter_advanced_mode()
+    open_user_profiles(vm)
+    step(vm, "f2", until="Save as a new file")
+    vm.type("dflt\n")
+    dismiss(vm, "saved successfully")
+    leave_user_profiles(vm)
+    # The new profile holds another setting.
+    set_asset_tag(vm, "", "new 1")
+    open_user_profiles(vm)
+    vm.wait_for_text("dflt.CMO", FILE_LIST)
+    step(vm, "f2", until="Save as a new file")
+    vm.type("dflt")
+    copies = copies_at_each_write(vm, messages, stick, lambda: vm.press("ret"), until="saved successfully")
+    vm.cut_power()
+    old, new = Disk(copies[0]).get("dflt.CMO"), stick.get("dflt.CMO")
+    assert stick.names() == ["dflt.CMO"] and old != new and has_whole_crc(old) and has_whole_crc(new)
+
+    # One start for all the cuts, each on a stick of its own. With no other drive, the page lists the volumes
+    # from fs0 on.
+    sticks = [Disk(path) for path in distinct(copies)]
+    vm.power_on(drives=[argument for n, cut in enumerate(sticks) for argument in stick_arguments(cut, n)])
+    vm.enter_advanced_mode()
+    open_user_profiles(vm)
+    for number in range(len(sticks)):
+        # The page starts on the first drive; choosing one goes on to its files.
+        vm.press(*(("shift+tab", "down") if number else ()), "ret")
+        vm.wait_until(lambda: listed_volume(vm) == number, f"fs{number}:\\ listed")
+        vm.wait_for_text("dflt.CMO", FILE_LIST)
+    vm.power_off()
+    assert [cut.names() for cut in sticks] == [["dflt.CMO"]] * len(sticks)
+    assert {cut.get("dflt.CMO") for cut in sticks} == {old, new}
