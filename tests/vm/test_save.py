@@ -7,7 +7,9 @@ import time
 
 import test_quick_mode as quick
 import test_setup as setup
+import test_setup_tools as tools
 from machine import FIRMWARE
+from nvram import RUNTIME
 
 # An adapter whose option ROM brings a form of its own, on the stock network stack.
 IPXE_ROM = "/usr/lib/ipxe/qemu/efi-e1000.rom"
@@ -255,3 +257,100 @@ def test_forms_that_come_while_setup_runs_save_their_whole_store(vm):
     vm.press("ret")
     vm.wait_for_reset()
     assert vm.variables.get("RunTimeForms", RUN_TIME_FORMS_GUID) == RUN_TIME_STORE_SAVED
+
+
+# The stock iSCSI driver's attempt form, for the board's one adapter.
+ISCSI_ADAPTER = "MAC 52:54:00:12:34:56"
+ISCSI_GUID = "59324945-EC44-4C0D-B1CD-9DB139DF070C"
+ISCSI_MODE_LIST, ISCSI_MODE_ENABLED = (571, 243, 805, 321), (607, 282)
+DHCP_ON_COLUMN = 618
+OLD_CHAP_SECRET, NEW_CHAP_SECRET = "ChapSecret1234", "NewSecret56789"
+SAVE_ATTEMPT_DONE = "Attempt Configuration: Save Changes [done]"
+# Below the review's first row.
+REVIEW_BELOW_FIRST_ROW = (260, 352, 764, 574)
+
+
+def open_iscsi_configuration(vm):
+    vm.enter_advanced_mode()
+    setup.step(vm, "right", "right", until="Trusted Computing")
+    setup.open_platform_form(vm, "iSCSI Configuration", until="Add an Attempt")
+
+
+def fill_in(vm, prompt, text):
+    setup.click_value(vm, prompt)
+    vm.type(text)
+    vm.press("ret")
+    vm.move(*setup.EMPTY_SPOT)
+
+
+def change_chap_secret(vm, secret):
+    """On the attempt form's second page, where the secret's box shows stars."""
+    vm.press("pgdn")
+    setup.click_value(vm, "CHAP Secret")
+    vm.press("end", *["backspace"] * 16)
+    fill_in(vm, "CHAP Secret", secret)
+
+
+def add_iscsi_attempt(vm):
+    """An enabled attempt on DHCP, with a target and a CHAP secret, stored by the driver's own Save Changes."""
+    fill_in(vm, "iSCSI Initiator Name", "iqn.2026-12.test:board")
+    setup.click(vm, "Add an Attempt", until=ISCSI_ADAPTER)
+    setup.click(vm, ISCSI_ADAPTER, until="iSCSI Mode")
+    setup.click_value(vm, "iSCSI Mode")
+    vm.wait_for_text("Enabled for MPIO", ISCSI_MODE_LIST)
+    vm.click(*ISCSI_MODE_ENABLED)
+    vm.move(*setup.EMPTY_SPOT)
+    vm.wait_until(lambda: not vm.find_text("Enabled for MPIO", ISCSI_MODE_LIST), "the mode's list closed")
+    vm.click(DHCP_ON_COLUMN, vm.wait_for_text("Enable DHCP")[1])
+    vm.move(*setup.EMPTY_SPOT)
+    vm.wait_for_text("Get target info via DHCP")
+    vm.press("pgdn")
+    fill_in(vm, "Target Name", "iqn.2026-12.test:disk")
+    fill_in(vm, "Target Address", "10.0.2.2")
+    fill_in(vm, "CHAP Name", "board")
+    fill_in(vm, "CHAP Secret", OLD_CHAP_SECRET)
+    setup.click(vm, "Save Changes", until=ISCSI_ADAPTER)
+
+
+def test_a_changed_chap_secret_is_reviewed_and_logged_by_its_prompt_alone(vm):
+    """An existing iSCSI attempt whose secret alone is changed: one row, by its prompt and without a value, and
+    no byte of either secret where the operating system can read it."""
+    vm.switch_network_stack_on()
+    vm.power_on()
+    open_iscsi_configuration(vm)
+    add_iscsi_attempt(vm)
+    vm.press("esc")
+    setup.step(vm, "f10", until="Save configuration and reset")
+    vm.wait_for_text("CHAP Secret [changed]", REVIEW_LIST)
+    vm.press("ret")
+    vm.wait_for_reset()
+
+    open_iscsi_configuration(vm)
+    setup.click(vm, "Attempt 1", until="iSCSI Mode")
+    change_chap_secret(vm, NEW_CHAP_SECRET)
+    setup.step(vm, "f10", until="Save configuration and reset")
+    vm.wait_for_text("CHAP Secret [changed]", REVIEW_LIST)
+    vm.screenshot().save(vm.folder / "review.png")
+    below = vm.screenshot().crop(REVIEW_BELOW_FIRST_ROW)
+    assert len(below.getcolors()) == 1, "the review lists more than the secret"
+    # Setup hands the form back to the driver at the save, but the driver stores an attempt's fields only
+    # through its own Save Changes: without it, the old secret stays.
+    vm.press("esc")
+    vm.wait_until(lambda: not vm.find_text("Save configuration and reset"), "the review closed")
+    setup.click(vm, "Save Changes", until="Add an Attempt")
+    setup.step(vm, "f10", until="Save configuration and reset")
+    vm.wait_for_text("Save Changes [done]", REVIEW_LIST)
+    vm.screenshot().save(vm.folder / "review_saved.png")
+    vm.press("ret")
+    vm.wait_for_reset()
+    vm.power_off()
+
+    log = vm.variables.get("BiosEventLog")
+    assert log.decode("utf-16-le").split("\0")[1:-1] == ["CHAP Secret [changed]", SAVE_ATTEMPT_DONE]
+    secrets = [form for text in (OLD_CHAP_SECRET, NEW_CHAP_SECRET) for form in tools.readable_forms(text)]
+    assert not [form for form in secrets if form in log]
+    # The new secret is stored, in the driver's own variable alone, which the operating system cannot read.
+    holders = [key for key, value in vm.variables.values().items() if any(form in value for form in secrets)]
+    assert holders == [("Attempt 1", ISCSI_GUID)]
+    attempt = vm.variables.find(*holders[0])
+    assert NEW_CHAP_SECRET.encode() in attempt.value and not attempt.attributes & RUNTIME

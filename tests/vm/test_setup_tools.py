@@ -73,7 +73,7 @@ def test_a_password_set_in_the_dialog_is_asked_for_at_the_next_start(vm):
     # The log, which the operating system can read, names the password and holds none of its bytes.
     log = vm.variables.get("BiosEventLog")
     assert log.decode("utf-16-le").split("\0")[1:-1] == ["Set Administrator Password [changed]"]
-    for secret in (stored[:4], "abc".encode("utf-16-le"), "ABC".encode("utf-16-le"), b"abc", b"ABC"):
+    for secret in (stored[:4], *readable_forms("abc")):
         assert secret not in log, secret
 
     vm.wait_for_log("board: ready")
@@ -98,6 +98,11 @@ def test_a_password_set_in_the_dialog_is_asked_for_at_the_next_start(vm):
     vm.wait_for_text("Not installed")
     save_and_reset(vm)
     assert not any(vm.variables.get("BRKKSUSetup", ENGINE_GUID)[ADMINISTRATOR_PASSWORD])
+
+
+def readable_forms(text):
+    """The bytes by which a secret could be read where it lies: plain and UTF-16, as typed and upper-case."""
+    return [case.encode(coding) for case in (text, text.upper()) for coding in ("ascii", "utf-16-le")]
 
 
 def is_box_blue(pixel):
