@@ -77,7 +77,7 @@ void FreeSetupTables() {
   UnregisterPackageNotifications();
   CloseAllRefreshEvents();
   gFormsetList.clear();
-  ForgetStringIndexes();
+  ForgetFormsStringIndexes();
   ResetTablesToSetupData();
   // The next build may give the other places to different variables.
   FitCachesToVariableTable();

@@ -71,6 +71,15 @@ KeptIndex* FindKept(EFI_HII_HANDLE handle) {
   return found != gKeptIndexes.end() ? &*found : nullptr;
 }
 
+// The driver's own strings change only through the driver, which stores what it writes in their index.
+bool IsOwn(EFI_HII_HANDLE handle) {
+  return handle != nullptr && handle == gHiiHandle;
+}
+
+KeptIndex* FindUsable(EFI_HII_HANDLE handle) {
+  return gFreshStringsDepth == 0 || IsOwn(handle) ? FindKept(handle) : nullptr;
+}
+
 }  // namespace
 
 StringIndex StringIndex::Parse(ByteSpan list) {
@@ -175,7 +184,7 @@ void KeepStringIndex(EFI_HII_HANDLE handle, ByteSpan list) {
 
 void MarkStringsChanged(EFI_HII_HANDLE handle) {
   for (KeptIndex& kept : gKeptIndexes) {
-    if (handle == nullptr || kept.Handle == handle) kept.Changed = true;
+    if (handle == nullptr ? !IsOwn(kept.Handle) : kept.Handle == handle) kept.Changed = true;
   }
 }
 
@@ -188,8 +197,12 @@ void ForgetStringIndexes() {
   gKeptIndexes.shrink_to_fit();
 }
 
+void ForgetFormsStringIndexes() {
+  std::erase_if(gKeptIndexes, [](const KeptIndex& kept) { return !IsOwn(kept.Handle); });
+}
+
 StringIndex* FindStringIndex(EFI_HII_HANDLE handle) {
-  KeptIndex* kept = gFreshStringsDepth == 0 ? FindKept(handle) : nullptr;
+  KeptIndex* kept = FindUsable(handle);
   if (kept == nullptr || !kept->Changed) return kept != nullptr ? &kept->Index : nullptr;
   // A list that is gone has no index; one that has changed has a new one.
   const auto list = ExportPackageList(handle);
@@ -203,7 +216,7 @@ StringIndex* FindStringIndex(EFI_HII_HANDLE handle) {
 }
 
 StringIndex* FindCurrentStringIndex(EFI_HII_HANDLE handle) {
-  KeptIndex* kept = gFreshStringsDepth == 0 ? FindKept(handle) : nullptr;
+  KeptIndex* kept = FindUsable(handle);
   return kept != nullptr && !kept->Changed ? &kept->Index : nullptr;
 }
 

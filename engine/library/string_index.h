@@ -55,11 +55,13 @@ class StringIndex {
 void KeepStringIndex(EFI_HII_HANDLE handle, ByteSpan list);
 
 // The list may have changed: its index is built again from a new export when it is next used. A null
-// handle stands for every list.
+// handle stands for every list but the driver's own, which changes only through the driver.
 void MarkStringsChanged(EFI_HII_HANDLE handle);
 
 void ForgetStringIndex(EFI_HII_HANDLE handle);
 void ForgetStringIndexes();
+// Those of the lists with forms; the driver's own strings stay indexed from one setup to the next.
+void ForgetFormsStringIndexes();
 
 // The index of a list, current, or null when the engine keeps none for it.
 StringIndex* FindStringIndex(EFI_HII_HANDLE handle);
@@ -67,8 +69,8 @@ StringIndex* FindStringIndex(EFI_HII_HANDLE handle);
 // the platform serves more cheaply, and for what is stored in the index, which a new export would hold.
 StringIndex* FindCurrentStringIndex(EFI_HII_HANDLE handle);
 
-// While one lives, strings are fetched from the platform and not from an index: for a driver that changes
-// its strings behind the engine's back, such as one that keeps a refreshing text up to date.
+// While one lives, other drivers' strings are fetched from the platform and not from an index: for a driver
+// that changes its strings behind the engine's back, such as one that keeps a refreshing text up to date.
 class FreshStrings {
  public:
   FreshStrings();

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/library/hii.h"
 #include "engine/library/hii_strings.h"
+#include "generated/strings.h"
 #include "platform/uefi/hii_database.h"
 #include "platform/uefi/hii_string.h"
 #include "tests/engine/engine_test.h"
@@ -119,6 +121,18 @@ TEST_F(FormStrings, FollowWhatTheDriverRewrites) {
   gHiiDatabase->UpdatePackageList(gHiiDatabase, driver.HiiHandle(),
                                   reinterpret_cast<const EFI_HII_PACKAGE_LIST_HEADER*>(update.data()));
   EXPECT_EQ(GetHiiString(driver.HiiHandle(), prompt, "fr-FR"), u"Après");
+}
+
+// The driver's own texts are asked for on every screen; the platform would walk their whole package for each.
+TEST_F(FormStrings, OfTheDriverItselfStayIndexedFromOneSetupToTheNext) {
+  Open({ifr::Numeric({1, 0, 0, ifr::kStore, driver.AddString(u"Prompt")})});
+  StartSetup();
+  MarkStringsChanged(nullptr);
+  const FreshStrings fresh;
+  ASSERT_NE(FindCurrentStringIndex(gHiiHandle), nullptr);
+  EXPECT_EQ(FindCurrentStringIndex(driver.HiiHandle()), nullptr);
+  EXPECT_EQ(SetStringForLanguage(gHiiHandle, STR_SEARCH, "en-US", u"Look up"), STR_SEARCH);
+  EXPECT_EQ(GetHiiString(gHiiHandle, STR_SEARCH, "en-US"), u"Look up");
 }
 
 }  // namespace
