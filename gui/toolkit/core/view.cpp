@@ -47,6 +47,9 @@ CView& CView::CreateChild() {
   child.foreground_ = foreground_;
   child.position_reference_ = child_origin_;
   child.UpdateAbsolutePosition();
+  // The child waits for its first paint from the start, which the walk up from it would take for the
+  // whole chain's.
+  NeedPaint();
   return child;
 }
 

@@ -54,9 +54,11 @@ void CView::SetPosition(int32_t x, int32_t y) {
   const bool x_changes = x != x_;
   const bool y_changes = y != y_;
   if (!x_changes && !y_changes) return;
-  const gfx::Rect extent = Extent();
-  InvalidateArea(extent);
-  InvalidateArea(extent.Moved(x - x_, y - y_));
+  if (painted_) {
+    const gfx::Rect extent = Extent();
+    InvalidateArea(extent);
+    InvalidateArea(extent.Moved(x - x_, y - y_));
+  }
   x_ = x;
   y_ = y;
   UpdateAbsolutePosition();

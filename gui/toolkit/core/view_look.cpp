@@ -57,8 +57,10 @@ void CView::InvalidateArea(gfx::Rect area) {
   if (top == compositor.GetRootView()) compositor.Invalidate(area);
 }
 
+// A view that is not on the screen leaves nothing there to redraw: what it shows is invalidated as it is
+// painted.
 void CView::InvalidateRect() {
-  InvalidateArea(Extent());
+  if (painted_) InvalidateArea(Extent());
 }
 
 void CView::Invalidate() {

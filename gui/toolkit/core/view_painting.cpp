@@ -77,10 +77,13 @@ void CView::PaintWithin(const gfx::Rect& clip, bool whole) {
   whole |= std::exchange(paint_whole_, false);
   if (!std::exchange(paint_pending_, false) && !whole) return;
   if (!visible_ || !GetBounds().Intersects(clip)) return DiscardSurface();
-  painted_ = true;
+  // Nothing of a view is invalidated while it is off the screen, so what it shows is when it comes back.
+  const bool returns = !std::exchange(painted_, true);
   if (needs_surface_ && std::exchange(changed_, false)) {
     PaintSurface();
     group_image_.reset();
+    InvalidateArea(OwnExtent());
+  } else if (needs_surface_ && returns) {
     InvalidateArea(OwnExtent());
   }
   const gfx::Rect inner = clip_children_ ? clip.Intersection(GetBounds()) : clip;

@@ -41,7 +41,7 @@ TEST_F(ScreenTest, DirtyRectanglesGiveWhatAFullCompositionGives) {
   for (int round = 0; round < 60; ++round) {
     for (int change = below(12); change >= 0; --change) {
       const auto [view, side] = views[below(static_cast<int32_t>(views.size()))];
-      switch (below(7)) {
+      switch (below(8)) {
         case 0:
           view->SetPosition(below(2 * side), below(2 * side));
           break;
@@ -60,6 +60,15 @@ TEST_F(ScreenTest, DirtyRectanglesGiveWhatAFullCompositionGives) {
         case 5:
           view->SetRotation(below(4) == 0 ? 0 : below(360));
           break;
+        case 6: {
+          // A view made after the first frames, which may be hidden or cut off from the start.
+          CView& made = view->CreateChild();
+          made.SetSize(side / 2 + 1, side / 2 + 1);
+          made.SetPosition(below(2 * side) - side / 2, below(2 * side) - side / 2);
+          made.SetBackgroundColor(random() | palette::kBlack);
+          made.SetVisible(below(3) != 0);
+          break;
+        }
         default:
           view->SetVisible(below(4) != 0);
       }
