@@ -19,6 +19,8 @@ namespace {
 enum : NodeId { Query = 1, Results };
 
 constexpr uint16_t kLongestQuery = 32;
+// The list shows twelve rows of one line; those below are made as the list asks for them.
+constexpr size_t kRowsInSight = 13;
 constexpr uint8_t kDimming = 0xA0;
 
 Weak<LAYOUT_NODE> gSearchPage;
@@ -34,7 +36,7 @@ void ShowSearchResults(const std::vector<CONTROL_INFO*>& matches) {
   for (CONTROL_INFO* control : matches) BuildControlRowNodes(list, *control);
   // A sensor among the matches shows what it reads now.
   ReadSensorRowsNow(list);
-  DeferRowsFrom(list);
+  DeferRowsFrom(list, kRowsInSight);
   // A new list starts at its top.
   list.Raise(REFRESH_RECREATE);
   RefreshNodeTree(list);

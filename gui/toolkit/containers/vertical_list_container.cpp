@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "gui/toolkit/core/compositor.h"
 #include "gui/toolkit/core/desktop.h"
 #include "platform/support/scope.h"
 
@@ -24,7 +25,14 @@ void CVerticalListContainer::SetRowSource(RowSource source) {
   // A scroll that flies past rows shows each only for a frame: it makes just what each frame shows.
   if (!row_source_) panel_.AddListener(kYChanged | kHeightChanged, [this] { AskForVisibleRows(0); });
   row_source_ = std::move(source);
-  AskForVisibleRows();
+  // What is shown comes with the first frame, and the rows a stretch away once it is on the screen: the keys
+  // ask for those anyway before they move.
+  AskForVisibleRows(0);
+  tidy_timer_.Start(1, [this, frame = CCompositor::GetInstance().GetFramesPresented()] {
+    if (CCompositor::GetInstance().GetFramesPresented() == frame) return;
+    tidy_timer_.Stop();
+    AskForVisibleRows();
+  });
 }
 
 void CVerticalListContainer::ReplaceItem(CView& item, CView& replacement) {

@@ -57,4 +57,5 @@ void CCompositor::Present() {
   for (const gfx::Rect& area : dirty_) root_->Composite(*back_buffer_, area);
   CFrameBuffer::GetInstance().BltRectangles(dirty_, *back_buffer_);
   dirty_.clear();
+  ++frames_presented_;
 }

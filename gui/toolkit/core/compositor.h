@@ -24,6 +24,8 @@ class CCompositor {
   // Paints and presents what has been asked for.
   void Update();
   bool HasUpdate() const { return redraw_pending_ || !dirty_.empty(); }
+  // How many frames have been presented: work that can wait for the next one compares it.
+  uint64_t GetFramesPresented() const { return frames_presented_; }
 
   // The screen as last presented; null without a root.
   const gfx::Bitmap* GetBackBuffer() const { return back_buffer_ ? &*back_buffer_ : nullptr; }
@@ -37,4 +39,5 @@ class CCompositor {
   // No two overlap, or translucent views would be blended twice.
   std::vector<gfx::Rect> dirty_;
   bool redraw_pending_ = false;
+  uint64_t frames_presented_ = 0;
 };
