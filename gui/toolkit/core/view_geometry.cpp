@@ -58,6 +58,8 @@ void CView::SetPosition(int32_t x, int32_t y) {
     const gfx::Rect extent = Extent();
     InvalidateArea(extent);
     InvalidateArea(extent.Moved(x - x_, y - y_));
+  } else {
+    InvalidateRect();
   }
   x_ = x;
   y_ = y;

@@ -50,17 +50,20 @@ void CView::InvalidateArea(gfx::Rect area) {
   for (CView* ancestor = parent_; ancestor != nullptr; top = ancestor, ancestor = ancestor->parent_) {
     ancestor->group_image_.reset();
     if (!ancestor->visible_) area = {};
-    if (ancestor->clip_children_) area = area.Intersection(ancestor->GetBounds());
+    // A turned view clips its children to its bounds on the screen, after they have turned with it.
     area = ancestor->Turned(area);
+    if (ancestor->clip_children_) area = area.Intersection(ancestor->GetBounds());
   }
   CCompositor& compositor = CCompositor::GetInstance();
   if (top == compositor.GetRootView()) compositor.Invalidate(area);
 }
 
-// A view that is not on the screen leaves nothing there to redraw: what it shows is invalidated as it is
-// painted.
+// A view that is not on the screen leaves nothing there to redraw: the next paint invalidates what of it
+// comes on the screen.
 void CView::InvalidateRect() {
-  if (painted_) InvalidateArea(Extent());
+  if (painted_) return InvalidateArea(Extent());
+  NeedPaint();
+  CCompositor::GetInstance().RequestRedraw();
 }
 
 void CView::Invalidate() {

@@ -27,8 +27,13 @@ struct Recorder : CController {
   std::vector<uint16_t> ScanCodes;
 };
 
-TEST_F(ScreenTest, DirtyRectanglesGiveWhatAFullCompositionGives) {
-  std::mt19937 random(1);
+class DirtyRectangles : public DesktopFixture, public testing::WithParamInterface<int> {};
+
+// Each seed is another run of changes.
+INSTANTIATE_TEST_SUITE_P(Seeds, DirtyRectangles, testing::Range(1, 21));
+
+TEST_P(DirtyRectangles, GiveWhatAFullCompositionGives) {
+  std::mt19937 random(GetParam());
   const auto below = [&](int32_t limit) { return static_cast<int32_t>(random() % limit); };
   // With these sides, a child stays inside its parent until it is sent beyond it.
   std::vector<std::pair<CView*, int32_t>> views;
