@@ -77,10 +77,9 @@ void CView::PaintWithin(const gfx::Rect& clip, bool whole) {
   whole |= std::exchange(paint_whole_, false);
   if (!std::exchange(paint_pending_, false) && !whole) return;
   if (!visible_ || !GetBounds().Intersects(clip)) return DiscardSurface();
-  // Nothing of a view is invalidated while it is off the screen, so what it shows is when it comes back,
-  // and the whole subtree with it.
+  // Nothing of a view is invalidated while it is off the screen, so what it shows is when it comes back. What
+  // brings it back (a move, a size, being shown) has marked its subtree for this paint.
   const bool returns = !std::exchange(painted_, true);
-  whole |= returns;
   if (needs_surface_ && std::exchange(changed_, false)) {
     PaintSurface();
     group_image_.reset();
